@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, then runs the program ("run") or the
+# whole test suite ("test"). Safe to call again: it only installs packages
+# that are not there yet.
+set -euo pipefail
+
+MODE="${1:-build}"
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${PARVOLIN_BUILD_DIR:-$ROOT/build}"
+
+PACKAGES=(cmake g++ make pkg-config qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev
+          libbenchmark-dev fonts-liberation xvfb xauth qt6-translations-l10n
+          poppler-utils libjpeg-turbo-progs python3)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    echo "Installing: ${missing[*]}"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$BUILD" -j "$(nproc)"
+
+case "$MODE" in
+    run)
+        exec "$BUILD/parvolin"
+        ;;
+    test)
+        cd "$BUILD"
+        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+            exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+                ctest --output-on-failure -j "$(nproc)"
+        fi
+        exec ctest --output-on-failure -j "$(nproc)"
+        ;;
+    build)
+        ;;
+    *)
+        echo "usage: $0 [run|test|build]" >&2
+        exit 2
+        ;;
+esac
