@@ -1,0 +1,74 @@
+// The one seam through which the window shows standard dialogs and message
+// boxes. The program uses the Qt implementation; tests install a fake that
+// records what would have been shown and answers without a modal loop.
+#ifndef PARVOLIN_DIALOGS_H
+#define PARVOLIN_DIALOGS_H
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+struct SaveFileRequest {
+    QString caption;
+    QStringList filters;      // "Arquivo htm (*.htm)" style, shown in this order
+    int selectedFilter = 0;   // index into filters
+    QString defaultSuffix;    // appended to a name typed without an extension
+    QString directory;
+    QString fileName;
+};
+
+struct SaveFileAnswer {
+    QString path;             // full path, suffix already applied
+    int selectedFilter = 0;
+};
+
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+    // The standard error box: error icon, caption "Parvolin", the text as given.
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+    // A plain information box, caption "Parvolin".
+    virtual void showInformation(QWidget* parent, const QString& text) = 0;
+    // nullopt when the user cancels.
+    virtual std::optional<SaveFileAnswer> askSaveFile(QWidget* parent, const SaveFileRequest& request) = 0;
+    // The empty text when the user cancels.
+    virtual QString askDirectory(QWidget* parent, const QString& caption, const QString& start) = 0;
+    // The standard print dialog on printer; true when the user confirms.
+    virtual bool askPrint(QWidget* parent, QPrinter& printer) = 0;
+};
+
+// The path with ".suffix" appended when its file name has no extension, as
+// a save dialog does with a name typed without one.
+QString WithDefaultSuffix(const QString& path, const QString& suffix);
+
+// The seam in force (the Qt one unless a test installed another).
+DialogSeam& Dialogs();
+// Installs a seam (not owned); nullptr puts the Qt one back.
+void SetDialogs(DialogSeam* seam);
+
+// The text of the standard error box for a message: a full stop is added
+// after a message that ends in a letter or a digit.
+QString StandardErrorText(const QString& message);
+
+// Shows the exception currently being handled in the standard error box.
+// Called from the one place that catches what leaves a handler.
+void ShowCurrentException(QWidget* parent);
+
+// Runs a handler; an error that leaves it is shown in the standard error box
+// and the program goes on.
+template <class F>
+void RunHandler(QWidget* parent, F&& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        ShowCurrentException(parent);
+    }
+}
+
+#endif
