@@ -22,8 +22,20 @@ SunTimeFunction FixedDateSunTime(int day, int month, int year, int biasMinutes)
     };
 }
 
+LookAngles LookAngles::Calc()
+{
+    return {calc::SatelliteAzimuth, calc::SatelliteElevation, calc::PolarizationSkew};
+}
+
 void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
                     const NumberLocale& locale)
+{
+    static const LookAngles angles = LookAngles::Calc();
+    CalculateSheet(satellites, site, sunTime, angles, locale);
+}
+
+void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
+                    const LookAngles& angles, const NumberLocale& locale)
 {
     using namespace SatelliteColumn;
     const long double lat = site.lat;
@@ -37,8 +49,8 @@ void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& 
         if (position.isEmpty())
             continue; // not a satellite: old results stay
         const long double satLon = StrToFloat(position, locale);
-        const long double azimuth = calc::SatelliteAzimuth(satLon, lat, lon, altKm);
-        const long double elevation = calc::SatelliteElevation(satLon, lat, lon, altKm);
+        const long double azimuth = angles.azimuth(satLon, lat, lon, altKm);
+        const long double elevation = angles.elevation(satLon, lat, lon, altKm);
         if (elevation < 0) {
             for (int c = Azimuth; c <= Mark; ++c)
                 satellites.setCell(c, r, kMark);
@@ -57,7 +69,7 @@ void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& 
                 time.clear();
             }
             try {
-                skew = FormatFixed2(calc::PolarizationSkew(satLon, lat, lon), locale);
+                skew = FormatFixed2(angles.skew(satLon, lat, lon), locale);
             } catch (...) {
                 skew.clear();
             }

@@ -37,4 +37,16 @@ inline const char* const kBelowHorizon = "----";
 void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
                     const NumberLocale& locale = CurrentNumberLocale());
 
+// The look-angle functions the calculation calls; the calc unit's by
+// default. Tests put their own in to reach the borders of the horizon.
+struct LookAngles {
+    std::function<long double(long double satLon, long double lat, long double lon, long double altKm)> azimuth;
+    std::function<long double(long double satLon, long double lat, long double lon, long double altKm)> elevation;
+    std::function<long double(long double satLon, long double lat, long double lon)> skew;
+
+    static LookAngles Calc();
+};
+void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
+                    const LookAngles& angles, const NumberLocale& locale = CurrentNumberLocale());
+
 #endif
