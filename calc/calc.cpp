@@ -279,7 +279,9 @@ Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat)
 int TimeZoneBiasMinutes()
 {
     // The offset in force now, daylight saving time included, so that the
-    // time shown is the one on the wall clock.
+    // time shown is the one on the wall clock. tzset first: localtime_r
+    // need not notice a change of TZ by itself.
+    tzset();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
