@@ -115,9 +115,11 @@ Real RealDiv(Real value, Real divisor)
     return Div(value - RealMod(value, divisor), divisor);
 }
 
-// Steps 8 and 9 of the elevation: refraction of the geometric elevation e0
+// The last steps of the elevation: refraction of the geometric elevation e0
 // and the far-below marker on the up component u (km). Kept apart from the
-// geometry so that the two thresholds can be checked at their exact values.
+// geometry, and out of the header, so that the tests can reach the two
+// thresholds at their exact values.
+Real ApparentElevation(Real e0, Real u);
 Real ApparentElevation(Real e0, Real u)
 {
     Real e;
@@ -128,8 +130,9 @@ Real ApparentElevation(Real e0, Real u)
         // Polynomial fit of the refraction near the horizon, in the offset
         // elevation; its absolute value is always added.
         const Real s = std::fabs(e0 + 0.589L);
-        const Real p = std::fabs(0.58804392L + -0.17941557L * s + 0.029906946L * s * s
-                                 + -0.00251874L * s * s * s + 0.000082622101L * s * s * s * s);
+        const Real s2 = s * s, s3 = s2 * s, s4 = s3 * s;
+        const Real p = std::fabs(0.58804392L + -0.17941557L * s + 0.029906946L * s2 + -0.00251874L * s3
+                                 + 0.000082622101L * s4);
         e = e0 + p;
     }
     if (u < -3000)
@@ -146,7 +149,7 @@ Real SatelliteElevation(Real satLon, Real lat, Real lon, Real altKm)
     const Real e2 = f * (2 - f);
     const Real sinPhi = SinDeg(lat);
     const Real cosPhi = CosDeg(lat);
-    const Real n = Div(6378.14L, Sqrt(1 - e2 * sinPhi * sinPhi));
+    const Real n = Div(6378.14L, Sqrt(1 - e2 * (sinPhi * sinPhi)));
     const Real r = (n + altKm) * cosPhi;
     // The altitude lifts the site away from the axis only.
     const Real z = n * ((1 - f) * (1 - f)) * sinPhi;
