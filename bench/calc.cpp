@@ -15,39 +15,35 @@ constexpr Real kAltKm = 0.760L;
 constexpr Real kSatellites[] = {-15, -22, -30, -43, -55.5L, -61, -63, -65, -70, -75, -87, -101};
 constexpr int kCount = sizeof kSatellites / sizeof kSatellites[0];
 
-void BM_SatelliteElevation(benchmark::State& state)
+// One call per iteration, cycling through the satellites; the call is
+// inlined, so only the function under test is timed.
+template <class Call>
+void OverSatellites(benchmark::State& state, Call call)
 {
     int i = 0;
     for (auto _ : state) {
         Real satLon = kSatellites[i];
         benchmark::DoNotOptimize(satLon);
-        benchmark::DoNotOptimize(calc::SatelliteElevation(satLon, kLat, kLon, kAltKm));
+        benchmark::DoNotOptimize(call(satLon));
         i = (i + 1) % kCount;
     }
+}
+
+void BM_SatelliteElevation(benchmark::State& state)
+{
+    OverSatellites(state, [](Real satLon) { return calc::SatelliteElevation(satLon, kLat, kLon, kAltKm); });
 }
 BENCHMARK(BM_SatelliteElevation);
 
 void BM_SatelliteAzimuth(benchmark::State& state)
 {
-    int i = 0;
-    for (auto _ : state) {
-        Real satLon = kSatellites[i];
-        benchmark::DoNotOptimize(satLon);
-        benchmark::DoNotOptimize(calc::SatelliteAzimuth(satLon, kLat, kLon, kAltKm));
-        i = (i + 1) % kCount;
-    }
+    OverSatellites(state, [](Real satLon) { return calc::SatelliteAzimuth(satLon, kLat, kLon, kAltKm); });
 }
 BENCHMARK(BM_SatelliteAzimuth);
 
 void BM_PolarizationSkew(benchmark::State& state)
 {
-    int i = 0;
-    for (auto _ : state) {
-        Real satLon = kSatellites[i];
-        benchmark::DoNotOptimize(satLon);
-        benchmark::DoNotOptimize(calc::PolarizationSkew(satLon, kLat, kLon));
-        i = (i + 1) % kCount;
-    }
+    OverSatellites(state, [](Real satLon) { return calc::PolarizationSkew(satLon, kLat, kLon); });
 }
 BENCHMARK(BM_PolarizationSkew);
 
