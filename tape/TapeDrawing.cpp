@@ -29,6 +29,8 @@ public:
     {
         // Unshare the pixels before the painter takes them, so that direct
         // writes and the painter's text land in the same buffer.
+        if (image_.isNull())
+            return; // nothing to draw on: every stroke is clipped away
         image_.bits();
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -95,8 +97,9 @@ public:
 
     void setFont(const QFont& font)
     {
-        painter_.setFont(font);
-        metrics_ = painter_.fontMetrics();
+        if (painter_.isActive())
+            painter_.setFont(font);
+        metrics_ = QFontMetrics(font);
     }
     int textWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
     int textHeight() const { return metrics_.height(); }
@@ -107,7 +110,8 @@ public:
     {
         if (opaque)
             fillBox(x, y, x + textWidth(s), y + textHeight(), kWhite);
-        painter_.drawText(QPoint(x, y + metrics_.ascent()), s);
+        if (painter_.isActive())
+            painter_.drawText(QPoint(x, y + metrics_.ascent()), s);
     }
 
 private:

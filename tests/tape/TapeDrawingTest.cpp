@@ -224,6 +224,29 @@ TEST_F(DefaultTape, DrawingTwiceGivesTheSameImage)
     EXPECT_EQ(first, second);
 }
 
+TEST_F(DefaultTape, DoesNotDependOnTheLocale)
+{
+    const QLocale saved;
+    QImage images[2];
+    const QLocale locales[] = {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::English, QLocale::UnitedStates)};
+    for (int i = 0; i < 2; ++i) {
+        QLocale::setDefault(locales[i]);
+        images[i] = Tape(g);
+        tape::DrawMarker(images[i], g, 1, QStringLiteral("Amazonas 3"), 61.5, kScreenDpi);
+    }
+    QLocale::setDefault(saved);
+    EXPECT_EQ(images[0], images[1]);
+}
+
+TEST(TapeDrawing, NothingHappensOnAnImageNotBegun)
+{
+    const TapeGeometry g = tape::ComputeTapeGeometry(239.389, 300);
+    QImage image;
+    tape::DrawScale(image, g, 25, false, kScreenDpi);
+    tape::DrawMarker(image, g, 1, QStringLiteral("X"), 10, kScreenDpi);
+    EXPECT_TRUE(image.isNull());
+}
+
 struct FontCase {
     int points;
     bool bold;
