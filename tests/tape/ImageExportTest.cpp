@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 
 #include <jpeglib.h>
 #include <sys/resource.h>
@@ -224,6 +225,11 @@ struct LosslessCase {
     QByteArray signature;
     const char* readerFormat;
 };
+
+void PrintTo(const LosslessCase& c, std::ostream* os)
+{
+    *os << c.fileName;
+}
 
 class LosslessExport : public Export, public ::testing::WithParamInterface<LosslessCase> {};
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <ostream>
 #include <stdexcept>
 
 namespace {
@@ -251,6 +253,11 @@ struct FontCase {
     int points;
     bool bold;
 };
+
+void PrintTo(const FontCase& c, std::ostream* os)
+{
+    *os << c.points << " pt" << (c.bold ? " bold" : "");
+}
 
 class LabelAnchors : public ::testing::TestWithParam<FontCase> {};
 

@@ -5,6 +5,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -38,6 +39,11 @@ const SizeCase kSizes[] = {
     // resolution it had.
     {239.389, 0.4, 4, 1, 0, 0, 0, 0, 0, 0},
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << "P " << c.P << " mm, D " << c.D << " dpi";
+}
 
 class TapeSizes : public ::testing::TestWithParam<SizeCase> {};
 
@@ -148,6 +154,11 @@ const BadSize kBadSizes[] = {
     {239.389, 0.01, kTooSmall},    // 0 pixels high
     {239.389, 1e-300, kTooSmall},
 };
+
+void PrintTo(const BadSize& c, std::ostream* os)
+{
+    *os << "P " << c.P << " mm, D " << c.D << " dpi";
+}
 
 class BadTapeSizes : public ::testing::TestWithParam<BadSize> {};
 
