@@ -176,6 +176,23 @@ TEST_F(DefaultTape, EndLabelsAreCentredOnTheEdges)
     EXPECT_GE(right.left(), g.W - w0 / 2);
 }
 
+TEST_F(DefaultTape, LabelsSitOnOpaqueWhiteBoxes)
+{
+    // The box of "180" cuts the centre line and hides the lower end of its
+    // own tick; its top row is above the digits' ink.
+    const QImage image = Tape(g);
+    const int h = QFontMetrics(tape::TapeFont(tape::FontPixelSize(25, kScreenDpi), false)).height();
+    const int top = g.r + g.R - h / 2;
+    for (int x = g.W / 2 - 1; x <= g.majorTickX(36); ++x) {
+        EXPECT_TRUE(IsBlack(image, x, top - 1)) << x;
+        EXPECT_TRUE(IsWhite(image, x, top)) << x;
+        EXPECT_TRUE(IsWhite(image, x, top + 1)) << x;
+    }
+    // Below the box the centre line goes on; the tick ended inside it.
+    EXPECT_TRUE(IsBlack(image, g.W / 2, top + h));
+    EXPECT_TRUE(IsWhite(image, g.majorTickX(36), top + h));
+}
+
 TEST_F(DefaultTape, BoldChangesTheDegreeLabelsOnly)
 {
     QImage regular = Tape(g, 25, false);
