@@ -27,10 +27,10 @@ public:
     explicit Canvas(QImage& image)
         : image_(image)
     {
-        // Unshare the pixels before the painter takes them, so that direct
-        // writes and the painter's text land in the same buffer.
         if (image_.isNull())
             return; // nothing to draw on: every stroke is clipped away
+        // Unshare the pixels before the painter takes them, so that direct
+        // writes and the painter's text land in the same buffer.
         image_.bits();
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing, false);
