@@ -29,9 +29,8 @@ public:
     {
         if (image_.isNull())
             return; // nothing to draw on: every stroke is clipped away
-        // Unshare the pixels before the painter takes them, so that direct
-        // writes and the painter's text land in the same buffer.
-        image_.bits();
+        // Beginning unshares the pixels, so direct writes and the painter's
+        // text land in the same buffer and a copy held elsewhere stays as it was.
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, false);

@@ -408,6 +408,19 @@ TEST_F(Markers, NameIsCentredUnderTheDiscInBoldNinePointType)
     EXPECT_GT(ink.width(), bold.horizontalAdvance(name) - 6);
 }
 
+TEST_F(Markers, DrawingLeavesACopyOfTheImageAlone)
+{
+    // The window may hold a copy for display: the disc and the name both go
+    // into the drawn image only.
+    const QImage before = image.copy();
+    const QImage shown = image;
+    tape::DrawMarker(image, g, 1, QStringLiteral("Star One C2"), 90, kScreenDpi);
+    EXPECT_EQ(shown, before);
+    const int x = g.azimuthX(90);
+    EXPECT_FALSE(InkBox(image, QRect(x - 100, TapeGeometry::markerY(1) + 20, 200, 40)).isNull());
+    EXPECT_TRUE(IsBlack(image, x, TapeGeometry::markerY(1) + 10));
+}
+
 TEST_F(Markers, NonFiniteAzimuthDrawsNothing)
 {
     const QImage before = image.copy();
