@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
@@ -328,16 +329,10 @@ protected:
     void ExpectDisc(int x, int y) const
     {
         const int mid = y + 10;
-        for (int dx = 0; dx < 10; ++dx) {
-            if (x + dx < g.W)
-                EXPECT_TRUE(IsBlack(image, x + dx, mid)) << x << " + " << dx;
-            if (x - 1 - dx >= 0)
-                EXPECT_TRUE(IsBlack(image, x - 1 - dx, mid)) << x << " - 1 - " << dx;
-        }
-        if (x + 10 < g.W)
-            EXPECT_TRUE(IsWhite(image, x + 10, mid)) << x;
-        if (x - 11 >= 0)
-            EXPECT_TRUE(IsWhite(image, x - 11, mid)) << x;
+        // The parts of the disc's middle row inside the bitmap, and one pixel
+        // past each of its ends.
+        for (int px = std::max(x - 11, 0); px <= std::min(x + 10, g.W - 1); ++px)
+            EXPECT_EQ(IsBlack(image, px, mid), px >= x - 10 && px < x + 10) << x << ": " << px;
         // A column of the disc's top row clear of the frame.
         const int column = x >= g.W ? x - 2 : x <= 0 ? x + 1 : x - 1;
         EXPECT_TRUE(IsWhite(image, column, y - 1)) << x;
