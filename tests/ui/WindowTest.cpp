@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -202,7 +203,14 @@ TEST_P(Window, TabOrder)
 TEST_P(Window, EnterInASiteEditStartsNothing)
 {
     const Sheet before = form->Grid1->sheet();
+    QSignalSpy calcular(form->Button1, &QPushButton::clicked);
+    QSignalSpy beeped(form->PBNumEdit1, &NumEdit::keyRefused);
+    form->activateWindow();
+    form->PBNumEdit1->setFocus();
     QTest::keyClick(form->PBNumEdit1, Qt::Key_Return);
+    QTest::keyClick(form->PBNumEdit1, Qt::Key_Enter);
+    EXPECT_EQ(beeped.count(), 2);
+    EXPECT_EQ(calcular.count(), 0);
     EXPECT_EQ(form->Grid1->sheet(), before);
 }
 
