@@ -70,7 +70,8 @@ QString PrintDateLine(const QDate& date, const NumberLocale& locale)
 
 QFont PrintFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;

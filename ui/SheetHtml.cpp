@@ -1,5 +1,7 @@
 #include "SheetHtml.h"
 
+#include "Cp1252.h"
+
 #include <QPalette>
 #include <QSaveFile>
 
@@ -7,29 +9,10 @@
 
 namespace {
 
-// Unicode code points of the bytes 0x80..0x9F in Windows-1252; 0 where the
-// code page leaves the byte undefined. Those five undefined bytes come back
-// from a Windows-1252 decoder as the C1 controls of the same number, so they
-// are written back as the same byte.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 // The Windows-1252 byte of a code point, or -1 when the code page has none.
 int cp1252Byte(char32_t u)
 {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<int>(u);
-    if (u <= 0x9F)
-        return kCp1252High[u - 0x80] == 0 ? static_cast<int>(u) : -1;
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == u)
-            return 0x80 + i;
-    }
-    return -1;
+    return u > 0xFFFF ? -1 : UnicodeToCp1252(QChar(static_cast<char16_t>(u)));
 }
 
 void appendCharacterReference(QByteArray& out, char32_t u)

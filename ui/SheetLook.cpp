@@ -85,7 +85,10 @@ QPolygonF triangle(const QRectF& box, SortDirection direction)
 
 QFont SheetFont()
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font;
+    // Liberation Sans is nearer Tahoma's widths than the usual sans fallback,
+    // so that titles fit the start-up column widths.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;
