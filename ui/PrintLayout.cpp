@@ -1,5 +1,7 @@
 #include "PrintLayout.h"
 
+#include "SansFont.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -70,11 +72,7 @@ QString PrintDateLine(const QDate& date, const NumberLocale& locale)
 
 QFont PrintFont()
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
+    return SansFont(QStringLiteral("MS Sans Serif"), 8);
 }
 
 TextMetrics PrinterTextMetrics(const QPrinter& printer)

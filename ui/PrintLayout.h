@@ -68,7 +68,7 @@ PrintLayout LayoutPrint(const Sheet& sheet, const TextMetrics& metrics, const QS
 QString PrintDateLine(const QDate& date, const NumberLocale& locale = CurrentNumberLocale());
 
 // The cell and page header font: MS Sans Serif 8 pt, or the system's sans
-// serif where that font is missing (Liberation Sans first).
+// serif where that font is missing (see SansFont).
 QFont PrintFont();
 
 // The metrics of the print font on printer's device, in layout units

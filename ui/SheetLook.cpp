@@ -1,5 +1,7 @@
 #include "SheetLook.h"
 
+#include "SansFont.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QMouseEvent>
@@ -85,13 +87,7 @@ QPolygonF triangle(const QRectF& box, SortDirection direction)
 
 QFont SheetFont()
 {
-    QFont font;
-    // Liberation Sans is nearer Tahoma's widths than the usual sans fallback,
-    // so that titles fit the start-up column widths.
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
+    return SansFont(QStringLiteral("Tahoma"), 8);
 }
 
 SheetHeader::SheetHeader(SheetKind kind, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), m_kind(kind)

@@ -25,7 +25,7 @@ enum class SheetKind {
 constexpr int kSheetRowHeight = 21;
 
 // The cell and header font: Tahoma 8 pt, or the system's sans serif where
-// Tahoma is missing (Liberation Sans first).
+// Tahoma is missing (see SansFont).
 QFont SheetFont();
 
 // The header row: drawn in the button-face colour with the sheet's grid, the
