@@ -4,6 +4,7 @@
 #include "SheetAlignment.h"
 #include "SheetHtml.h"
 #include "SheetSort.h"
+#include "TableFile.h"
 
 #include <QTemporaryDir>
 
@@ -61,10 +62,8 @@ HtmlColours colours()
 }
 
 // One click on a title of the city sheet, on the unsorted table each time.
-void sortCities(benchmark::State& state, int col)
+void timeSorts(benchmark::State& state, const Sheet& base, int col)
 {
-    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
-    const Sheet base = citySheet(static_cast<int>(state.range(0)));
     CitySortState sort;
     sort.click(col);
     for (auto _ : state) {
@@ -74,6 +73,13 @@ void sortCities(benchmark::State& state, int col)
         SortSheet(s, sort.keys(s.colCount()));
         benchmark::DoNotOptimize(s);
     }
+    state.counters["rows"] = base.rowCount() - 1;
+}
+
+void sortCities(benchmark::State& state, int col)
+{
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    timeSorts(state, citySheet(static_cast<int>(state.range(0))), col);
 }
 
 void BM_SortCitiesByAltitude(benchmark::State& state)
@@ -87,6 +93,32 @@ void BM_SortCitiesByName(benchmark::State& state)
     sortCities(state, 0);
 }
 BENCHMARK(BM_SortCitiesByName)->Arg(5600)->Unit(benchmark::kMillisecond);
+
+// The real city table beside the program, read as the window reads it.
+void sortRealCities(benchmark::State& state, int col)
+{
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    Sheet base(5, 1);
+    try {
+        LoadTableFile(base, QStringLiteral(PARVOLIN_BINARY_DIR "/municipios_vg.csv"));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    timeSorts(state, base, col);
+}
+
+void BM_SortRealCitiesByAltitude(benchmark::State& state)
+{
+    sortRealCities(state, 4);
+}
+BENCHMARK(BM_SortRealCitiesByAltitude)->Unit(benchmark::kMillisecond);
+
+void BM_SortRealCitiesByName(benchmark::State& state)
+{
+    sortRealCities(state, 0);
+}
+BENCHMARK(BM_SortRealCitiesByName)->Unit(benchmark::kMillisecond);
 
 void BM_SatelliteSheetToHtml(benchmark::State& state)
 {
