@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -123,6 +124,29 @@ TEST_F(Form, BothSheetsHaveTheirLookWidthsAndAlignment)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.grid->sheetModel()->alignment(c.row, c.col), c.expected) << c.row << "," << c.col;
+}
+
+TEST_F(Form, RowsAreSelectedWholeWithShiftAndByDragging)
+{
+    TableView* grid = form->Grid1;
+    auto centre = [&](int row) { return grid->visualRect(grid->sheetModel()->index(row - 1, 3)).center(); };
+    auto selectedRows = [&] {
+        QList<int> rows;
+        for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+            rows << i.row() + 1;
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre(2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(4));
+    EXPECT_EQ(selectedRows(), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(grid->currentRow(), 4);
+
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre(5));
+    QTest::mouseMove(grid->viewport(), centre(6));
+    QTest::mouseMove(grid->viewport(), centre(7));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre(7));
+    EXPECT_EQ(selectedRows(), (QList<int>{5, 6, 7}));
 }
 
 TEST_F(Form, CitySheetSortsByAltitudeValueWithoutChangingTheSiteOrTheCurrentRow)
