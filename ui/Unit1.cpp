@@ -215,6 +215,9 @@ void TForm1::buildTapePage()
     QWidget::setTabOrder(Edit3, CheckBox1);
     QWidget::setTabOrder(CheckBox1, Button5);
     QWidget::setTabOrder(Button5, Button6);
+
+    connect(Button5, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { Button5Click(); }); });
+    connect(Button6, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { Button6Click(); }); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 #ifndef PARVOLIN_UNIT1_H
 #define PARVOLIN_UNIT1_H
 
+#include "ImageExport.h"
 #include "SheetCalculation.h"
 
 #include <QMainWindow>
@@ -58,6 +59,8 @@ public:
     void Grid2GetAlignment(int row, int col, Qt::Alignment& horizontal, Qt::Alignment& vertical);
     void Button2Click();  // "Imprimir"
     void Button3Click();  // "Gravar"
+    void Button5Click();  // "Executar": draws the tape
+    void Button6Click();  // "Gravar Imagem": writes it to a file
 
     // Controls, named as their object names.
     QTabWidget* PageControl1;
@@ -108,6 +111,9 @@ private:
     SunTimeFunction m_sunTime;
     // The printer of the print dialog, kept with its choices between prints.
     std::shared_ptr<QPrinter> m_printer;
+    // The tape image's save dialog offers the type and name last confirmed.
+    int m_imageFileType = tape::kDefaultImageFileType;
+    QString m_imageFileName;
 };
 
 #endif
