@@ -137,7 +137,8 @@ const char kBadPerimeter[] = "O perímetro da fita deve ser um número maior que
 const char kBadResolution[] = "A resolução da fita deve ser um número maior que zero.";
 const char kTooWide[] = "A fita ficaria com mais de 30000 pixels de largura: diminua o perímetro ou a resolução.";
 const char kTooHigh[] = "A fita ficaria com mais de 30000 pixels de altura: diminua a resolução.";
-const char kTooManyPixels[] = "A fita ficaria com mais de 200 milhões de pixels: diminua o perímetro ou a resolução.";
+const char kTooManyPixels[] = "A fita ficaria com mais de 200 milhões de pixels: "
+                              "diminua o perímetro ou a resolução.";
 const char kTooSmall[] = "A fita ficaria com menos de um pixel de largura ou de altura: "
                          "aumente o perímetro ou a resolução.";
 

@@ -23,6 +23,19 @@
 #include <iterator>
 #include <memory>
 
+inline QByteArray ReadFileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 // Satellite rows of the fixture tables, positions in C notation; an empty
 // name is a blank line. Seen from the window's initial site (21 S, 45 W).
 struct TapeFixtureSatellite {
@@ -65,9 +78,7 @@ public:
 private:
     void write(const char* name, const QByteArray& bytes)
     {
-        QFile f(m_dir.filePath(QLatin1String(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
+        WriteFileBytes(m_dir.filePath(QLatin1String(name)), bytes);
     }
 
     QTemporaryDir m_dir;

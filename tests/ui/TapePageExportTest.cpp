@@ -10,19 +10,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteText(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 int Byte(const QByteArray& data, int i)
 {
     return static_cast<unsigned char>(data.at(i));
@@ -75,12 +62,12 @@ TEST_F(TapePageExport, CancelWritesNothing)
 {
     start("pt_BR");
     executar();
-    WriteText(outFile(QStringLiteral("fita.jpg")), "old");
+    WriteFileBytes(outFile(QStringLiteral("fita.jpg")), "old");
 
     gravarImagem();
     gravarImagem();
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_EQ(ReadAll(outFile(QStringLiteral("fita.jpg"))), QByteArray("old"));
+    EXPECT_EQ(ReadFileBytes(outFile(QStringLiteral("fita.jpg"))), QByteArray("old"));
     EXPECT_EQ(outEntries(), QStringList{QStringLiteral("fita.jpg")});
 
     // The dialog offers the three types written for real, JPEG selected, and
@@ -104,14 +91,14 @@ TEST_F(TapePageExport, EachTypeIsWrittenInItsOwnFormatAndOfferedAgain)
     executar();
     const QImage& tape = bitmap();
     // An existing file of the name is replaced without a question.
-    WriteText(outFile(QStringLiteral("fita.jpg")), "old");
+    WriteFileBytes(outFile(QStringLiteral("fita.jpg")), "old");
 
     // A name without an extension, the JPEG type selected.
     answer(outFile(QStringLiteral("fita")), 0);
     gravarImagem();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(outFile(QStringLiteral("fita"))));
-    const QByteArray jpeg = ReadAll(outFile(QStringLiteral("fita.jpg")));
+    const QByteArray jpeg = ReadFileBytes(outFile(QStringLiteral("fita.jpg")));
     ASSERT_GT(jpeg.size(), 20);
     EXPECT_EQ(Word(jpeg, 0), 0xFFD8);  // start of image
     EXPECT_EQ(Word(jpeg, 2), 0xFFE0);  // JFIF APP0 first
@@ -132,7 +119,7 @@ TEST_F(TapePageExport, EachTypeIsWrittenInItsOwnFormatAndOfferedAgain)
     EXPECT_EQ(dialogs.saveRequests[1].selectedFilter, 0);
     EXPECT_EQ(dialogs.saveRequests[1].directory, QFileInfo(out.path()).absoluteFilePath());
     EXPECT_EQ(dialogs.saveRequests[1].fileName, QStringLiteral("fita.jpg"));
-    const QByteArray png = ReadAll(outFile(QStringLiteral("fita2.png")));
+    const QByteArray png = ReadFileBytes(outFile(QStringLiteral("fita2.png")));
     EXPECT_TRUE(png.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8)));
     const QImage read = QImage::fromData(png);
     EXPECT_EQ(tape::ImageResolutionDpi(read), 300);
@@ -143,7 +130,7 @@ TEST_F(TapePageExport, EachTypeIsWrittenInItsOwnFormatAndOfferedAgain)
     gravarImagem();
     EXPECT_EQ(dialogs.saveRequests[2].selectedFilter, 1);
     EXPECT_EQ(dialogs.saveRequests[2].fileName, QStringLiteral("fita2.png"));
-    EXPECT_TRUE(ReadAll(outFile(QStringLiteral("fita3.bmp"))).startsWith("BM"));
+    EXPECT_TRUE(ReadFileBytes(outFile(QStringLiteral("fita3.bmp"))).startsWith("BM"));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -152,8 +139,9 @@ TEST_F(TapePageExport, BeforeAnyTapeNothingIsWritten)
     start("pt_BR");
     answer(outFile(QStringLiteral("fita.jpg")), 0);
     gravarImagem();
-    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral(
-                                  "Não há fita para gravar: desenhe a fita com \"Executar\" antes de gravar a imagem.")});
+    const QString message =
+        QStringLiteral("Não há fita para gravar: desenhe a fita com \"Executar\" antes de gravar a imagem.");
+    EXPECT_EQ(dialogs.errors, QStringList{message});
     EXPECT_TRUE(outEntries().isEmpty());
 }
 

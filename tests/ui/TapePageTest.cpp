@@ -251,7 +251,8 @@ const NoTapeCase kNoTapeCases[] = {
     {"en_US", "3000", "300",
      "A fita ficaria com mais de 30000 pixels de largura: diminua o perímetro ou a resolução."},
     {"pt_BR", "1", "20000", "A fita ficaria com mais de 30000 pixels de altura: diminua a resolução."},
-    {"pt_BR", "44,45", "7620", "A fita ficaria com mais de 200 milhões de pixels: diminua o perímetro ou a resolução."},
+    {"pt_BR", "44,45", "7620",
+     "A fita ficaria com mais de 200 milhões de pixels: diminua o perímetro ou a resolução."},
     {"pt_BR", "0,01", "300",
      "A fita ficaria com menos de um pixel de largura ou de altura: aumente o perímetro ou a resolução."},
 };
