@@ -78,6 +78,7 @@ void TForm1::Button6Click()
     request.selectedFilter = m_imageFileType;
     // No suffix from the dialog: the extension follows the type selected when
     // the user confirms, not the one selected when the dialog opened.
+    request.defaultSuffix = QString();
     if (!m_imageFileName.isEmpty()) {
         const QFileInfo last(m_imageFileName);
         request.directory = last.absolutePath();
