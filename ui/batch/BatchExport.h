@@ -1,0 +1,127 @@
+// The three batch exports of the page "Planilhas": a page per city, a table
+// per satellite and a table of look angles over a grid of sites. They work
+// on the sheets' contents and a folder, without a window: the buttons only
+// ask for the folder and show the progress.
+#ifndef PARVOLIN_BATCHEXPORT_H
+#define PARVOLIN_BATCHEXPORT_H
+
+#include "NumberText.h"
+#include "Sheet.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// Told after each file (and once with 0 before the first) how many of the
+// total are done; returning false stops the batch after the file just
+// written. Tests pass their own; the window drives a progress dialog.
+using BatchProgress = std::function<bool(int done, int total)>;
+
+struct SkippedRow {
+    QString kind;    // "cidade" or "satélite"
+    int row = 0;     // row of its sheet, the first data row being 1
+    QString name;    // the row's first cell
+    QString reason;  // why, in Portuguese
+};
+
+struct BatchResult {
+    QString folder;      // as the user's system writes it
+    QStringList files;   // names written into it, in order
+    std::vector<SkippedRow> skipped;
+    bool cancelled = false;
+};
+
+// The closing message in Portuguese: how many files went into which folder,
+// whether the user stopped the batch, and which rows were skipped and why.
+QString BatchSummary(const BatchResult& result);
+
+// A data row of the city sheet whose latitude, longitude and altitude are
+// numbers in the locale's notation.
+struct CitySite {
+    int row = 0;
+    QString city, state;
+    long double lat = 0, lon = 0, altMetres = 0;
+};
+
+struct CitySites {
+    std::vector<CitySite> sites;
+    std::vector<SkippedRow> skipped;  // the other data rows
+};
+
+// Reads every data row of the city sheet as choosing it would: latitude,
+// longitude, altitude from columns 2, 3, 4. A row with a cell that is not a
+// number (an empty one included) is skipped with its reason.
+CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
+
+// The look-angle cells of one site and satellite, as the calculate command
+// fills Azimute, Elevação and Polarização: "----" in all three below the
+// horizon; azimuth and elevation with two decimals at or above it; the skew
+// only above it, and the empty text where the skew has no value (on the
+// equator) or the elevation is exactly 0.
+QStringList LookAngleCells(long double satLon, long double lat, long double lon, long double altKm,
+                           const NumberLocale& locale = CurrentNumberLocale());
+
+// "Por cidade": for every readable city row one HTML page, made by page(),
+// named "<Cidade> - <UF>.htm", then "index.htm" listing the pages by state.
+// Throws BatchError, before anything is written, when the folder cannot
+// take the files; errors from page() end the batch.
+using CityPage = std::function<QByteArray(const CitySite&)>;
+BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
+                            const BatchProgress& progress,
+                            const NumberLocale& locale = CurrentNumberLocale());
+
+// The index page: one heading per state (in alphabetical order), under it
+// a link per city.
+struct CityPageLink {
+    QString city, state, fileName;
+};
+QByteArray CityIndexHtml(const std::vector<CityPageLink>& links);
+// The file name as an href: UTF-8, percent-encoded, so that a browser finds
+// an accented name on any system.
+QByteArray FileNameHref(const QString& fileName);
+
+// "Por satélite": for every satellite row with a position, one table file
+// "<Satélite>.csv" with a line per readable city: Cidade, Estado, Azimute,
+// Elevação, Skew.
+BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
+                                  const BatchProgress& progress,
+                                  const NumberLocale& locale = CurrentNumberLocale());
+
+// "Grade": latitudes from latFrom down to latTo (north to south, as a map
+// is read) and longitudes from lonFrom up to lonTo (west to east), both in
+// steps of step degrees, ends included.
+struct GridBounds {
+    long double latFrom = 6, latTo = -34;
+    long double lonFrom = -74, lonTo = -34;
+    long double step = 1;
+};
+constexpr long long MaxGridPoints = 1000000;
+
+// The bounds as the user typed them, in the locale's notation.
+struct GridBoundsText {
+    QString latFrom, latTo, lonFrom, lonTo, step;
+};
+GridBoundsText GridBoundsAsText(const GridBounds& bounds,
+                                const NumberLocale& locale = CurrentNumberLocale());
+// Throws BatchError with a message in Portuguese when a text is not a
+// number or the bounds make no grid (wrong order, a step that is not
+// positive, too many points, a latitude or longitude out of range).
+GridBounds ReadGridBounds(const GridBoundsText& text,
+                          const NumberLocale& locale = CurrentNumberLocale());
+// The empty text when the bounds make a grid, otherwise why not.
+QString GridBoundsProblem(const GridBounds& bounds);
+long long GridPointCount(const GridBounds& bounds);
+
+// One table file "Grade - <Satélite>.csv" for the satellite of the given
+// row: Latitude, Longitude, Azimute, Elevação, Skew, at altitude 0. Throws
+// BatchError when the row has no position or the bounds make no grid,
+// before anything is written. Progress counts latitude lines; a cancel
+// writes nothing.
+BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBounds& bounds,
+                       const QString& folder, const BatchProgress& progress,
+                       const NumberLocale& locale = CurrentNumberLocale());
+
+#endif
