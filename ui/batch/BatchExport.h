@@ -7,6 +7,7 @@
 
 #include "NumberText.h"
 #include "Sheet.h"
+#include "batch/GridBounds.h"
 
 #include <QByteArray>
 #include <QString>
@@ -89,31 +90,6 @@ QByteArray FileNameHref(const QString& fileName);
 BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
                                   const BatchProgress& progress,
                                   const NumberLocale& locale = CurrentNumberLocale());
-
-// "Grade": latitudes from latFrom down to latTo (north to south, as a map
-// is read) and longitudes from lonFrom up to lonTo (west to east), both in
-// steps of step degrees, ends included.
-struct GridBounds {
-    long double latFrom = 6, latTo = -34;
-    long double lonFrom = -74, lonTo = -34;
-    long double step = 1;
-};
-constexpr long long MaxGridPoints = 1000000;
-
-// The bounds as the user typed them, in the locale's notation.
-struct GridBoundsText {
-    QString latFrom, latTo, lonFrom, lonTo, step;
-};
-GridBoundsText GridBoundsAsText(const GridBounds& bounds,
-                                const NumberLocale& locale = CurrentNumberLocale());
-// Throws BatchError with a message in Portuguese when a text is not a
-// number or the bounds make no grid (wrong order, a step that is not
-// positive, too many points, a latitude or longitude out of range).
-GridBounds ReadGridBounds(const GridBoundsText& text,
-                          const NumberLocale& locale = CurrentNumberLocale());
-// The empty text when the bounds make a grid, otherwise why not.
-QString GridBoundsProblem(const GridBounds& bounds);
-long long GridPointCount(const GridBounds& bounds);
 
 // One table file "Grade - <Satélite>.csv" for the satellite of the given
 // row: Latitude, Longitude, Azimute, Elevação, Skew, at altitude 0. Throws
