@@ -68,7 +68,9 @@ double DayNumber(int day, int month, int year, int hour, int minute, int second)
 // azimuth is then azimuth or azimuth + 180. In [0, 24) except at the
 // meridian. A solution with the Sun below the horizon is replaced by the
 // day's other solution. Throws ArithmeticError when the Sun never stands in
-// that plane in daylight that day ("no daylight crossing", or |X| > 1).
+// that plane in daylight that day ("no daylight crossing", or no solution at
+// all), and for an azimuth that falls in no quadrant: after the turn of a
+// southern azimuth by 180 degrees, exactly 0, or outside [0, 360).
 Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat);
 
 // Offset of the local time zone in force now, daylight saving included,
