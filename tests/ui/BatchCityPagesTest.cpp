@@ -70,9 +70,14 @@ TEST(BatchCityPages, APagePerReadableCityAndAnIndexWhoseLinksAllOpen)
     EXPECT_FALSE(r.cancelled);
     EXPECT_EQ(r.folder, QDir::toNativeSeparators(dir.path()));
     EXPECT_EQ(entries(dir.path()).size(), r.files.size());
-    ASSERT_EQ(calls.size(), 9u);
+    // Pages finish on several threads at once: the count only grows.
+    ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls.front(), std::make_pair(0, 8));
     EXPECT_EQ(calls.back(), std::make_pair(8, 8));
+    for (size_t i = 1; i < calls.size(); ++i) {
+        EXPECT_LT(calls[i - 1].first, calls[i].first);
+        EXPECT_EQ(calls[i].second, 8);
+    }
 
     // Each page is the one made for its row, the duplicate included.
     EXPECT_EQ(readAll(dir.filePath(pages[3])), QByteArray("4|São Paulo|SP|-1|-2|3"));
@@ -113,8 +118,8 @@ TEST(BatchCityPages, CancellingStopsAfterTheFileBeingWritten)
     batchtest::LocaleScope locale("pt_BR");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const BatchResult r =
-        ExportCityPages(awkwardCities(), dir.path(), fakePage, [](int done, int) { return done < 3; });
+    const BatchResult r = ExportCityPages(
+        awkwardCities(), dir.path(), fakePage, [](int done, int) { return done < 3; }, CurrentNumberLocale(), 1);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.files.size(), 3);
     // The three pages, whole, and nothing else: no index, no half-written file.
@@ -123,6 +128,42 @@ TEST(BatchCityPages, CancellingStopsAfterTheFileBeingWritten)
                                                 QStringLiteral("São Paulo - SP.htm")}));
     EXPECT_EQ(readAll(dir.filePath(QStringLiteral("Bom Jesus - RS.htm"))),
               QByteArray("3|Bom Jesus|RS|-28.67|-50.43|1047"));
+}
+
+TEST(BatchCityPages, CancellingOnManyThreadsFinishesThePagesUnderWayAndNoMore)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    Sheet many = batchtest::citySheet({});
+    many.setRowCount(401);
+    for (int r = 1; r <= 400; ++r) {
+        const QStringList row = {QStringLiteral("Cidade %1").arg(r), QStringLiteral("MG"), QStringLiteral("-19"),
+                                 QStringLiteral("-44"), QString::number(r)};
+        for (int c = 0; c < 5; ++c)
+            many.setCell(c, r, row[c]);
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int cancelledAt = -1;
+    const BatchProgress cancelAtFive = [&](int done, int) {
+        if (done < 5)
+            return true;
+        cancelledAt = done;
+        return false;
+    };
+    const BatchResult r = ExportCityPages(many, dir.path(), fakePage, cancelAtFive, CurrentNumberLocale(), 4);
+    EXPECT_TRUE(r.cancelled);
+    // The pages under way when the cancel was seen finish, a handful at
+    // most (threads go on while the dialog is told); none starts after.
+    ASSERT_GE(cancelledAt, 5);
+    EXPECT_GE(r.files.size(), cancelledAt);
+    EXPECT_LT(r.files.size(), 50);
+    QStringList listed = r.files;
+    listed.sort();
+    EXPECT_EQ(entries(dir.path()), listed);
+    for (const QString& f : r.files) {
+        const QByteArray page = readAll(dir.filePath(f));
+        EXPECT_TRUE(page.endsWith("|-19|-44|" + f.section(' ', 1, 1).toLatin1())) << page.toStdString();
+    }
 }
 
 TEST(BatchCityPages, AnUnwritableFolderWritesNothingAndAFailingPageStopsTheBatch)
@@ -145,7 +186,8 @@ TEST(BatchCityPages, AnUnwritableFolderWritesNothingAndAFailingPageStopsTheBatch
             throw ConversionError("'x' is not a valid floating point value");
         return fakePage(s);
     };
-    EXPECT_THROW(ExportCityPages(awkwardCities(), dir.path(), failing, always()), ConversionError);
+    EXPECT_THROW(ExportCityPages(awkwardCities(), dir.path(), failing, always(), CurrentNumberLocale(), 1),
+                 ConversionError);
     EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("Bom Jesus - PI.htm"),
                                                 QStringLiteral("São Paulo - SP.htm")}));
 }

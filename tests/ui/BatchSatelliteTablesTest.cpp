@@ -105,7 +105,8 @@ TEST(BatchSatelliteTables, DecimalPointLocaleUsesCommasAndCancelStopsAfterTheFil
     const Sheet cities = batchtest::citySheet({{"Brasília", "DF", "-15.7939", "-47.8828", "1172"}});
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const BatchResult r = ExportSatelliteTables(sats, cities, dir.path(), [](int done, int) { return done < 2; });
+    const BatchResult r = ExportSatelliteTables(
+        sats, cities, dir.path(), [](int done, int) { return done < 2; }, CurrentNumberLocale(), 1);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("A.csv"), QStringLiteral("B.csv")}));
     const QList<QByteArray> lines = linesOf(readAll(dir.filePath(QStringLiteral("B.csv"))));

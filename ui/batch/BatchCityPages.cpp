@@ -3,6 +3,7 @@
 
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
+#include "batch/BatchRunner.h"
 #include "batch/BatchText.h"
 
 #include <QCollator>
@@ -54,7 +55,7 @@ QByteArray CityIndexHtml(const std::vector<CityPageLink>& links)
 }
 
 BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
-                            const BatchProgress& progress, const NumberLocale& locale)
+                            const BatchProgress& progress, const NumberLocale& locale, int threads)
 {
     CitySites read = ReadCitySites(cities, locale);
     BatchFileNames names(QStringLiteral(".htm"));
@@ -69,22 +70,27 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
     result.folder = out.displayPath();
     result.skipped = std::move(read.skipped);
 
-    const int total = static_cast<int>(links.size()) + 1;
-    int done = 0;
-    if (!progress(done, total)) {
+    // The index is the last file, written once every page is there.
+    const int pages = static_cast<int>(links.size());
+    std::vector<char> written(links.size(), 0);
+    const bool finished = RunBatchItems(
+        pages,
+        [&](int i) {
+            const size_t k = static_cast<size_t>(i);
+            out.write(links[k].fileName, page(read.sites[k]));
+            written[k] = 1;
+        },
+        [&](int done, int) { return progress(done, pages + 1); }, threads);
+    for (size_t k = 0; k < links.size(); ++k) {
+        if (written[k])
+            result.files << links[k].fileName;
+    }
+    if (!finished) {
         result.cancelled = true;
         return result;
     }
-    for (size_t i = 0; i < links.size(); ++i) {
-        out.write(links[i].fileName, page(read.sites[i]));
-        result.files << links[i].fileName;
-        if (!progress(++done, total)) {
-            result.cancelled = true;
-            return result;
-        }
-    }
     out.write(IndexName, CityIndexHtml(links));
     result.files << IndexName;
-    progress(++done, total);
+    progress(pages + 1, pages + 1);
     return result;
 }

@@ -16,9 +16,9 @@
 #include <functional>
 #include <vector>
 
-// Told after each file (and once with 0 before the first) how many of the
-// total are done; returning false stops the batch after the file just
-// written. Tests pass their own; the window drives a progress dialog.
+// Told once with 0 before the first file, then as files are done, how many
+// of the total are; returning false stops the batch. Tests pass their own;
+// the window drives a progress dialog.
 using BatchProgress = std::function<bool(int done, int total)>;
 
 struct SkippedRow {
@@ -65,14 +65,20 @@ CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = Curren
 QStringList LookAngleCells(long double satLon, long double lat, long double lon, long double altKm,
                            const NumberLocale& locale = CurrentNumberLocale());
 
+// The exports below make and write their files on `threads` threads (0:
+// as many as help, 1: one after the other on the calling thread); progress
+// is called on the calling thread only. When it returns false, the files
+// under way are finished and no other is started. Each throws BatchError,
+// before anything is written, when the folder cannot take the files.
+
 // "Por cidade": for every readable city row one HTML page, made by page(),
 // named "<Cidade> - <UF>.htm", then "index.htm" listing the pages by state.
-// Throws BatchError, before anything is written, when the folder cannot
-// take the files; errors from page() end the batch.
+// page() runs on the worker threads, several at once. An error from it
+// ends the batch; the pages written before stay.
 using CityPage = std::function<QByteArray(const CitySite&)>;
 BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
                             const BatchProgress& progress,
-                            const NumberLocale& locale = CurrentNumberLocale());
+                            const NumberLocale& locale = CurrentNumberLocale(), int threads = 0);
 
 // The index page: one heading per state (in alphabetical order), under it
 // a link per city.
@@ -89,7 +95,7 @@ QByteArray FileNameHref(const QString& fileName);
 // Elevação, Skew.
 BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
                                   const BatchProgress& progress,
-                                  const NumberLocale& locale = CurrentNumberLocale());
+                                  const NumberLocale& locale = CurrentNumberLocale(), int threads = 0);
 
 // One table file "Grade - <Satélite>.csv" for the satellite of the given
 // row: Latitude, Longitude, Azimute, Elevação, Skew, at altitude 0. Throws
@@ -98,6 +104,6 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
 // writes nothing.
 BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBounds& bounds,
                        const QString& folder, const BatchProgress& progress,
-                       const NumberLocale& locale = CurrentNumberLocale());
+                       const NumberLocale& locale = CurrentNumberLocale(), int threads = 0);
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
+#include "batch/BatchRunner.h"
 #include "batch/BatchTableFile.h"
 
 namespace {
@@ -15,7 +16,8 @@ namespace {
 } // namespace
 
 BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBounds& bounds,
-                       const QString& folder, const BatchProgress& progress, const NumberLocale& locale)
+                       const QString& folder, const BatchProgress& progress, const NumberLocale& locale,
+                       int threads)
 {
     const QString name = satellites.cell(0, satelliteRow);
     const QString positionText = satellites.cell(1, satelliteRow);
@@ -33,35 +35,40 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
     BatchResult result;
     result.folder = out.displayPath();
 
-    const long long lats = bounds.latCount();
+    const int lats = static_cast<int>(bounds.latCount());
     const long long lons = bounds.lonCount();
     const QChar delimiter = TableDelimiter(locale);
+    std::vector<QByteArray> lines(static_cast<size_t>(lats));
+    const bool finished = RunBatchItems(
+        lats,
+        [&](int i) {
+            const long double lat = bounds.latAt(i);
+            const QString latText = GridCoordinateText(lat, locale);
+            QByteArray& bytes = lines[static_cast<size_t>(i)];
+            bytes.reserve(static_cast<qsizetype>(lons * 40));
+            for (long long j = 0; j < lons; ++j) {
+                const long double lon = bounds.lonAt(j);
+                AppendTableLine(bytes,
+                                QStringList{latText, GridCoordinateText(lon, locale)}
+                                    + LookAngleCells(position, lat, lon, 0, locale),
+                                delimiter);
+            }
+        },
+        progress, threads);
+    // The grid is one file, written last: a cancel leaves nothing.
+    if (!finished) {
+        result.cancelled = true;
+        return result;
+    }
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(lats * lons * 40 + 64));
     AppendTableLine(bytes,
                     {QStringLiteral("Latitude"), QStringLiteral("Longitude"), QStringLiteral("Azimute"),
                      QStringLiteral("Elevação"), QStringLiteral("Skew")},
                     delimiter);
-    const int total = static_cast<int>(lats);
-    if (!progress(0, total)) {
-        result.cancelled = true;
-        return result;
-    }
-    for (long long i = 0; i < lats; ++i) {
-        const long double lat = bounds.latAt(i);
-        const QString latText = GridCoordinateText(lat, locale);
-        for (long long j = 0; j < lons; ++j) {
-            const long double lon = bounds.lonAt(j);
-            AppendTableLine(bytes,
-                            QStringList{latText, GridCoordinateText(lon, locale)}
-                                + LookAngleCells(position, lat, lon, 0, locale),
-                            delimiter);
-        }
-        // A cancel here leaves no file: the grid is one file, written last.
-        if (!progress(static_cast<int>(i + 1), total)) {
-            result.cancelled = true;
-            return result;
-        }
+    bytes.reserve(bytes.size() + static_cast<qsizetype>(lats) * (lines.empty() ? 0 : lines.front().size()));
+    for (QByteArray& line : lines) {
+        bytes += line;
+        line = QByteArray();
     }
     out.write(fileName, bytes);
     result.files << fileName;

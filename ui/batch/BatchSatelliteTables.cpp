@@ -3,6 +3,7 @@
 
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
+#include "batch/BatchRunner.h"
 #include "batch/BatchTableFile.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct Satellite {
 } // namespace
 
 BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
-                                  const BatchProgress& progress, const NumberLocale& locale)
+                                  const BatchProgress& progress, const NumberLocale& locale, int threads)
 {
     BatchResult result;
     BatchFileNames names(QStringLiteral(".csv"));
@@ -40,31 +41,31 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     result.folder = out.displayPath();
 
     const QChar delimiter = TableDelimiter(locale);
-    const int total = static_cast<int>(sats.size());
-    int done = 0;
-    if (!progress(done, total)) {
-        result.cancelled = true;
-        return result;
-    }
-    for (const Satellite& sat : sats) {
-        QByteArray bytes;
-        bytes.reserve(static_cast<qsizetype>(read.sites.size()) * 48 + 64);
-        AppendTableLine(bytes,
-                        {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
-                         QStringLiteral("Elevação"), QStringLiteral("Skew")},
-                        delimiter);
-        for (const CitySite& c : read.sites) {
+    std::vector<char> written(sats.size(), 0);
+    const bool finished = RunBatchItems(
+        static_cast<int>(sats.size()),
+        [&](int i) {
+            const Satellite& sat = sats[static_cast<size_t>(i)];
+            QByteArray bytes;
+            bytes.reserve(static_cast<qsizetype>(read.sites.size()) * 48 + 64);
             AppendTableLine(bytes,
-                            QStringList{c.city, c.state}
-                                + LookAngleCells(sat.position, c.lat, c.lon, c.altMetres / 1000, locale),
+                            {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
+                             QStringLiteral("Elevação"), QStringLiteral("Skew")},
                             delimiter);
-        }
-        out.write(sat.fileName, bytes);
-        result.files << sat.fileName;
-        if (!progress(++done, total)) {
-            result.cancelled = true;
-            return result;
-        }
+            for (const CitySite& c : read.sites) {
+                AppendTableLine(bytes,
+                                QStringList{c.city, c.state}
+                                    + LookAngleCells(sat.position, c.lat, c.lon, c.altMetres / 1000, locale),
+                                delimiter);
+            }
+            out.write(sat.fileName, bytes);
+            written[static_cast<size_t>(i)] = 1;
+        },
+        progress, threads);
+    for (size_t k = 0; k < sats.size(); ++k) {
+        if (written[k])
+            result.files << sats[k].fileName;
     }
+    result.cancelled = !finished;
     return result;
 }
