@@ -1,12 +1,27 @@
+#include "Dialogs.h"
+#include "Unit1.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("Parvolin v. 0.5 beta"));
-    w.resize(790, 504);
-    w.show();
+
+    // The standard dialogs (file, print, message boxes) in the user's language.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTranslations);
+
+    std::unique_ptr<TForm1> Form1;
+    RunHandler(nullptr, [&] { Form1 = std::make_unique<TForm1>(); });
+    if (!Form1)
+        return 1;
+    Form1->show();
     return app.exec();
 }

@@ -1,0 +1,101 @@
+// The one window of the program, Form1: the page "Planilhas" with the city
+// sheet, the satellite sheet and the site, and the page "Fita" with the
+// azimuth tape's controls.
+#ifndef PARVOLIN_UNIT1_H
+#define PARVOLIN_UNIT1_H
+
+#include "SheetCalculation.h"
+
+#include <QMainWindow>
+
+class ImageView;
+class NumEdit;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class TableView;
+class UpDown;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds every control, then runs FormCreate; an error leaving it is
+    // shown in the standard error box and the window opens all the same.
+    // programFolder is where the table files are looked up; the empty text
+    // means the folder of the program file.
+    explicit TForm1(const QString& programFolder = QString(), QWidget* parent = nullptr);
+
+    // The sheets before any file is loaded: their titles and empty rows.
+    static Sheet BuiltInSatelliteSheet();  // 7 columns, 100 rows
+    static Sheet BuiltInCitySheet();       // 5 columns, 10 rows
+
+    // The folder of the table files, with its trailing separator.
+    QString programFolder() const { return m_programFolder; }
+
+    // The clock of the sun-time column (today's date and the system's bias
+    // unless a test fixes them).
+    void setSunTimeFunction(SunTimeFunction sunTime) { m_sunTime = std::move(sunTime); }
+    const SunTimeFunction& sunTimeFunction() const { return m_sunTime; }
+
+    // The site the edits hold now, read latitude, longitude, altitude in
+    // that order. Throws ConversionError.
+    Site site() const;
+
+    // Handlers.
+    void FormCreate();
+    void Grid2SelectCell(int col, int row, bool& canSelect);
+    void Grid1SelectCell(int col, int row, bool& canSelect);
+    void Button1Click();
+
+    // Controls, named as their object names.
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;  // "Planilhas"
+    QWidget* TabSheet2;  // "Fita"
+
+    TableView* Grid2;    // city sheet
+    TableView* Grid1;    // satellite sheet
+    QFrame* Bevel1;
+    QLabel* Label3;
+    QLabel* Label4;      // chosen city
+    QLabel* Label21;     // its state
+    QLabel* Label1;
+    NumEdit* PBNumEdit1; // latitude, degrees
+    QLabel* Label2;
+    NumEdit* PBNumEdit2; // longitude, degrees
+    QLabel* Label7;
+    NumEdit* PBNumEdit3; // altitude, metres
+    QPushButton* Button1; // "Calcular"
+    QPushButton* Button2; // "Imprimir"
+    QPushButton* Button3; // "Gravar"
+
+    QScrollArea* ScrollBox1;
+    ImageView* Image1;
+    QLabel* Label5;
+    QLineEdit* Edit1;    // perimeter, mm
+    QLabel* Label10;
+    QLabel* Label9;
+    QLineEdit* Edit3;    // font size of the scale
+    UpDown* UpDown1;
+    QCheckBox* CheckBox1;
+    QPushButton* Button5; // "Executar"
+    QPushButton* Button6; // "Gravar Imagem"
+    QLabel* Label6;
+    QLineEdit* Edit2;    // resolution, dpi (hidden)
+    QLabel* Label8;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSheetsPage();
+    void buildTapePage();
+
+    QString m_programFolder;
+    SunTimeFunction m_sunTime;
+};
+
+#endif
