@@ -29,13 +29,13 @@ TEST(BatchTableFile, WritesTheLocalesNotationAndQuotesWhatTheReaderWouldSplit)
 TEST(BatchTableFile, ALineBreakInACellDoesNotStartARecord)
 {
     QByteArray out;
-    AppendTableLine(out, {QStringLiteral("um\r\ndois"), QStringLiteral("três\nquatro\r")}, QLatin1Char(';'));
-    EXPECT_EQ(out, QByteArray("um dois;tr\xeas quatro \r\n"));
+    AppendTableLine(out, {QStringLiteral("um\r\ndois"), QStringLiteral("três\nquatro\r"), QStringLiteral("€ ł")},
+                    QLatin1Char(';'));
+    EXPECT_EQ(out, QByteArray("um dois;tr\xeas quatro ;\x80 ?\r\n"));
 }
 
-TEST(BatchText, Windows1252WithAQuestionMarkForWhatItLacks)
+TEST(BatchText, IndexTextIsEscapedAndKeepsWhatWindows1252Lacks)
 {
-    EXPECT_EQ(EncodeBatchText(QStringLiteral("São € – ł 😀")), QByteArray("S\xe3o \x80 \x96 ? ?"));
     EXPECT_EQ(HtmlTextBytes(QStringLiteral("A&B <São> \"x\" ł 😀")),
               QByteArray("A&amp;B &lt;S\xe3o&gt; &quot;x&quot; &#322; &#128512;"));
 }

@@ -2,6 +2,8 @@
 // closing message.
 #include "batch/BatchExport.h"
 
+#include "NumEdit.h"
+
 namespace {
 
 bool rowIsEmpty(const Sheet& sheet, int row)
@@ -43,6 +45,10 @@ CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale)
             out.skipped.push_back(skip);
             continue;
         }
+        // "Calcular" reads the site back from the edits that choosing the
+        // city filled, so a value takes the road through their text too.
+        for (long double& v : values)
+            v = NumEditValue(NumEditText(v, locale), locale);
         out.sites.push_back({r, cities.cell(0, r), cities.cell(1, r), values[0], values[1], values[2]});
     }
     return out;

@@ -52,8 +52,9 @@ struct CitySites {
     std::vector<SkippedRow> skipped;  // the other data rows
 };
 
-// Reads every data row of the city sheet as choosing it would: latitude,
-// longitude, altitude from columns 2, 3, 4. A row with a cell that is not a
+// Reads every data row of the city sheet as choosing it and pressing
+// "Calcular" would: latitude, longitude, altitude from columns 2, 3, 4, each
+// as the site edit shows and gives it back. A row with a cell that is not a
 // number (an empty one included) is skipped with its reason.
 CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
 

@@ -1,6 +1,6 @@
 #include "batch/BatchTableFile.h"
 
-#include "batch/BatchText.h"
+#include "Cp1252.h"
 
 QChar TableDelimiter(const NumberLocale& locale)
 {
@@ -21,7 +21,7 @@ void AppendTableLine(QByteArray& out, const QStringList& fields, QChar delimiter
             field.replace(QString(quote), QStringLiteral("\"\""));
             field = quote + field + quote;
         }
-        out += EncodeBatchText(field);
+        out += EncodeCp1252(field);
     }
     out += "\r\n";
 }
