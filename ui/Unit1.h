@@ -71,6 +71,12 @@ public:
     QPushButton* Button1; // "Calcular"
     QPushButton* Button2; // "Imprimir"
     QPushButton* Button3; // "Gravar"
+    // Batch export, under "Gravar" (Unit1Batch.cpp).
+    QPushButton* Button7; // "Por satélite"
+    QPushButton* Button8; // "Grade"
+    void Button7Click();
+    void Button8Click();
+    QString batchFolder;  // the folder last chosen for a batch
 
     QScrollArea* ScrollBox1;
     ImageView* Image1;

@@ -98,6 +98,11 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
                                   const BatchProgress& progress,
                                   const NumberLocale& locale = CurrentNumberLocale(), int threads = 0);
 
+// The orbital position of the satellite of the row, for the grid; throws
+// BatchError when the row is no satellite or its position no number.
+long double GridSatellitePosition(const Sheet& satellites, int satelliteRow,
+                                  const NumberLocale& locale = CurrentNumberLocale());
+
 // One table file "Grade - <Satélite>.csv" for the satellite of the given
 // row: Latitude, Longitude, Azimute, Elevação, Skew, at altitude 0. Throws
 // BatchError when the row has no position or the bounds make no grid,

@@ -15,17 +15,24 @@ namespace {
 
 } // namespace
 
+long double GridSatellitePosition(const Sheet& satellites, int satelliteRow, const NumberLocale& locale)
+{
+    const QString positionText = satellites.cell(1, satelliteRow);
+    if (satelliteRow < 1 || positionText.isEmpty())
+        refuse(QStringLiteral("Escolha na planilha de satélites a linha de um satélite com posição."));
+    long double position = 0;
+    if (!TryStrToFloat(positionText, position, locale))
+        refuse(QStringLiteral("A posição \"%1\" do satélite \"%2\" não é um número.")
+                   .arg(positionText, satellites.cell(0, satelliteRow)));
+    return position;
+}
+
 BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBounds& bounds,
                        const QString& folder, const BatchProgress& progress, const NumberLocale& locale,
                        int threads)
 {
     const QString name = satellites.cell(0, satelliteRow);
-    const QString positionText = satellites.cell(1, satelliteRow);
-    long double position = 0;
-    if (satelliteRow < 1 || positionText.isEmpty())
-        refuse(QStringLiteral("Escolha na planilha de satélites a linha de um satélite com posição."));
-    if (!TryStrToFloat(positionText, position, locale))
-        refuse(QStringLiteral("A posição \"%1\" do satélite \"%2\" não é um número.").arg(positionText, name));
+    const long double position = GridSatellitePosition(satellites, satelliteRow, locale);
     const QString problem = GridBoundsProblem(bounds);
     if (!problem.isEmpty())
         refuse(problem);
