@@ -54,6 +54,16 @@ QByteArray CityIndexHtml(const std::vector<CityPageLink>& links)
     return out;
 }
 
+CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
+                            const NumberLocale& locale)
+{
+    return [satellites, sunTime, html, locale](const CitySite& city) {
+        Sheet sheet = satellites;
+        CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres}, sunTime, locale);
+        return html(sheet);
+    };
+}
+
 BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
                             const BatchProgress& progress, const NumberLocale& locale, int threads)
 {

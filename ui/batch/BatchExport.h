@@ -7,6 +7,7 @@
 
 #include "NumberText.h"
 #include "Sheet.h"
+#include "SheetCalculation.h"
 #include "batch/GridBounds.h"
 
 #include <QByteArray>
@@ -80,6 +81,14 @@ using CityPage = std::function<QByteArray(const CitySite&)>;
 BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
                             const BatchProgress& progress,
                             const NumberLocale& locale = CurrentNumberLocale(), int threads = 0);
+
+// The page "Gravar" would write after choosing the city and pressing
+// "Calcular": a copy of the satellite sheet calculated for the city's site
+// with the given clock, handed to the HTML writer. Safe to call from
+// several threads at once when sunTime and html are.
+using SheetHtmlWriter = std::function<QByteArray(const Sheet&)>;
+CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
+                            const NumberLocale& locale = CurrentNumberLocale());
 
 // The index page: one heading per state (in alphabetical order), under it
 // a link per city.
