@@ -16,17 +16,10 @@ using batchtest::readAll;
 
 Sheet satelliteSheet(std::initializer_list<QStringList> rows)
 {
-    Sheet s = Sheet::withTitles({QStringLiteral("Satelite"), QStringLiteral("Posição"), QStringLiteral("Azimute"),
+    return batchtest::sheetWith({QStringLiteral("Satelite"), QStringLiteral("Posição"), QStringLiteral("Azimute"),
                                  QStringLiteral("Elevação"), QStringLiteral("Hora Az."),
                                  QStringLiteral("Polarização")},
-                                static_cast<int>(rows.size()) + 1, 7);
-    int r = 1;
-    for (const QStringList& row : rows) {
-        for (int c = 0; c < row.size(); ++c)
-            s.setCell(c, r, row[c]);
-        ++r;
-    }
-    return s;
+                                rows, 7);
 }
 
 QList<QByteArray> linesOf(const QByteArray& file)

@@ -28,13 +28,10 @@ inline QStringList entries(const QString& folder)
                                   QDir::Name);
 }
 
-// A city sheet from rows of {city, state, lat, lon, alt}.
-inline Sheet citySheet(std::initializer_list<QStringList> rows)
+// A sheet of the given titles and data rows, at least colCount wide.
+inline Sheet sheetWith(const QStringList& titles, std::initializer_list<QStringList> rows, int colCount = 0)
 {
-    Sheet s = Sheet::withTitles({QStringLiteral("Cidade"), QStringLiteral("Estado"),
-                                 QStringLiteral("Latitude"), QStringLiteral("Longitude"),
-                                 QStringLiteral("Altitude")},
-                                static_cast<int>(rows.size()) + 1);
+    Sheet s = Sheet::withTitles(titles, static_cast<int>(rows.size()) + 1, colCount);
     int r = 1;
     for (const QStringList& row : rows) {
         for (int c = 0; c < row.size(); ++c)
@@ -42,6 +39,14 @@ inline Sheet citySheet(std::initializer_list<QStringList> rows)
         ++r;
     }
     return s;
+}
+
+// A city sheet from rows of {city, state, lat, lon, alt}.
+inline Sheet citySheet(std::initializer_list<QStringList> rows)
+{
+    return sheetWith({QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Latitude"),
+                      QStringLiteral("Longitude"), QStringLiteral("Altitude")},
+                     rows);
 }
 
 // Sets the locale for the test's lifetime and puts en_US back after.
