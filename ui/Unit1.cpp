@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 template <class W>
@@ -27,7 +29,9 @@ W* place(W* widget, const char* name, int x, int y, int w, int h)
     return widget;
 }
 
-// A label that is as wide as its text when no size is given.
+// A label that is as wide as its text when no size is given; a caption
+// whose text needs more than the given width in this font gets it rather
+// than being cut.
 QLabel* makeLabel(QWidget* page, const char* name, const QString& text, int x, int y, int w = -1, int h = 13)
 {
     auto* label = new QLabel(text, page);
@@ -36,7 +40,7 @@ QLabel* makeLabel(QWidget* page, const char* name, const QString& text, int x, i
         label->move(x, y);
         label->adjustSize();
     } else {
-        label->setGeometry(x, y, w, h);
+        label->setGeometry(x, y, std::max(w, label->sizeHint().width()), h);
     }
     return label;
 }
@@ -179,23 +183,23 @@ void TForm1::buildTapePage()
 
     const QString decimal = QString(CurrentNumberLocale().decimal);
     Label5 = makeLabel(page, "Label5", QStringLiteral("Perimetro"), 8, 400);
-    Edit1 = place(new QLineEdit(QStringLiteral("239") + decimal + QStringLiteral("389"), page), "Edit1", 88, 396, 73,
+    Edit1 = place(new QLineEdit(QStringLiteral("239") + decimal + QStringLiteral("389"), page), "Edit1", 96, 396, 73,
                   21);
-    Label10 = makeLabel(page, "Label10", QStringLiteral("Milimetros"), 168, 400);
+    Label10 = makeLabel(page, "Label10", QStringLiteral("Milimetros"), 176, 400);
     Label5->setBuddy(Edit1);
 
     Label9 = makeLabel(page, "Label9", QStringLiteral("Tamanho Fonte"), 8, 428);
-    Edit3 = place(new QLineEdit(page), "Edit3", 88, 424, 41, 21);
-    UpDown1 = place(new UpDown(page), "UpDown1", 129, 424, 16, 21);
+    Edit3 = place(new QLineEdit(page), "Edit3", 96, 424, 41, 21);
+    UpDown1 = place(new UpDown(page), "UpDown1", 137, 424, 16, 21);
     UpDown1->setRange(2, 100);
     UpDown1->setPosition(25);
     UpDown1->setAssociate(Edit3);
     Label9->setBuddy(Edit3);
 
-    CheckBox1 = place(new QCheckBox(QStringLiteral("Negrito"), page), "CheckBox1", 168, 426, 97, 17);
+    CheckBox1 = place(new QCheckBox(QStringLiteral("Negrito"), page), "CheckBox1", 176, 426, 97, 17);
 
-    Button5 = makeButton(page, "Button5", QStringLiteral("Executar"), 288, 394, 113, 25);
-    Button6 = makeButton(page, "Button6", QStringLiteral("Gravar Imagem"), 288, 422, 113, 25);
+    Button5 = makeButton(page, "Button5", QStringLiteral("Executar"), 296, 394, 113, 25);
+    Button6 = makeButton(page, "Button6", QStringLiteral("Gravar Imagem"), 296, 422, 113, 25);
 
     // Every tape is drawn at 300 dpi: the resolution can be neither seen
     // nor changed.

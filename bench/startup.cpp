@@ -1,0 +1,124 @@
+// Start-up with tables of the real size (every municipality of Brazil, a
+// generous list of satellites) and one "Calcular" over 200 satellites.
+// Aims: the two tables loaded in under 50 ms, a calculation under 5 ms.
+#include "Cp1252.h"
+#include "NumEdit.h"
+#include "SheetCalculation.h"
+#include "TableFile.h"
+#include "TableView.h"
+#include "Unit1.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kCities = 5600;
+constexpr int kSatellites = 200;
+
+void writeTable(const QString& path, const QStringList& lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the benchmark's tables");
+    f.write(EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+QString number(double v, int decimals, QChar delimiter)
+{
+    QString s = QString::number(v, 'f', decimals);
+    if (delimiter == QLatin1Char(';'))
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+// A program folder holding both pairs of tables.
+class Tables {
+public:
+    Tables()
+    {
+        for (const QChar d : {QLatin1Char(','), QLatin1Char(';')}) {
+            const QString suffix = d == QLatin1Char(';') ? QStringLiteral("_vg") : QString();
+            QStringList cities{QStringLiteral("Cidade%1Estado%1Latitude%1Longitude%1Altitude").arg(d)};
+            for (int i = 0; i < kCities; ++i)
+                cities << QStringLiteral("São João do Município %2%1MG%1%3%1%4%1%5")
+                              .arg(d)
+                              .arg(i)
+                              .arg(number(-33.7 + 38.0 * i / kCities, 6, d))
+                              .arg(number(-73.9 + 39.1 * ((i * 37) % kCities) / kCities, 6, d))
+                              .arg((i * 13) % 1600);
+            writeTable(m_dir.filePath(QStringLiteral("municipios%1.csv").arg(suffix)), cities);
+            QStringList satellites{QStringLiteral("Satelite%1Posição").arg(d)};
+            for (int i = 0; i < kSatellites; ++i)
+                satellites << QStringLiteral("Satélite %2%1%3").arg(d).arg(i).arg(number(-180.0 + 1.8 * i, 1, d));
+            writeTable(m_dir.filePath(QStringLiteral("satelite%1.csv").arg(suffix)), satellites);
+        }
+    }
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const Tables& tables()
+{
+    static const Tables t;
+    return t;
+}
+
+// FormCreate alone: the probe and the two tables into the sheets. Arg 1 is
+// a decimal-point locale, 0 a decimal-comma one (probe fails, built-in
+// sheets restored, comma pair loaded).
+void BM_FormCreate(benchmark::State& state)
+{
+    SetCurrentNumberLocale(state.range(0) ? QStringLiteral("en_US") : QStringLiteral("pt_BR"));
+    TForm1 form(tables().folder());
+    for (auto _ : state)
+        form.FormCreate();
+    if (form.Grid2->rowCount() != kCities + 1 || form.Grid1->rowCount() != kSatellites + 1)
+        state.SkipWithError("tables not loaded");
+}
+BENCHMARK(BM_FormCreate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The whole window: controls, built-in sheets and FormCreate.
+void BM_WindowCreation(benchmark::State& state)
+{
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    for (auto _ : state) {
+        auto form = std::make_unique<TForm1>(tables().folder());
+        benchmark::DoNotOptimize(form.get());
+    }
+}
+BENCHMARK(BM_WindowCreation)->Unit(benchmark::kMillisecond);
+
+// One "Calcular" over the 200 satellites, today's sun times included, and
+// the view told of the new cells.
+void BM_Calcular(benchmark::State& state)
+{
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    TForm1 form(tables().folder());
+    form.PBNumEdit1->setValue(-23.5505L);
+    form.PBNumEdit2->setValue(-46.6333L);
+    form.PBNumEdit3->setValue(760);
+    for (auto _ : state)
+        form.Button1Click();
+}
+BENCHMARK(BM_Calcular)->Unit(benchmark::kMillisecond);
+
+// The calculation on the sheet alone, as the batch export runs it per city.
+void BM_CalculateSheet(benchmark::State& state)
+{
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    Sheet sheet = TForm1::BuiltInSatelliteSheet();
+    LoadTableFile(sheet, tables().folder() + QStringLiteral("/satelite_vg.csv"));
+    const SunTimeFunction sun = FixedDateSunTime(21, 6, 2025, 180);
+    for (auto _ : state)
+        CalculateSheet(sheet, Site{-23.5505L, -46.6333L, 760}, sun);
+}
+BENCHMARK(BM_CalculateSheet)->Unit(benchmark::kMillisecond);
+
+} // namespace
