@@ -166,6 +166,7 @@ void TForm1::buildSheetsPage()
     Grid2->setSelectCellHandler([this](int col, int row, bool& canSelect) { Grid2SelectCell(col, row, canSelect); });
     Grid1->setSelectCellHandler([this](int col, int row, bool& canSelect) { Grid1SelectCell(col, row, canSelect); });
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { Button1Click(); }); });
+    setUpSheets();
 }
 
 void TForm1::buildTapePage()

@@ -8,12 +8,15 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class ImageView;
 class NumEdit;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -50,6 +53,11 @@ public:
     void Grid2SelectCell(int col, int row, bool& canSelect);
     void Grid1SelectCell(int col, int row, bool& canSelect);
     void Button1Click();
+    // The sheets' alignment query: sets the horizontal alignment only.
+    void Grid1GetAlignment(int row, int col, Qt::Alignment& horizontal, Qt::Alignment& vertical);
+    void Grid2GetAlignment(int row, int col, Qt::Alignment& horizontal, Qt::Alignment& vertical);
+    void Button2Click();  // "Imprimir"
+    void Button3Click();  // "Gravar"
 
     // Controls, named as their object names.
     QTabWidget* PageControl1;
@@ -99,9 +107,13 @@ protected:
 private:
     void buildSheetsPage();
     void buildTapePage();
+    // Look, alignment and sorting of both sheets, "Imprimir" and "Gravar".
+    void setUpSheets();
 
     QString m_programFolder;
     SunTimeFunction m_sunTime;
+    // The printer of the print dialog, kept with its choices between prints.
+    std::shared_ptr<QPrinter> m_printer;
 };
 
 #endif
