@@ -1,12 +1,18 @@
 #include "Unit1Batch.h"
 
 #include "Dialogs.h"
+#include "SheetHtml.h"
 #include "TableView.h"
 #include "Unit1.h"
 #include "batch/BatchExport.h"
+#include "calc.h"
 
+#include <QDate>
 #include <QProgressDialog>
 #include <QPushButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -63,11 +69,41 @@ QString askBatchFolder(TForm1& form, const QString& caption)
     return folder;
 }
 
+// The clock of the pages: the window's. Today's, which reads the date and
+// the time zone afresh for every cell, is read once when the batch starts
+// instead, so that every page is of the same day and the page threads do
+// not queue for the time-zone lock.
+SunTimeFunction batchSunTime(const SunTimeFunction& windowClock)
+{
+    if (windowClock.target_type() != TodaySunTime().target_type())
+        return windowClock;
+    const QDate today = QDate::currentDate();
+    return FixedDateSunTime(today.day(), today.month(), today.year(), calc::TimeZoneBiasMinutes());
+}
+
+// The satellite sheet's alignment as its view answers it, taken here for
+// the page threads, which must not call into the view.
+std::function<bool(int, int)> alignmentOf(const TableView* grid, int rows, int cols)
+{
+    std::vector<char> right(static_cast<size_t>(rows) * static_cast<size_t>(cols), 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c)
+            right[static_cast<size_t>(r * cols + c)] = grid->sheetModel()->alignment(r, c).testFlag(Qt::AlignRight);
+    }
+    return [right = std::move(right), rows, cols](int row, int col) {
+        return row >= 0 && row < rows && col >= 0 && col < cols && right[static_cast<size_t>(row * cols + col)];
+    };
+}
+
 } // namespace
 
 void SetUpBatchButtons(TForm1& form)
 {
     const int top = form.Button3->y() + 32;
+    form.Button4 = makeBatchButton(
+        form, "Button4", QStringLiteral("Por cidade"), top,
+        QStringLiteral("Grava numa pasta, para cada cidade da tabela de cidades, a página HTML que \"Gravar\" "
+                       "daria depois de \"Calcular\" nessa cidade, e um índice das páginas (index.htm)"));
     form.Button7 = makeBatchButton(
         form, "Button7", QStringLiteral("Por satélite"), top + 32,
         QStringLiteral("Grava numa pasta uma tabela (.csv) por satélite, com o azimute, a elevação e o skew "
@@ -76,11 +112,35 @@ void SetUpBatchButtons(TForm1& form)
         form, "Button8", QStringLiteral("Grade"), top + 64,
         QStringLiteral("Grava numa pasta uma tabela (.csv) com o azimute, a elevação e o skew do satélite da "
                        "linha escolhida numa grade de latitudes e longitudes"));
-    QWidget::setTabOrder(form.Button3, form.Button7);
+    QWidget::setTabOrder(form.Button3, form.Button4);
+    QWidget::setTabOrder(form.Button4, form.Button7);
     QWidget::setTabOrder(form.Button7, form.Button8);
     TForm1* f = &form;
+    QObject::connect(form.Button4, &QPushButton::clicked, f, [f] { RunHandler(f, [f] { f->Button4Click(); }); });
     QObject::connect(form.Button7, &QPushButton::clicked, f, [f] { RunHandler(f, [f] { f->Button7Click(); }); });
     QObject::connect(form.Button8, &QPushButton::clicked, f, [f] { RunHandler(f, [f] { f->Button8Click(); }); });
+}
+
+void TForm1::Button4Click()
+{
+    const QString folder = askBatchFolder(*this, QStringLiteral("Pasta para as páginas por cidade"));
+    if (folder.isEmpty())
+        return;
+    const Sheet satellites = Grid1->sheet();
+    const Sheet cities = Grid2->sheet();
+    // "Calcular" widens a narrower sheet to its seven columns.
+    const auto aligned =
+        alignmentOf(Grid1, satellites.rowCount(), std::max(satellites.colCount(), SatelliteColumn::Mark + 1));
+    const HtmlColours colours = HtmlColours::fromPalette(Grid1->palette());
+    const CityPage page = CalculatedCityPage(satellites, batchSunTime(sunTimeFunction()),
+                                             [aligned, colours](const Sheet& s) { return SheetToHtml(s, aligned, colours); });
+    BatchResult result;
+    {
+        BatchProgressDialog progress(this, QStringLiteral("Gravando as páginas por cidade..."),
+                                     QStringLiteral("arquivos"));
+        result = ExportCityPages(cities, folder, page, progress.callback());
+    }
+    Dialogs().showInformation(this, BatchSummary(result));
 }
 
 void TForm1::Button7Click()

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ TEST_F(BatchWindow, ButtonsSitUnderGravarWithItsSizeAndFollowItInTheTabOrder)
         const char* text;
         int top;
     } buttons[] = {
+        {form->Button4, "Por cidade", 296},
         {form->Button7, "Por satélite", 328},
         {form->Button8, "Grade", 360},
     };
@@ -91,6 +93,54 @@ TEST_F(BatchWindow, ButtonsSitUnderGravarWithItsSizeAndFollowItInTheTabOrder)
         EXPECT_EQ(previous->nextInFocusChain(), b.button) << b.text;
         previous = b.button;
     }
+}
+
+// What "Gravar" writes after choosing the city row and pressing "Calcular".
+QByteArray gravarAfterCalcular(TForm1& form, FakeDialogs& dialogs, int cityRow)
+{
+    bool may = true;
+    form.Grid2SelectCell(0, cityRow, may);
+    form.Button1Click();
+    QTemporaryDir dir;
+    dialogs.saveAnswers.push_back(SaveFileAnswer{dir.filePath(QStringLiteral("gravar")), 0});
+    form.Button3Click();
+    return batchtest::readAll(dir.filePath(QStringLiteral("gravar.htm")));
+}
+
+TEST_F(BatchWindow, APorCidadePageIsByteForByteWhatGravarWritesForThatCity)
+{
+    // Another day than today, so that a page made with today's clock differs.
+    form->setSunTimeFunction(FixedDateSunTime(15, 6, 2026, 180));
+    const WindowState before = state();
+    dialogs.directoryAnswers.push_back(out.path());
+    form->Button4->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(state() == before);
+    const QStringList pages = {QStringLiteral("Brasília - DF.htm"), QStringLiteral("Macapá - AP.htm"),
+                               QStringLiteral("São Paulo - SP.htm")};
+    EXPECT_EQ(entries(out.path()), pages + QStringList{QStringLiteral("index.htm")});
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations[0].startsWith(
+        QStringLiteral("4 arquivos gravados na pasta \"%1\".\n\n1 linha ignorada:").arg(QDir::toNativeSeparators(out.path()))));
+
+    const int rows[] = {1, 2, 4};
+    const QRegularExpression clock(QStringLiteral(">\\d\\d:\\d\\d:\\d\\d<"));
+    int times = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray page = batchtest::readAll(out.filePath(pages[i]));
+        EXPECT_EQ(page, gravarAfterCalcular(*form, dialogs, rows[i])) << pages[i].toStdString();
+        times += static_cast<int>(clock.globalMatch(QString::fromLatin1(page)).hasNext());
+    }
+    EXPECT_GT(times, 0) << "no sun time on any page: the clock was not put to the test";
+}
+
+TEST_F(BatchWindow, WithTodaysClockThePagesShowTodaysSunTimes)
+{
+    dialogs.directoryAnswers.push_back(out.path());
+    form->Button4->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(batchtest::readAll(out.filePath(QStringLiteral("São Paulo - SP.htm"))),
+              gravarAfterCalcular(*form, dialogs, 4));
 }
 
 TEST_F(BatchWindow, PorSateliteWritesATablePerSatelliteAndSaysSo)
