@@ -1,27 +1,33 @@
 // The batch exports over the real tables (5,571 cities, 165 satellites)
-// into a temporary folder: "Por satélite", and "Por cidade" split into its
-// calculation and its writing.
+// into a temporary folder: "Por satélite", and "Por cidade" whole and split
+// into its calculating and its writing.
+#include "SheetAlignment.h"
 #include "SheetCalculation.h"
+#include "SheetHtml.h"
 #include "TableFile.h"
 #include "Unit1.h"
 #include "batch/BatchExport.h"
+#include "batch/BatchRunner.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <chrono>
+#include <memory>
 
 namespace {
 
 struct RealTables {
     Sheet satellites = TForm1::BuiltInSatelliteSheet();
     Sheet cities = TForm1::BuiltInCitySheet();
+    CitySites sites;
     RealTables()
     {
         SetCurrentNumberLocale(QStringLiteral("pt_BR"));
         LoadTableFile(satellites, QStringLiteral(PARVOLIN_BINARY_DIR "/satelite_vg.csv"));
         LoadTableFile(cities, QStringLiteral(PARVOLIN_BINARY_DIR "/municipios_vg.csv"));
+        sites = ReadCitySites(cities);
     }
 };
 
@@ -33,37 +39,113 @@ const RealTables& tables()
 
 const BatchProgress kNoCancel = [](int, int) { return true; };
 
+// The clock a batch uses: one day, one time zone.
+SunTimeFunction clock()
+{
+    return FixedDateSunTime(22, 12, 2026, 180);
+}
+
+SheetHtmlWriter htmlWriter()
+{
+    const HtmlColours colours = HtmlColours::fromPalette(QApplication::palette());
+    return [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); };
+}
+
+// Seconds per city page, printed in the unit that suits.
+void perPage(benchmark::State& state)
+{
+    state.counters["per_page"] =
+        benchmark::Counter(static_cast<double>(tables().sites.sites.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A fresh temporary folder per run; making it and deleting the files
+// afterwards are not timed.
+class TimedFolder {
+public:
+    explicit TimedFolder(benchmark::State& state) : m_state(state)
+    {
+        m_state.PauseTiming();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_state.ResumeTiming();
+    }
+    ~TimedFolder()
+    {
+        m_state.PauseTiming();
+        m_dir.reset();
+        m_state.ResumeTiming();
+    }
+    QString path() const { return m_dir->path(); }
+
+private:
+    benchmark::State& m_state;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
 void BM_PorSatelite(benchmark::State& state)
 {
     const RealTables& t = tables();
     for (auto _ : state) {
-        QTemporaryDir dir;
+        const TimedFolder dir(state);
         const BatchResult r = ExportSatelliteTables(t.satellites, t.cities, dir.path(), kNoCancel,
                                                     CurrentNumberLocale(), static_cast<int>(state.range(0)));
         if (r.files.size() != 165)
             state.SkipWithError("not every satellite was written");
     }
 }
-BENCHMARK(BM_PorSatelite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PorSatelite)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-// The sheet calculation of every city, as "Por cidade" runs it per page,
-// on one thread: the calculating share of a page.
-void BM_PorCidadeCalculationOnly(benchmark::State& state)
+// The whole of "Por cidade": 5,571 pages and the index.
+void BM_PorCidade(benchmark::State& state)
 {
     const RealTables& t = tables();
-    const CitySites sites = ReadCitySites(t.cities);
-    const SunTimeFunction sunTime = state.range(0) ? TodaySunTime() : FixedDateSunTime(22, 12, 2026, 180);
+    const CityPage page = CalculatedCityPage(t.satellites, clock(), htmlWriter());
     for (auto _ : state) {
-        for (const CitySite& c : sites.sites) {
-            Sheet s = t.satellites;
-            CalculateSheet(s, Site{c.lat, c.lon, c.altMetres}, sunTime);
-            benchmark::DoNotOptimize(s);
-        }
+        const TimedFolder dir(state);
+        const BatchResult r = ExportCityPages(t.cities, dir.path(), page, kNoCancel);
+        if (r.files.size() != static_cast<int>(t.sites.sites.size()) + 1)
+            state.SkipWithError("not every page was written");
     }
-    state.counters["us_per_page"] = benchmark::Counter(static_cast<double>(sites.sites.size()),
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    perPage(state);
 }
-BENCHMARK(BM_PorCidadeCalculationOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PorCidade)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Its calculating share: the sheet calculated for every city (and, with
+// html:1, turned into the page), nothing written.
+void BM_PorCidadeCalculating(benchmark::State& state)
+{
+    const RealTables& t = tables();
+    const SheetHtmlWriter html = state.range(1) ? htmlWriter() : [](const Sheet&) { return QByteArray(); };
+    const CityPage page = CalculatedCityPage(t.satellites, clock(), html);
+    const int n = static_cast<int>(t.sites.sites.size());
+    for (auto _ : state) {
+        RunBatchItems(
+            n, [&](int i) { benchmark::DoNotOptimize(page(t.sites.sites[static_cast<size_t>(i)])); }, kNoCancel,
+            static_cast<int>(state.range(0)));
+    }
+    perPage(state);
+}
+BENCHMARK(BM_PorCidadeCalculating)
+    ->ArgNames({"threads", "html"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// Its writing share: the same number of pages of the real size, made once.
+void BM_PorCidadeWriting(benchmark::State& state)
+{
+    const RealTables& t = tables();
+    const QByteArray bytes = CalculatedCityPage(t.satellites, clock(), htmlWriter())(t.sites.sites.front());
+    for (auto _ : state) {
+        const TimedFolder dir(state);
+        ExportCityPages(t.cities, dir.path(), [&](const CitySite&) { return bytes; }, kNoCancel);
+    }
+    state.counters["page_kB"] = static_cast<double>(bytes.size()) / 1000.0;
+    perPage(state);
+}
+BENCHMARK(BM_PorCidadeWriting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
