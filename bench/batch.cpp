@@ -93,7 +93,13 @@ void BM_PorSatelite(benchmark::State& state)
             state.SkipWithError("not every satellite was written");
     }
 }
-BENCHMARK(BM_PorSatelite)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PorSatelite)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // The whole of "Por cidade": 5,571 pages and the index.
 void BM_PorCidade(benchmark::State& state)

@@ -69,6 +69,18 @@ QString askBatchFolder(TForm1& form, const QString& caption)
     return folder;
 }
 
+// Runs a batch under a progress dialog, then says in one message what it did.
+template <class Run>
+void runBatch(TForm1& form, const QString& what, const QString& unit, Run run)
+{
+    BatchResult result;
+    {
+        BatchProgressDialog progress(&form, what, unit);
+        result = run(progress.callback());
+    }
+    Dialogs().showInformation(&form, BatchSummary(result));
+}
+
 // The clock of the pages: the window's. Today's, which reads the date and
 // the time zone afresh for every cell, is read once when the batch starts
 // instead, so that every page is of the same day and the page threads do
@@ -132,15 +144,11 @@ void TForm1::Button4Click()
     const auto aligned =
         alignmentOf(Grid1, satellites.rowCount(), std::max(satellites.colCount(), SatelliteColumn::Mark + 1));
     const HtmlColours colours = HtmlColours::fromPalette(Grid1->palette());
-    const CityPage page = CalculatedCityPage(satellites, batchSunTime(sunTimeFunction()),
-                                             [aligned, colours](const Sheet& s) { return SheetToHtml(s, aligned, colours); });
-    BatchResult result;
-    {
-        BatchProgressDialog progress(this, QStringLiteral("Gravando as páginas por cidade..."),
-                                     QStringLiteral("arquivos"));
-        result = ExportCityPages(cities, folder, page, progress.callback());
-    }
-    Dialogs().showInformation(this, BatchSummary(result));
+    const CityPage page =
+        CalculatedCityPage(satellites, batchSunTime(sunTimeFunction()),
+                           [aligned, colours](const Sheet& s) { return SheetToHtml(s, aligned, colours); });
+    runBatch(*this, QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
+             [&](const BatchProgress& progress) { return ExportCityPages(cities, folder, page, progress); });
 }
 
 void TForm1::Button7Click()
@@ -151,13 +159,10 @@ void TForm1::Button7Click()
     // Copies: the batch reads them on its threads while the dialog runs.
     const Sheet satellites = Grid1->sheet();
     const Sheet cities = Grid2->sheet();
-    BatchResult result;
-    {
-        BatchProgressDialog progress(this, QStringLiteral("Gravando as tabelas por satélite..."),
-                                     QStringLiteral("arquivos"));
-        result = ExportSatelliteTables(satellites, cities, folder, progress.callback());
-    }
-    Dialogs().showInformation(this, BatchSummary(result));
+    runBatch(*this, QStringLiteral("Gravando as tabelas por satélite..."), QStringLiteral("arquivos"),
+             [&](const BatchProgress& progress) {
+                 return ExportSatelliteTables(satellites, cities, folder, progress);
+             });
 }
 
 void TForm1::Button8Click()
@@ -172,10 +177,6 @@ void TForm1::Button8Click()
     const QString folder = askBatchFolder(*this, QStringLiteral("Pasta para a grade"));
     if (folder.isEmpty())
         return;
-    BatchResult result;
-    {
-        BatchProgressDialog progress(this, QStringLiteral("Calculando a grade..."), QStringLiteral("latitudes"));
-        result = ExportGrid(satellites, row, bounds, folder, progress.callback());
-    }
-    Dialogs().showInformation(this, BatchSummary(result));
+    runBatch(*this, QStringLiteral("Calculando a grade..."), QStringLiteral("latitudes"),
+             [&](const BatchProgress& progress) { return ExportGrid(satellites, row, bounds, folder, progress); });
 }
