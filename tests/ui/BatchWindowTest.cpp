@@ -120,8 +120,9 @@ TEST_F(BatchWindow, APorCidadePageIsByteForByteWhatGravarWritesForThatCity)
                                QStringLiteral("São Paulo - SP.htm")};
     EXPECT_EQ(entries(out.path()), pages + QStringList{QStringLiteral("index.htm")});
     ASSERT_EQ(dialogs.informations.size(), 1);
-    EXPECT_TRUE(dialogs.informations[0].startsWith(QStringLiteral("4 arquivos gravados na pasta \"%1\".\n\n1 linha ignorada:")
-                                                       .arg(QDir::toNativeSeparators(out.path()))));
+    const QString folder = QDir::toNativeSeparators(out.path());
+    EXPECT_TRUE(dialogs.informations[0].startsWith(
+        QStringLiteral("4 arquivos gravados na pasta \"%1\".\n\n1 linha ignorada:").arg(folder)));
 
     const int rows[] = {1, 2, 4};
     const QRegularExpression clock(QStringLiteral(">\\d\\d:\\d\\d:\\d\\d<"));
