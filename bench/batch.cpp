@@ -154,4 +154,22 @@ void BM_PorCidadeWriting(benchmark::State& state)
 }
 BENCHMARK(BM_PorCidadeWriting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// "Grade" over Brazil at a twentieth of a degree: 641,601 points.
+void BM_Grade(benchmark::State& state)
+{
+    const RealTables& t = tables();
+    GridBounds bounds;
+    bounds.step = 0.05L;
+    for (auto _ : state) {
+        const TimedFolder dir(state);
+        const BatchResult r = ExportGrid(t.satellites, 1, bounds, dir.path(), kNoCancel);
+        if (r.files.size() != 1)
+            state.SkipWithError("no grid written");
+    }
+    state.counters["per_point"] = benchmark::Counter(static_cast<double>(GridPointCount(bounds)),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Grade)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "batch/BatchFolder.h"
 
 #include "BatchTestSupport.h"
+#include "NumEdit.h"
 #include "calc.h"
 
 #include <QTemporaryDir>
@@ -111,29 +112,44 @@ TEST(BatchSatelliteTables, DecimalPointLocaleUsesCommasAndCancelStopsAfterTheFil
     EXPECT_THROW(ExportSatelliteTables(sats, cities, dir.filePath(QStringLiteral("A.csv")), always()), BatchError);
 }
 
-TEST(BatchLookAngleCells, FollowTheCalculateCommandsRulesAtTheHorizonAndTheEquator)
+TEST(BatchSatelliteTables, FollowTheCalculateCommandsRulesAtTheHorizonAndTheEquator)
 {
     batchtest::LocaleScope locale("pt_BR");
     // Find by bisection the latitude at which the satellite sinks below
-    // the horizon: just inside, the elevation is a hair above 0.
+    // the horizon, then a site a hair inside it.
     const long double satLon = -70, lon = -70;
     long double above = -70, below = -85;
     for (int i = 0; i < 200; ++i) {
         const long double mid = (above + below) / 2;
         (calc::SatelliteElevation(satLon, mid, lon, 0) >= 0 ? above : below) = mid;
     }
-    ASSERT_LT(calc::SatelliteElevation(satLon, above, lon, 0), 0.001L);
+    const QString edge = NumEditText(above + 1e-6L);
+    const long double edgeLat = StrToFloat(edge);
+    const long double el = calc::SatelliteElevation(satLon, edgeLat, lon, 0);
+    ASSERT_GE(el, 0);
+    ASSERT_LT(el, 0.005L);
+
+    const Sheet sats = satelliteSheet({{"Star One C2", "-70,0"}});
+    const Sheet cities = batchtest::citySheet({
+        {"Borda", "AQ", edge, "-70", "0"},
+        {"Abaixo", "AQ", NumEditText(below), "-70", "0"},
+        {"Equador", "PA", "0", "-50", "0"},
+        {"Meridiano", "XX", "-20", "-70", "0"},
+    });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ExportSatelliteTables(sats, cities, dir.path(), always());
+    const QList<QByteArray> lines = linesOf(readAll(dir.filePath(QStringLiteral("Star One C2.csv"))));
+    ASSERT_EQ(lines.size(), 5);
     // Shown as zero, yet above the horizon: the skew is there.
-    const QStringList cells = LookAngleCells(satLon, above, lon, 0);
-    EXPECT_EQ(cells[1], QStringLiteral("0,00"));
-    EXPECT_EQ(cells[2], FormatFixed2(calc::PolarizationSkew(satLon, above, lon)));
-    EXPECT_EQ(LookAngleCells(satLon, below, lon, 0),
-              (QStringList{QStringLiteral("----"), QStringLiteral("----"), QStringLiteral("----")}));
-    const QStringList equator = LookAngleCells(satLon, 0, -50, 0);
-    EXPECT_EQ(equator[0], FormatFixed2(calc::SatelliteAzimuth(satLon, 0, -50, 0)));
-    EXPECT_EQ(equator[2], QString());
+    EXPECT_EQ(lines[1], "Borda;AQ;" + FormatFixed2(calc::SatelliteAzimuth(satLon, edgeLat, lon, 0)).toLatin1()
+                            + ";0,00;" + FormatFixed2(calc::PolarizationSkew(satLon, edgeLat, lon)).toLatin1());
+    EXPECT_EQ(lines[2], QByteArray("Abaixo;AQ;----;----;----"));
+    // On the equator the skew has no value: the cell stays empty.
+    EXPECT_EQ(lines[3], "Equador;PA;" + FormatFixed2(calc::SatelliteAzimuth(satLon, 0, -50, 0)).toLatin1() + ';'
+                            + FormatFixed2(calc::SatelliteElevation(satLon, 0, -50, 0)).toLatin1() + ';');
     // At the satellite's own longitude, south: a negative zero skew, no sign.
-    EXPECT_EQ(LookAngleCells(satLon, -20, satLon, 0)[2], QStringLiteral("0,00"));
+    EXPECT_TRUE(lines[4].endsWith(";0,00")) << lines[4].toStdString();
 }
 
 TEST(BatchGrid, CornerPointsMatchTheLookAngleFunctions)

@@ -59,13 +59,12 @@ struct CitySites {
 // number (an empty one included) is skipped with its reason.
 CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
 
-// The look-angle cells of one site and satellite, as the calculate command
-// fills Azimute, Elevação and Polarização: "----" in all three below the
-// horizon; azimuth and elevation with two decimals at or above it; the skew
-// only above it, and the empty text where the skew has no value (on the
-// equator) or the elevation is exactly 0.
-QStringList LookAngleCells(long double satLon, long double lat, long double lon, long double altKm,
-                           const NumberLocale& locale = CurrentNumberLocale());
+// Azimute, Elevação and Polarização of every satellite row, as "Calcular"
+// writes them for the site into a sheet of only names and positions: "----"
+// below the horizon, the empty text where the skew has no value. The rows
+// must all have a position that is a number.
+std::vector<QStringList> CalculatedLookAngles(const Sheet& satellites, const Site& site,
+                                              const NumberLocale& locale = CurrentNumberLocale());
 
 // The exports below make and write their files on `threads` threads (0:
 // as many as help, 1: one after the other on the calling thread); progress

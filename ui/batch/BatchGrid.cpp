@@ -32,7 +32,11 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                        int threads)
 {
     const QString name = satellites.cell(0, satelliteRow);
-    const long double position = GridSatellitePosition(satellites, satelliteRow, locale);
+    GridSatellitePosition(satellites, satelliteRow, locale);
+    // The one satellite as a sheet of its own for the calculation.
+    Sheet one = Sheet::withTitles({satellites.cell(0, 0), satellites.cell(1, 0)}, 2);
+    one.setCell(0, 1, name);
+    one.setCell(1, 1, satellites.cell(1, satelliteRow));
     const QString problem = GridBoundsProblem(bounds);
     if (!problem.isEmpty())
         refuse(problem);
@@ -57,7 +61,7 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                 const long double lon = bounds.lonAt(j);
                 AppendTableLine(bytes,
                                 QStringList{latText, GridCoordinateText(lon, locale)}
-                                    + LookAngleCells(position, lat, lon, 0, locale),
+                                    + CalculatedLookAngles(one, Site{lat, lon, 0}, locale).front(),
                                 delimiter);
             }
         },

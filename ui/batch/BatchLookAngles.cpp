@@ -1,29 +1,24 @@
-// The look-angle cells of the satellite tables and the grid.
+// The look-angle cells of the satellite tables and the grid, made by the
+// calculate command itself: a cell of a table is the one "Calcular" writes.
 #include "batch/BatchExport.h"
-
-#include "calc.h"
 
 namespace {
 
-const QString BelowHorizon = QStringLiteral("----");
+std::string noSunTime(long double, long double, long double)
+{
+    return std::string();  // the tables have no column for it
+}
 
 } // namespace
 
-QStringList LookAngleCells(long double satLon, long double lat, long double lon, long double altKm,
-                           const NumberLocale& locale)
+std::vector<QStringList> CalculatedLookAngles(const Sheet& satellites, const Site& site, const NumberLocale& locale)
 {
-    const long double az = calc::SatelliteAzimuth(satLon, lat, lon, altKm);
-    const long double el = calc::SatelliteElevation(satLon, lat, lon, altKm);
-    if (el < 0)
-        return {BelowHorizon, BelowHorizon, BelowHorizon};
-    QString skew;
-    if (el > 0) {
-        // As in the calculate command, a skew that cannot be computed (on
-        // the equator) is no reason to stop; the cell stays empty.
-        try {
-            skew = FormatFixed2(calc::PolarizationSkew(satLon, lat, lon), locale);
-        } catch (const std::exception&) {
-        }
-    }
-    return {FormatFixed2(az, locale), FormatFixed2(el, locale), skew};
+    using namespace SatelliteColumn;
+    Sheet sheet = satellites;
+    CalculateSheet(sheet, site, noSunTime, locale);
+    std::vector<QStringList> cells;
+    cells.reserve(static_cast<size_t>(sheet.rowCount()));
+    for (int r = 1; r < sheet.rowCount(); ++r)
+        cells.push_back({sheet.cell(Azimuth, r), sheet.cell(Elevation, r), sheet.cell(Skew, r)});
+    return cells;
 }

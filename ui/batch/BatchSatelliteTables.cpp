@@ -8,11 +8,9 @@
 
 namespace {
 
-struct Satellite {
-    QString name;
-    long double position;
-    QString fileName;
-};
+// Cities calculated together; their lines of every table are kept apart
+// until the tables are written.
+constexpr int CitiesPerPart = 64;
 
 } // namespace
 
@@ -21,7 +19,10 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
 {
     BatchResult result;
     BatchFileNames names(QStringLiteral(".csv"));
-    std::vector<Satellite> sats;
+    // The satellites with a position that is a number, as a sheet of their
+    // own for the calculation.
+    Sheet listed = Sheet::withTitles({satellites.cell(0, 0), satellites.cell(1, 0)}, 1);
+    QStringList fileNames;
     for (int r = 1; r < satellites.rowCount(); ++r) {
         const QString text = satellites.cell(1, r);
         if (text.isEmpty())
@@ -32,39 +33,62 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
                                       QStringLiteral("a posição \"%1\" não é um número").arg(text)});
             continue;
         }
-        sats.push_back({satellites.cell(0, r), position, names.take(satellites.cell(0, r))});
+        listed.setRowCount(listed.rowCount() + 1);
+        listed.setCell(0, listed.rowCount() - 1, satellites.cell(0, r));
+        listed.setCell(1, listed.rowCount() - 1, text);
+        fileNames << names.take(satellites.cell(0, r));
     }
-    CitySites read = ReadCitySites(cities, locale);
+    const CitySites read = ReadCitySites(cities, locale);
     result.skipped.insert(result.skipped.end(), read.skipped.begin(), read.skipped.end());
 
-    const BatchFolder out(folder, sats.empty() ? QStringLiteral("_.csv") : sats.front().fileName);
+    const BatchFolder out(folder, fileNames.isEmpty() ? QStringLiteral("_.csv") : fileNames.front());
     result.folder = out.displayPath();
 
+    // First every city's angles, in parts; the count the user sees is of
+    // files, which follow.
     const QChar delimiter = TableDelimiter(locale);
-    std::vector<char> written(sats.size(), 0);
+    const int sats = static_cast<int>(fileNames.size());
+    const int cityCount = static_cast<int>(read.sites.size());
+    const int partCount = (cityCount + CitiesPerPart - 1) / CitiesPerPart;
+    std::vector<std::vector<QByteArray>> parts(static_cast<size_t>(partCount),
+                                               std::vector<QByteArray>(static_cast<size_t>(sats)));
+    const bool calculated = RunBatchItems(
+        partCount,
+        [&](int p) {
+            std::vector<QByteArray>& lines = parts[static_cast<size_t>(p)];
+            for (int i = p * CitiesPerPart; i < std::min(cityCount, (p + 1) * CitiesPerPart); ++i) {
+                const CitySite& c = read.sites[static_cast<size_t>(i)];
+                const std::vector<QStringList> cells =
+                    CalculatedLookAngles(listed, Site{c.lat, c.lon, c.altMetres}, locale);
+                for (int k = 0; k < sats; ++k)
+                    AppendTableLine(lines[static_cast<size_t>(k)],
+                                    QStringList{c.city, c.state} + cells[static_cast<size_t>(k)], delimiter);
+            }
+        },
+        [&](int, int) { return progress(0, sats); }, threads);
+    if (!calculated) {
+        result.cancelled = true;
+        return result;
+    }
+
+    std::vector<char> written(static_cast<size_t>(sats), 0);
     const bool finished = RunBatchItems(
-        static_cast<int>(sats.size()),
-        [&](int i) {
-            const Satellite& sat = sats[static_cast<size_t>(i)];
+        sats,
+        [&](int k) {
             QByteArray bytes;
-            bytes.reserve(static_cast<qsizetype>(read.sites.size()) * 48 + 64);
             AppendTableLine(bytes,
                             {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
                              QStringLiteral("Elevação"), QStringLiteral("Skew")},
                             delimiter);
-            for (const CitySite& c : read.sites) {
-                AppendTableLine(bytes,
-                                QStringList{c.city, c.state}
-                                    + LookAngleCells(sat.position, c.lat, c.lon, c.altMetres / 1000, locale),
-                                delimiter);
-            }
-            out.write(sat.fileName, bytes);
-            written[static_cast<size_t>(i)] = 1;
+            for (const std::vector<QByteArray>& lines : parts)
+                bytes += lines[static_cast<size_t>(k)];
+            out.write(fileNames[k], bytes);
+            written[static_cast<size_t>(k)] = 1;
         },
         progress, threads);
-    for (size_t k = 0; k < sats.size(); ++k) {
-        if (written[k])
-            result.files << sats[k].fileName;
+    for (int k = 0; k < sats; ++k) {
+        if (written[static_cast<size_t>(k)])
+            result.files << fileNames[k];
     }
     result.cancelled = !finished;
     return result;
