@@ -9,7 +9,9 @@
 #include "BatchTestSupport.h"
 
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -227,4 +229,41 @@ TEST_F(BatchWindow, GradeRefusesBadBoundsAndARowWithoutAPositionBeforeAskingTheF
     EXPECT_TRUE(dialogs.informations.isEmpty());
 }
 
+// The real tables take long enough for the progress dialog to come up; its
+// cancel button stops the batch with whole files only.
+TEST(BatchWindowProgress, TheProgressDialogsCancelStopsABatchOfTheRealTables)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    FakeDialogs dialogs;
+    TForm1 form{QStringLiteral(PARVOLIN_BINARY_DIR)};
+    ASSERT_GT(form.Grid2->rowCount(), 5000);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    dialogs.directoryAnswers.push_back(out.path());
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = form.findChild<QProgressDialog*>();
+        if (progress && progress->isVisible() && progress->value() > 0) {
+            shown = progress->labelText();
+            progress->cancel();
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    form.Button4->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral(" de 5572 arquivos"))) << shown.toStdString();
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations[0].startsWith(QStringLiteral("Exportação interrompida. ")))
+        << dialogs.informations[0].toStdString();
+    const QStringList written = entries(out.path());
+    EXPECT_GT(written.size(), 0);
+    EXPECT_LT(written.size(), 5572);
+    EXPECT_FALSE(written.contains(QStringLiteral("index.htm")));
+    for (const QString& f : written)
+        EXPECT_TRUE(batchtest::readAll(out.filePath(f)).endsWith("</table>\r\n")) << f.toStdString();
+}
+
 } // namespace
+
