@@ -6,6 +6,8 @@
 #include "batch/BatchRunner.h"
 #include "batch/BatchTableFile.h"
 
+#include <vector>
+
 namespace {
 
 [[noreturn]] void refuse(const QString& message)

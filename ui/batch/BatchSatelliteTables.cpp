@@ -6,6 +6,8 @@
 #include "batch/BatchRunner.h"
 #include "batch/BatchTableFile.h"
 
+#include <algorithm>
+
 namespace {
 
 // Cities calculated together; their lines of every table are kept apart
