@@ -4,6 +4,7 @@
 #include "ImageView.h"
 #include "NumEdit.h"
 #include "TableView.h"
+#include "Unit1Batch.h"
 #include "UpDown.h"
 
 #include <QCheckBox>
@@ -160,6 +161,7 @@ void TForm1::buildSheetsPage()
     QWidget::setTabOrder(Grid2, PBNumEdit3);
     QWidget::setTabOrder(PBNumEdit3, Button2);
     QWidget::setTabOrder(Button2, Button3);
+    SetUpBatchButtons(*this);
 
     Grid2->setSelectCellHandler([this](int col, int row, bool& canSelect) { Grid2SelectCell(col, row, canSelect); });
     Grid1->setSelectCellHandler([this](int col, int row, bool& canSelect) { Grid1SelectCell(col, row, canSelect); });

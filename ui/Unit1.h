@@ -82,6 +82,14 @@ public:
     QPushButton* Button1; // "Calcular"
     QPushButton* Button2; // "Imprimir"
     QPushButton* Button3; // "Gravar"
+    // Batch export, under "Gravar" (Unit1Batch.cpp).
+    QPushButton* Button4; // "Por cidade"
+    QPushButton* Button7; // "Por satélite"
+    QPushButton* Button8; // "Grade"
+    void Button4Click();
+    void Button7Click();
+    void Button8Click();
+    QString batchFolder;  // the folder last chosen for a batch
 
     QScrollArea* ScrollBox1;
     ImageView* Image1;
