@@ -1,12 +1,19 @@
 #include "TypeAhead.h"
 
+#include <QStringView>
+
 #include <algorithm>
 
 namespace {
 
-QString comparable(const QString& text)
+// Case-blind comparison folds each character as it goes, so that a search
+// through thousands of names allocates nothing. The table files give
+// composed names; only a name with a combining mark is composed first.
+bool startsWithFolded(const QString& name, const QString& composedPrefix)
 {
-    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.isMark(); }))
+        return name.normalized(QString::NormalizationForm_C).startsWith(composedPrefix, Qt::CaseInsensitive);
+    return QStringView(name).startsWith(composedPrefix, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -15,11 +22,10 @@ int FindRowByPrefix(const Sheet& sheet, int column, const QString& prefix, int f
 {
     if (prefix.isEmpty() || column < 0 || column >= sheet.colCount())
         return -1;
-    const QString wanted = comparable(prefix);
-    for (int r = std::max(fromRow, 1); r < sheet.rowCount(); ++r) {
-        if (comparable(sheet.row(r).at(column)).startsWith(wanted))
+    const QString wanted = prefix.normalized(QString::NormalizationForm_C);
+    for (int r = std::max(fromRow, 1); r < sheet.rowCount(); ++r)
+        if (startsWithFolded(sheet.row(r).at(column), wanted))
             return r;
-    }
     return -1;
 }
 

@@ -10,9 +10,10 @@
 
 // The first data row from fromRow on (never the header row) whose cell in
 // column starts with prefix, or -1 when there is none or the prefix is empty.
-// Case does not matter (Unicode case folding of both texts); accents do, so
-// "sao" does not find "São Paulo" and "são" does. Both texts are compared
-// in composed form, so a prefix typed with combining accents finds the name.
+// Case does not matter (Qt's case-blind comparison: Unicode simple case
+// folding, character by character); accents do, so "sao" does not find
+// "São Paulo" and "são" does. Both texts are compared in composed form, so a
+// prefix typed with combining accents finds the name.
 int FindRowByPrefix(const Sheet& sheet, int column, const QString& prefix, int fromRow = 1);
 
 // The letters typed so far: a key typed within the interval after the

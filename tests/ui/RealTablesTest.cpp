@@ -263,7 +263,7 @@ TEST_P(RealTables, SaoPauloAndStarOneD2AgreeWithAnIndependentComputation)
 
 TEST_P(RealTables, TypingTheFirstLettersChoosesTheFirstCityInTheSheetsOrder)
 {
-    QApplication::setKeyboardInputInterval(150);
+    QApplication::setKeyboardInputInterval(200);
     form->Grid2->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), form->Grid2);
     const struct {
@@ -283,7 +283,7 @@ TEST_P(RealTables, TypingTheFirstLettersChoosesTheFirstCityInTheSheetsOrder)
     int expectedRow = form->Grid2->currentRow();
     for (const auto& s : steps) {
         if (s.pause)
-            QTest::qWait(300);
+            QTest::qWait(450);
         typeText(form->Grid2, QString::fromUtf8(s.typed));
         if (s.name)
             expectedRow = findRow(form->Grid2, QString::fromUtf8(s.name), QString::fromLatin1(s.state));

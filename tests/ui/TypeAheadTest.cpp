@@ -11,9 +11,10 @@ Sheet names()
     const char* rows[][2] = {
         {"Abaeté", "MG"},       {"Águas Belas", "PE"}, {"Sabará", "MG"},  {"São Paulo", "SP"},
         {"Sao Tomé", "XX"},     {"São Pedro", "SP"},   {"SÃO PAULO", "YY"}, {"Ìndia", "ZZ"},
+        {"Sa\xCC\x83o Roque", "SP"},  // with a combining tilde
     };
-    Sheet s = Sheet::withTitles({QStringLiteral("Cidade"), QStringLiteral("Estado")}, 9);
-    for (int r = 1; r < 9; ++r) {
+    Sheet s = Sheet::withTitles({QStringLiteral("Cidade"), QStringLiteral("Estado")}, 10);
+    for (int r = 1; r < 10; ++r) {
         s.setCell(0, r, QString::fromUtf8(rows[r - 1][0]));
         s.setCell(1, r, QString::fromUtf8(rows[r - 1][1]));
     }
@@ -45,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrefixCase{"são paulo", 0, 5, 7},           // from a later row
         PrefixCase{"S\xC3\xA3o Paulo", 0, 8, -1},   // nothing from there on
         PrefixCase{"sa\xCC\x83o p", 0, 1, 4},       // a combining tilde finds the composed name
+        PrefixCase{"São R", 0, 1, 9},               // a decomposed name found by the composed prefix
+        PrefixCase{"sao r", 0, 1, -1},
         PrefixCase{"ág", 0, 1, 2},
         PrefixCase{"ag", 0, 1, -1},
         PrefixCase{"ìnd", 0, 1, 8},

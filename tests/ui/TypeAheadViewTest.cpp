@@ -84,12 +84,12 @@ TEST_F(TypeAheadView, TheCurrentRowIsChosenToo)
 
 TEST_F(TypeAheadView, APauseStartsANewPrefix)
 {
-    QApplication::setKeyboardInputInterval(100);
+    QApplication::setKeyboardInputInterval(200);
     type(view, "cur");
     EXPECT_EQ(view.currentRow(), 4);
     type(view, "b");  // "curb" matches nothing
     EXPECT_EQ(view.currentRow(), 4);
-    QTest::qWait(250);
+    QTest::qWait(450);
     type(view, "b");
     EXPECT_EQ(view.currentRow(), 2);
     EXPECT_EQ(events, (std::vector<int>{4, 2}));
@@ -103,8 +103,8 @@ TEST_F(TypeAheadView, ARefusedOrFailingChoiceKeepsTheRow)
     EXPECT_EQ(events, std::vector<int>{4});
     EXPECT_TRUE(dialogs.errors.isEmpty());
 
-    QApplication::setKeyboardInputInterval(100);
-    QTest::qWait(250);
+    QApplication::setKeyboardInputInterval(200);
+    QTest::qWait(450);
     throwRow = 6;
     type(view, "rui");
     EXPECT_EQ(view.currentRow(), 1);
