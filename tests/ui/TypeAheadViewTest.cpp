@@ -1,7 +1,11 @@
 #include "FakeDialogs.h"
+#include "NumEdit.h"
+#include "ProgramFolder.h"
 #include "TableView.h"
+#include "Unit1.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -128,6 +132,29 @@ TEST_F(TypeAheadView, AViewWithoutTypeAheadKeepsQtsSearch)
     view.setCurrentRowSilently(4);
     type(view, "c");
     EXPECT_EQ(view.currentRow(), 4);
+}
+
+TEST(TypeAheadWindow, ACityWithABadCellReachedByTypingIsRefusedWithTheErrorBox)
+{
+    FakeDialogs dialogs;
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    ProgramFolder folder;
+    TForm1 form(folder.path());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Grid2->setFocus();
+    QTest::keyClicks(form.Grid2, QStringLiteral("bel"));
+    EXPECT_EQ(form.Label4->text(), QStringLiteral("Belém"));
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(200);
+    QTest::qWait(450);
+    QTest::keyClicks(form.Grid2, QStringLiteral("ma"));  // Manaus has no altitude
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0], QStringLiteral("'' is not a valid floating point value."));
+    EXPECT_EQ(form.Grid2->currentRow(), 2);
+    EXPECT_EQ(form.Label4->text(), QStringLiteral("Belém"));
+    EXPECT_EQ(form.PBNumEdit1->text(), QStringLiteral("-1,4558"));
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 } // namespace
