@@ -80,6 +80,9 @@ TapeGeometry ComputeTapeGeometry(double perimeterMm, double resolutionDpi)
                             "diminua o perímetro ou a resolução.");
     if (height > kMaxTapeSide)
         throw TapeSizeError("A fita ficaria com mais de 30000 pixels de altura: diminua a resolução.");
+    if (width * height > kMaxTapePixels)
+        throw TapeSizeError("A fita ficaria com mais de 200 milhões de pixels: "
+                            "diminua o perímetro ou a resolução.");
     if (width < 1 || height < 1)
         throw TapeSizeError("A fita ficaria com menos de um pixel de largura ou de altura: "
                             "aumente o perímetro ou a resolução.");

@@ -22,6 +22,9 @@ struct TapeSizeError : std::runtime_error {
 // Largest width or height of a tape, in pixels. Anything larger is far
 // beyond a real pole and would only exhaust the memory.
 constexpr int kMaxTapeSide = 30000;
+// Largest number of pixels of a tape: 600 MB at 24 bits. Two sides within
+// kMaxTapeSide could still ask for 2.7 GB.
+constexpr long long kMaxTapePixels = 200000000;
 
 struct TapeGeometry {
     double P = 0;  // perimeter of the pole, mm
@@ -55,7 +58,7 @@ long double RoundHalfEven(long double v);
 // The quantities of a tape of the given perimeter (mm) and resolution (dpi).
 // Throws TapeSizeError when either is not a positive finite number, or when
 // the tape would be less than one pixel or more than kMaxTapeSide pixels
-// wide or high.
+// wide or high, or would have more than kMaxTapePixels pixels.
 TapeGeometry ComputeTapeGeometry(double perimeterMm, double resolutionDpi);
 
 } // namespace tape

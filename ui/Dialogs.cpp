@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "batch/GridBoundsDialog.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -63,6 +65,11 @@ public:
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         return dialog.exec() == QDialog::Accepted;
+    }
+
+    bool askGridBounds(QWidget* parent, const QString& satellite, GridBoundsText& bounds) override
+    {
+        return AskGridBoundsInDialog(parent, satellite, bounds);
     }
 };
 

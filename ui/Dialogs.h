@@ -12,6 +12,7 @@
 
 class QPrinter;
 class QWidget;
+struct GridBoundsText;
 
 struct SaveFileRequest {
     QString caption;
@@ -40,6 +41,11 @@ public:
     virtual QString askDirectory(QWidget* parent, const QString& caption, const QString& start) = 0;
     // The standard print dialog on printer; true when the user confirms.
     virtual bool askPrint(QWidget* parent, QPrinter& printer) = 0;
+
+    // The bounds and step of the grid of look angles for the named
+    // satellite, offered as bounds holds them; true when the user confirms,
+    // bounds then holding what was typed.
+    virtual bool askGridBounds(QWidget* parent, const QString& satellite, GridBoundsText& bounds) = 0;
 };
 
 // The path with ".suffix" appended when its file name has no extension, as

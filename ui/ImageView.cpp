@@ -18,6 +18,12 @@ void ImageView::setResolution(int dpiX, int dpiY)
         m_dpiY = dpiY;
 }
 
+void ImageView::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
 void ImageView::refresh()
 {
     update();
@@ -25,8 +31,10 @@ void ImageView::refresh()
 
 void ImageView::paintEvent(QPaintEvent*)
 {
+    QPainter p(this);
+    if (m_background.isValid())
+        p.fillRect(rect(), m_background);
     if (m_image.isNull())
         return;
-    QPainter p(this);
     p.drawImage((width() - m_image.width()) / 2, (height() - m_image.height()) / 2, m_image);
 }

@@ -1,8 +1,9 @@
-// The image view of the tape page (Image1): shows one raster image, centred,
-// and carries its resolution in dots per inch.
+// The image view of the tape page (Image1): shows one raster image, centred
+// on its background colour, and carries its resolution in dots per inch.
 #ifndef PARVOLIN_IMAGEVIEW_H
 #define PARVOLIN_IMAGEVIEW_H
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -21,6 +22,11 @@ public:
     // A value of 0 leaves that resolution as it was.
     void setResolution(int dpiX, int dpiY);
 
+    // The colour around the bitmap. Invalid at first: the view then paints
+    // nothing of its own and its parent shows through.
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& color);
+
     // Repaints the view with the bitmap as it is now.
     void refresh();
 
@@ -29,6 +35,7 @@ protected:
 
 private:
     QImage m_image;
+    QColor m_background;
     int m_dpiX;
     int m_dpiY;
 };

@@ -4,6 +4,7 @@
 #include "ImageView.h"
 #include "NumEdit.h"
 #include "TableView.h"
+#include "Unit1Batch.h"
 #include "UpDown.h"
 
 #include <QCheckBox>
@@ -160,12 +161,14 @@ void TForm1::buildSheetsPage()
     QWidget::setTabOrder(Grid2, PBNumEdit3);
     QWidget::setTabOrder(PBNumEdit3, Button2);
     QWidget::setTabOrder(Button2, Button3);
+    SetUpBatchButtons(*this);
 
     // Typing the first letters of a city's name finds it among thousands.
     Grid2->setTypeAheadColumn(0);
     Grid2->setSelectCellHandler([this](int col, int row, bool& canSelect) { Grid2SelectCell(col, row, canSelect); });
     Grid1->setSelectCellHandler([this](int col, int row, bool& canSelect) { Grid1SelectCell(col, row, canSelect); });
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { Button1Click(); }); });
+    setUpSheets();
 }
 
 void TForm1::buildTapePage()
@@ -216,6 +219,9 @@ void TForm1::buildTapePage()
     QWidget::setTabOrder(Edit3, CheckBox1);
     QWidget::setTabOrder(CheckBox1, Button5);
     QWidget::setTabOrder(Button5, Button6);
+
+    connect(Button5, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { Button5Click(); }); });
+    connect(Button6, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { Button6Click(); }); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

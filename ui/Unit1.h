@@ -4,9 +4,12 @@
 #ifndef PARVOLIN_UNIT1_H
 #define PARVOLIN_UNIT1_H
 
+#include "ImageExport.h"
 #include "SheetCalculation.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class ImageView;
 class NumEdit;
@@ -14,6 +17,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -50,6 +54,13 @@ public:
     void Grid2SelectCell(int col, int row, bool& canSelect);
     void Grid1SelectCell(int col, int row, bool& canSelect);
     void Button1Click();
+    // The sheets' alignment query: sets the horizontal alignment only.
+    void Grid1GetAlignment(int row, int col, Qt::Alignment& horizontal, Qt::Alignment& vertical);
+    void Grid2GetAlignment(int row, int col, Qt::Alignment& horizontal, Qt::Alignment& vertical);
+    void Button2Click();  // "Imprimir"
+    void Button3Click();  // "Gravar"
+    void Button5Click();  // "Executar": draws the tape
+    void Button6Click();  // "Gravar Imagem": writes it to a file
 
     // Controls, named as their object names.
     QTabWidget* PageControl1;
@@ -71,6 +82,14 @@ public:
     QPushButton* Button1; // "Calcular"
     QPushButton* Button2; // "Imprimir"
     QPushButton* Button3; // "Gravar"
+    // Batch export, under "Gravar" (Unit1Batch.cpp).
+    QPushButton* Button4; // "Por cidade"
+    QPushButton* Button7; // "Por satélite"
+    QPushButton* Button8; // "Grade"
+    void Button4Click();
+    void Button7Click();
+    void Button8Click();
+    QString batchFolder;  // the folder last chosen for a batch
 
     QScrollArea* ScrollBox1;
     ImageView* Image1;
@@ -93,9 +112,16 @@ protected:
 private:
     void buildSheetsPage();
     void buildTapePage();
+    // Look, alignment and sorting of both sheets, "Imprimir" and "Gravar".
+    void setUpSheets();
 
     QString m_programFolder;
     SunTimeFunction m_sunTime;
+    // The printer of the print dialog, kept with its choices between prints.
+    std::shared_ptr<QPrinter> m_printer;
+    // The tape image's save dialog offers the type and name last confirmed.
+    int m_imageFileType = tape::kDefaultImageFileType;
+    QString m_imageFileName;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #define PARVOLIN_FAKEDIALOGS_H
 
 #include "Dialogs.h"
+#include "batch/GridBounds.h"
 
 #include <QStringList>
 
@@ -58,6 +59,21 @@ public:
         bool a = printAnswers.front();
         printAnswers.pop_front();
         return a;
+    }
+
+    std::vector<GridBoundsText> gridOffers;              // what each grid dialog showed
+    std::deque<std::optional<GridBoundsText>> gridAnswers;  // empty queue or nullopt = cancel
+
+    bool askGridBounds(QWidget*, const QString&, GridBoundsText& bounds) override
+    {
+        gridOffers.push_back(bounds);
+        if (gridAnswers.empty())
+            return false;
+        auto a = gridAnswers.front();
+        gridAnswers.pop_front();
+        if (a)
+            bounds = *a;
+        return a.has_value();
     }
 };
 

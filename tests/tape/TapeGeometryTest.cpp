@@ -35,6 +35,8 @@ const SizeCase kSizes[] = {
     {239.389, 301.5, 2842, 594, 297, 208, 146, 42, 21, 302},
     // The widest tape allowed: 2540 mm at 300 dpi is 30000 pixels.
     {2540, 300, 30000, 591, 295, 206, 144, 42, 21, 300},
+    // M = 200: 20000 x 10000 is exactly 200 million pixels, the most allowed.
+    {100, 5080, 20000, 10000, 5000, 3500, 2450, 714, 357, 5080},
     // A resolution below half a dot per inch stores 0: the tape keeps the
     // resolution it had.
     {239.389, 0.4, 4, 1, 0, 0, 0, 0, 0, 0},
@@ -135,6 +137,8 @@ const char kBadPerimeter[] = "O perímetro da fita deve ser um número maior que
 const char kBadResolution[] = "A resolução da fita deve ser um número maior que zero.";
 const char kTooWide[] = "A fita ficaria com mais de 30000 pixels de largura: diminua o perímetro ou a resolução.";
 const char kTooHigh[] = "A fita ficaria com mais de 30000 pixels de altura: diminua a resolução.";
+const char kTooManyPixels[] = "A fita ficaria com mais de 200 milhões de pixels: "
+                              "diminua o perímetro ou a resolução.";
 const char kTooSmall[] = "A fita ficaria com menos de um pixel de largura ou de altura: "
                          "aumente o perímetro ou a resolução.";
 
@@ -150,6 +154,8 @@ const BadSize kBadSizes[] = {
     {2540.05, 300, kTooWide},      // 30001 pixels
     {1e300, 300, kTooWide},        // far beyond an int
     {1, 20000, kTooHigh},          // 787 x 39370 pixels
+    {100.005, 5080, kTooManyPixels}, // 20001 x 10000 pixels
+    {50, 15000, kTooManyPixels},     // 29528 x 29528: each side allowed, 872 million pixels
     {0.01, 300, kTooSmall},        // 0 pixels wide
     {239.389, 0.01, kTooSmall},    // 0 pixels high
     {239.389, 1e-300, kTooSmall},

@@ -1,0 +1,269 @@
+// The batch buttons of the window: their place, the dialogs they ask, the
+// closing message, and the window left as it was.
+#include "FakeDialogs.h"
+#include "NumEdit.h"
+#include "TableFile.h"
+#include "TableView.h"
+#include "Unit1.h"
+
+#include "BatchTestSupport.h"
+
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using batchtest::entries;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A window on small decimal-comma tables, under pt_BR.
+class BatchWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tables.isValid());
+        ASSERT_TRUE(out.isValid());
+        writeFile(tables.filePath(QStringLiteral("satelite_vg.csv")),
+                  "Satelite;Posi\xe7\xe3o\r\nStar One C2;-70,0\r\n;\r\nSES-6;-40,5\r\nAsiaSat;122,2\r\n");
+        writeFile(tables.filePath(QStringLiteral("municipios_vg.csv")),
+                  "Cidade;Estado;Latitude;Longitude;Altitude\r\n"
+                  "Bras\xedlia;DF;-15,7939;-47,8828;1172\r\n"
+                  "Macap\xe1;AP;0;-51,066;14\r\n"
+                  "Sem altitude;XX;-10;-50;\r\n"
+                  "S\xe3o Paulo;SP;-23,5505;-46,6333;760\r\n");
+        form = std::make_unique<TForm1>(tables.path());
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(form->Grid2->rowCount(), 5);
+    }
+
+    // What a batch must leave alone.
+    struct WindowState {
+        Sheet satellites, cities;
+        QStringList texts;
+        bool operator==(const WindowState& o) const
+        {
+            return satellites == o.satellites && cities == o.cities && texts == o.texts;
+        }
+    };
+    WindowState state() const
+    {
+        return {form->Grid1->sheet(), form->Grid2->sheet(),
+                {form->PBNumEdit1->text(), form->PBNumEdit2->text(), form->PBNumEdit3->text(), form->Label4->text(),
+                 form->Label21->text(), QString::number(form->Grid1->currentRow()),
+                 QString::number(form->Grid2->currentRow())}};
+    }
+
+    batchtest::LocaleScope locale{"pt_BR"};
+    FakeDialogs dialogs;
+    QTemporaryDir tables, out;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(BatchWindow, ButtonsSitUnderGravarWithItsSizeAndFollowItInTheTabOrder)
+{
+    const struct {
+        QPushButton* button;
+        const char* text;
+        int top;
+    } buttons[] = {
+        {form->Button4, "Por cidade", 296},
+        {form->Button7, "Por satélite", 328},
+        {form->Button8, "Grade", 360},
+    };
+    QWidget* previous = form->Button3;
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.text));
+        EXPECT_EQ(b.button->geometry(), QRect(552, b.top, 75, 25));
+        EXPECT_EQ(b.button->parentWidget(), form->TabSheet1);
+        EXPECT_FALSE(b.button->toolTip().isEmpty());
+        EXPECT_TRUE(b.button->isEnabled());
+        EXPECT_FALSE(b.button->isHidden());
+        EXPECT_FALSE(b.button->autoDefault());
+        EXPECT_EQ(previous->nextInFocusChain(), b.button) << b.text;
+        previous = b.button;
+    }
+}
+
+// What "Gravar" writes after choosing the city row and pressing "Calcular".
+QByteArray gravarAfterCalcular(TForm1& form, FakeDialogs& dialogs, int cityRow)
+{
+    bool may = true;
+    form.Grid2SelectCell(0, cityRow, may);
+    form.Button1Click();
+    QTemporaryDir dir;
+    dialogs.saveAnswers.push_back(SaveFileAnswer{dir.filePath(QStringLiteral("gravar")), 0});
+    form.Button3Click();
+    return batchtest::readAll(dir.filePath(QStringLiteral("gravar.htm")));
+}
+
+TEST_F(BatchWindow, APorCidadePageIsByteForByteWhatGravarWritesForThatCity)
+{
+    // Another day than today, so that a page made with today's clock differs.
+    form->setSunTimeFunction(FixedDateSunTime(15, 6, 2026, 180));
+    const WindowState before = state();
+    dialogs.directoryAnswers.push_back(out.path());
+    form->Button4->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(state() == before);
+    const QStringList pages = {QStringLiteral("Brasília - DF.htm"), QStringLiteral("Macapá - AP.htm"),
+                               QStringLiteral("São Paulo - SP.htm")};
+    EXPECT_EQ(entries(out.path()), pages + QStringList{QStringLiteral("index.htm")});
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    const QString folder = QDir::toNativeSeparators(out.path());
+    EXPECT_TRUE(dialogs.informations[0].startsWith(
+        QStringLiteral("4 arquivos gravados na pasta \"%1\".\n\n1 linha ignorada:").arg(folder)));
+
+    const int rows[] = {1, 2, 4};
+    const QRegularExpression clock(QStringLiteral(">\\d\\d:\\d\\d:\\d\\d<"));
+    int times = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray page = batchtest::readAll(out.filePath(pages[i]));
+        EXPECT_EQ(page, gravarAfterCalcular(*form, dialogs, rows[i])) << pages[i].toStdString();
+        times += static_cast<int>(clock.globalMatch(QString::fromLatin1(page)).hasNext());
+    }
+    EXPECT_GT(times, 0) << "no sun time on any page: the clock was not put to the test";
+}
+
+TEST_F(BatchWindow, WithTodaysClockThePagesShowTodaysSunTimes)
+{
+    dialogs.directoryAnswers.push_back(out.path());
+    form->Button4->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(batchtest::readAll(out.filePath(QStringLiteral("São Paulo - SP.htm"))),
+              gravarAfterCalcular(*form, dialogs, 4));
+}
+
+TEST_F(BatchWindow, PorSateliteWritesATablePerSatelliteAndSaysSo)
+{
+    // A city chosen and calculated first: the batch must not disturb it.
+    bool may = true;
+    form->Grid2SelectCell(0, 4, may);
+    form->Button1Click();
+    const WindowState before = state();
+    dialogs.directoryAnswers.push_back(out.path());
+    form->Button7->click();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(entries(out.path()), (QStringList{QStringLiteral("AsiaSat.csv"), QStringLiteral("SES-6.csv"),
+                                                QStringLiteral("Star One C2.csv")}));
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_EQ(dialogs.informations[0],
+              QStringLiteral("3 arquivos gravados na pasta \"%1\".\n\n1 linha ignorada:\n- cidade \"Sem altitude\" "
+                             "(linha 3): a altitude \"\" não é um número")
+                  .arg(QDir::toNativeSeparators(out.path())));
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(form->batchFolder, out.path());
+}
+
+TEST_F(BatchWindow, ACancelledFolderDialogWritesNothingAndAnUnwritableFolderGivesTheReason)
+{
+    const WindowState before = state();
+    form->Button7->click();  // no answer queued: the user cancels
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    const QString file = out.filePath(QStringLiteral("arquivo"));
+    writeFile(file, "x");
+    dialogs.directoryAnswers.push_back(file);
+    form->Button7->click();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("Not a directory"))) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+    EXPECT_EQ(entries(out.path()), QStringList{QStringLiteral("arquivo")});
+    EXPECT_TRUE(state() == before);
+}
+
+TEST_F(BatchWindow, GradeAsksTheBoundsWithBrazilsDefaultsThenTheFolder)
+{
+    form->Grid1->setCurrentRowSilently(3);
+    const WindowState before = state();
+    dialogs.gridAnswers.push_back(GridBoundsText{"0", "-2", "-50", "-49,5", "0,5"});
+    dialogs.directoryAnswers.push_back(out.path());
+    form->Button8->click();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(dialogs.gridOffers.size(), 1u);
+    const GridBoundsText& offered = dialogs.gridOffers[0];
+    EXPECT_EQ((QStringList{offered.latFrom, offered.latTo, offered.lonFrom, offered.lonTo, offered.step}),
+              (QStringList{"6", "-34", "-74", "-34", "1"}));
+    EXPECT_EQ(entries(out.path()), QStringList{QStringLiteral("Grade - SES-6.csv")});
+    Sheet grid(5, 1);
+    LoadTableFile(grid, out.filePath(QStringLiteral("Grade - SES-6.csv")));
+    EXPECT_EQ(grid.rowCount(), 1 + 5 * 2);
+    EXPECT_EQ(grid.cell(0, 10), QStringLiteral("-2"));
+    EXPECT_EQ(grid.cell(1, 10), QStringLiteral("-49,5"));
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations[0].startsWith(QStringLiteral("1 arquivo gravado na pasta")));
+    EXPECT_TRUE(state() == before);
+}
+
+TEST_F(BatchWindow, GradeRefusesBadBoundsAndARowWithoutAPositionBeforeAskingTheFolder)
+{
+    form->Grid1->setCurrentRowSilently(3);
+    dialogs.gridAnswers.push_back(GridBoundsText{"-34", "6", "-74", "-34", "1"});
+    dialogs.directoryAnswers.push_back(out.path());
+    form->Button8->click();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0], QStringLiteral("A latitude inicial deve ser maior ou igual à final: a grade vai do "
+                                                "norte para o sul (por exemplo, de 6 a -34)."));
+    EXPECT_EQ(dialogs.directoryAnswers.size(), 1u) << "the folder was not asked";
+
+    form->Grid1->setCurrentRowSilently(2);  // the row without a position
+    form->Button8->click();
+    ASSERT_EQ(dialogs.errors.size(), 2);
+    EXPECT_EQ(dialogs.errors[1],
+              QStringLiteral("Escolha na planilha de satélites a linha de um satélite com posição."));
+    EXPECT_EQ(dialogs.gridOffers.size(), 1u) << "no bounds dialog for a row without a satellite";
+    EXPECT_TRUE(entries(out.path()).isEmpty());
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+}
+
+// The real tables take long enough for the progress dialog to come up; its
+// cancel button stops the batch with whole files only.
+TEST(BatchWindowProgress, TheProgressDialogsCancelStopsABatchOfTheRealTables)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    FakeDialogs dialogs;
+    TForm1 form{QStringLiteral(PARVOLIN_BINARY_DIR)};
+    ASSERT_GT(form.Grid2->rowCount(), 5000);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    dialogs.directoryAnswers.push_back(out.path());
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = form.findChild<QProgressDialog*>();
+        if (progress && progress->isVisible() && progress->value() > 0) {
+            shown = progress->labelText();
+            progress->cancel();
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    form.Button4->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral(" de 5572 arquivos"))) << shown.toStdString();
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations[0].startsWith(QStringLiteral("Exportação interrompida. ")))
+        << dialogs.informations[0].toStdString();
+    const QStringList written = entries(out.path());
+    EXPECT_GT(written.size(), 0);
+    EXPECT_LT(written.size(), 5572);
+    EXPECT_FALSE(written.contains(QStringLiteral("index.htm")));
+    for (const QString& f : written)
+        EXPECT_TRUE(batchtest::readAll(out.filePath(f)).endsWith("</table>\r\n")) << f.toStdString();
+}
+
+} // namespace
+

@@ -1,0 +1,106 @@
+// "Por cidade": a page per city and the index that links them.
+#include "batch/BatchExport.h"
+
+#include "batch/BatchFolder.h"
+#include "batch/BatchNames.h"
+#include "batch/BatchRunner.h"
+#include "batch/BatchText.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const QString IndexName = QStringLiteral("index.htm");
+
+} // namespace
+
+QByteArray FileNameHref(const QString& fileName)
+{
+    return QUrl::toPercentEncoding(fileName);
+}
+
+QByteArray CityIndexHtml(const std::vector<CityPageLink>& links)
+{
+    // States in alphabetical order, cities in the order of Portuguese
+    // dictionaries (accents do not send "Ávila" after "Zé Doca").
+    QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    std::map<QString, std::vector<const CityPageLink*>> byState;
+    for (const CityPageLink& link : links)
+        byState[link.state].push_back(&link);
+
+    QByteArray out;
+    out += "<html>\r\n<head>\r\n";
+    out += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">\r\n";
+    out += "<title>" + HtmlTextBytes(QStringLiteral("Ângulos de apontamento por cidade")) + "</title>\r\n";
+    out += "</head>\r\n<body>\r\n";
+    out += "<h1>" + HtmlTextBytes(QStringLiteral("Ângulos de apontamento por cidade")) + "</h1>\r\n";
+    for (auto& [state, cities] : byState) {
+        std::stable_sort(cities.begin(), cities.end(), [&](const CityPageLink* a, const CityPageLink* b) {
+            return collator.compare(a->city, b->city) < 0;
+        });
+        const QString heading = state.trimmed().isEmpty() ? QStringLiteral("(sem estado)") : state;
+        out += "<h2>" + HtmlTextBytes(heading) + "</h2>\r\n<ul>\r\n";
+        for (const CityPageLink* link : cities)
+            out += "<li><a href=\"" + FileNameHref(link->fileName) + "\">" + HtmlTextBytes(link->city)
+                   + "</a></li>\r\n";
+        out += "</ul>\r\n";
+    }
+    out += "</body>\r\n</html>\r\n";
+    return out;
+}
+
+CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
+                            const NumberLocale& locale)
+{
+    return [satellites, sunTime, html, locale](const CitySite& city) {
+        Sheet sheet = satellites;
+        CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres}, sunTime, locale);
+        return html(sheet);
+    };
+}
+
+BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
+                            const BatchProgress& progress, const NumberLocale& locale, int threads)
+{
+    CitySites read = ReadCitySites(cities, locale);
+    BatchFileNames names(QStringLiteral(".htm"));
+    names.reserve(QStringLiteral("index"));
+    std::vector<CityPageLink> links;
+    links.reserve(read.sites.size());
+    for (const CitySite& site : read.sites)
+        links.push_back({site.city, site.state, names.take(site.city + QStringLiteral(" - ") + site.state)});
+
+    const BatchFolder out(folder, links.empty() ? IndexName : links.front().fileName);
+    BatchResult result;
+    result.folder = out.displayPath();
+    result.skipped = std::move(read.skipped);
+
+    // The index is the last file, written once every page is there.
+    const int pages = static_cast<int>(links.size());
+    std::vector<char> written(links.size(), 0);
+    const bool finished = RunBatchItems(
+        pages,
+        [&](int i) {
+            const size_t k = static_cast<size_t>(i);
+            out.write(links[k].fileName, page(read.sites[k]));
+            written[k] = 1;
+        },
+        [&](int done, int) { return progress(done, pages + 1); }, threads);
+    for (size_t k = 0; k < links.size(); ++k) {
+        if (written[k])
+            result.files << links[k].fileName;
+    }
+    if (!finished) {
+        result.cancelled = true;
+        return result;
+    }
+    out.write(IndexName, CityIndexHtml(links));
+    result.files << IndexName;
+    progress(pages + 1, pages + 1);
+    return result;
+}

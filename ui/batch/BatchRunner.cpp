@@ -1,0 +1,123 @@
+#include "batch/BatchRunner.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+int DefaultBatchThreads()
+{
+    // Twice the processors: half of the time a thread waits for its file to
+    // reach the disk.
+    return std::clamp(2 * QThread::idealThreadCount(), 2, 16);
+}
+
+namespace {
+
+bool runHere(int count, const std::function<void(int)>& work, const BatchProgress& progress)
+{
+    for (int i = 0; i < count; ++i) {
+        work(i);
+        if (!progress(i + 1, count))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchProgress& progress, int threads)
+{
+    if (!progress(0, count))
+        return false;
+    if (threads <= 0)
+        threads = DefaultBatchThreads();
+    threads = std::min(threads, count);
+    if (threads <= 1)
+        return runHere(count, work, progress);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int done = 0;
+    int running = threads;
+    bool stop = false;
+    std::exception_ptr error;
+    std::atomic<int> next{0};
+
+    auto worker = [&] {
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (stop)
+                    break;
+            }
+            const int i = next++;
+            if (i >= count)
+                break;
+            try {
+                work(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!error)
+                    error = std::current_exception();
+                stop = true;
+                break;
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            ++done;
+            changed.notify_one();
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        --running;
+        changed.notify_one();
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(threads));
+    try {
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back(worker);
+    } catch (...) {
+        // No thread to be had: stop those that started before going.
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        for (std::thread& t : pool)
+            t.join();
+        throw;
+    }
+
+    bool carryOn = true;
+    int reported = 0;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return done != reported || running == 0; });
+            if (done != reported) {
+                reported = done;
+                if (carryOn && !error) {
+                    lock.unlock();
+                    const bool more = progress(reported, count);
+                    lock.lock();
+                    if (!more) {
+                        carryOn = false;
+                        stop = true;
+                    }
+                }
+                continue;  // the workers may have finished meanwhile
+            }
+            if (running == 0)
+                break;
+        }
+    }
+    for (std::thread& t : pool)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+    return carryOn;
+}

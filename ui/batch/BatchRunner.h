@@ -1,0 +1,24 @@
+// Runs the items of a batch (one file each, or one line of a grid) on
+// worker threads. Pages are made and files written independently, and a
+// whole file is made safe on disk before it counts, which would leave one
+// thread mostly waiting for the disk; several keep it busy.
+#ifndef PARVOLIN_BATCHRUNNER_H
+#define PARVOLIN_BATCHRUNNER_H
+
+#include "batch/BatchExport.h"
+
+#include <functional>
+
+// Threads a batch uses when told 0.
+int DefaultBatchThreads();
+
+// Runs work(i) for every i in [0, count), in no fixed order, on up to
+// threads threads (0: DefaultBatchThreads(); 1: in order, on this thread).
+// work must touch nothing shared that it does not only read. progress is
+// called on this thread only: once with 0, then as items finish; when it
+// returns false no further item starts, the items under way finish, and
+// the result is false. The first error of an item stops the others the
+// same way and is thrown here once all have stopped.
+bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchProgress& progress, int threads);
+
+#endif
