@@ -1,14 +1,19 @@
 // Start-up with tables of the real size (every municipality of Brazil, a
-// generous list of satellites) and one "Calcular" over 200 satellites.
-// Aims: the two tables loaded in under 50 ms, a calculation under 5 ms.
+// generous list of satellites) and one "Calcular" over 200 satellites, each
+// also on the committed real tables (5,571 municipalities, 165 satellites)
+// that the build puts beside the binaries; and finding a city by typing.
+// Aims: the two tables loaded in under 50 ms, a calculation under 5 ms, a
+// typed letter answered in well under a frame.
 #include "Cp1252.h"
 #include "NumEdit.h"
 #include "SheetCalculation.h"
 #include "TableFile.h"
 #include "TableView.h"
+#include "TypeAhead.h"
 #include "Unit1.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -70,44 +75,58 @@ const Tables& tables()
     return t;
 }
 
-// FormCreate alone: the probe and the two tables into the sheets. Arg 1 is
-// a decimal-point locale, 0 a decimal-comma one (probe fails, built-in
-// sheets restored, comma pair loaded).
+// The program folder of a case: 0 the generated tables, 1 the real ones.
+QString folder(int64_t real)
+{
+    return real ? QStringLiteral(PARVOLIN_BINARY_DIR) : tables().folder();
+}
+
+bool loaded(const TForm1& form, int64_t real)
+{
+    return form.Grid2->rowCount() == (real ? 5572 : kCities + 1)
+        && form.Grid1->rowCount() == (real ? 166 : kSatellites + 1);
+}
+
+// FormCreate alone: the probe and the two tables into the sheets. point=1
+// is a decimal-point locale, 0 a decimal-comma one (probe fails, built-in
+// sheets restored, comma pair loaded); real=1 the real tables.
 void BM_FormCreate(benchmark::State& state)
 {
     SetCurrentNumberLocale(state.range(0) ? QStringLiteral("en_US") : QStringLiteral("pt_BR"));
-    TForm1 form(tables().folder());
+    TForm1 form(folder(state.range(1)));
     for (auto _ : state)
         form.FormCreate();
-    if (form.Grid2->rowCount() != kCities + 1 || form.Grid1->rowCount() != kSatellites + 1)
+    if (!loaded(form, state.range(1)))
         state.SkipWithError("tables not loaded");
 }
-BENCHMARK(BM_FormCreate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormCreate)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"point", "real"})->Unit(benchmark::kMillisecond);
 
 // The whole window: controls, built-in sheets and FormCreate.
 void BM_WindowCreation(benchmark::State& state)
 {
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
     for (auto _ : state) {
-        auto form = std::make_unique<TForm1>(tables().folder());
+        auto form = std::make_unique<TForm1>(folder(state.range(0)));
         benchmark::DoNotOptimize(form.get());
     }
 }
-BENCHMARK(BM_WindowCreation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowCreation)->Arg(0)->Arg(1)->ArgName("real")->Unit(benchmark::kMillisecond);
 
-// One "Calcular" over the 200 satellites, today's sun times included, and
-// the view told of the new cells.
+// One "Calcular" over the 200 satellites (the 165 real ones), today's sun
+// times included, and the view told of the new cells.
 void BM_Calcular(benchmark::State& state)
 {
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
-    TForm1 form(tables().folder());
+    TForm1 form(folder(state.range(0)));
     form.PBNumEdit1->setValue(-23.5505L);
     form.PBNumEdit2->setValue(-46.6333L);
     form.PBNumEdit3->setValue(760);
     for (auto _ : state)
         form.Button1Click();
+    if (!loaded(form, state.range(0)))
+        state.SkipWithError("tables not loaded");
 }
-BENCHMARK(BM_Calcular)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calcular)->Arg(0)->Arg(1)->ArgName("real")->Unit(benchmark::kMillisecond);
 
 // The calculation on the sheet alone, as the batch export runs it per city.
 void BM_CalculateSheet(benchmark::State& state)
@@ -120,5 +139,35 @@ void BM_CalculateSheet(benchmark::State& state)
         CalculateSheet(sheet, Site{-23.5505L, -46.6333L, 760}, sun);
 }
 BENCHMARK(BM_CalculateSheet)->Unit(benchmark::kMillisecond);
+
+// Finding a city among the real ones: a prefix that no name has (every row
+// compared) and "são paulo" typed key by key into the city sheet, each key
+// searching and the cities reached chosen as by a click.
+void BM_FindRowByPrefix(benchmark::State& state)
+{
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    TForm1 form(folder(1));
+    const QString missing = QStringLiteral("são paulo x");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindRowByPrefix(form.Grid2->sheet(), 0, missing));
+    if (!loaded(form, 1))
+        state.SkipWithError("tables not loaded");
+}
+BENCHMARK(BM_FindRowByPrefix)->Unit(benchmark::kMicrosecond);
+
+void BM_TypeAhead(benchmark::State& state)
+{
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    TForm1 form(folder(1));
+    const QString typed = QStringLiteral("são paulo");
+    for (auto _ : state) {
+        form.Grid2->keyboardSearch(QString());  // a new prefix
+        for (const QChar c : typed)
+            form.Grid2->keyboardSearch(QString(c));
+    }
+    if (form.Label4->text() != QStringLiteral("São Paulo"))
+        state.SkipWithError("São Paulo not chosen");
+}
+BENCHMARK(BM_TypeAhead)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "TableFile.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -220,7 +221,7 @@ bool TableView::mayBecomeCurrent(const QModelIndex& index)
 {
     if (m_silent || !index.isValid() || !m_selectCell)
         return true;
-    if (index == currentIndex() && !m_inMousePress)
+    if (index == currentIndex() && !m_inMousePress && !m_inTypeAhead)
         return true;
     bool canSelect = true;
     bool failed = true;
@@ -253,4 +254,33 @@ void TableView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFl
     if (m_refused)
         return;
     QTableView::setSelection(rect, command);
+}
+
+void TableView::keyboardSearch(const QString& search)
+{
+    if (m_typeAheadColumn < 0) {
+        QTableView::keyboardSearch(search);
+        return;
+    }
+    if (std::any_of(search.begin(), search.end(), [](QChar c) { return !c.isPrint(); }))
+        return;
+    if (!m_typingClock.isValid())
+        m_typingClock.start();
+    if (m_typed.type(search, m_typingClock.elapsed(), QApplication::keyboardInputInterval()))
+        m_typeAheadRow = -1;
+    const int row = FindRowByPrefix(sheet(), m_typeAheadColumn, m_typed.text());
+    // Each letter that keeps to the row already reached chooses it only once.
+    if (row < 1 || row == m_typeAheadRow)
+        return;
+    m_typeAheadRow = row;
+    const QModelIndex current = currentIndex();
+    const QModelIndex target = m_model->index(row - 1, current.isValid() ? current.column() : 0);
+    // The selection model asks the handler first, as for a keyboard move;
+    // explicit flags, so that a modifier held for a capital letter does not
+    // change how the row is selected.
+    m_inTypeAhead = true;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_inTypeAhead = false;
+    if (currentIndex() == target)
+        scrollTo(target);
 }

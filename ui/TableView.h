@@ -9,8 +9,10 @@
 #define PARVOLIN_TABLEVIEW_H
 
 #include "Sheet.h"
+#include "TypeAhead.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QList>
 #include <QTableView>
 
@@ -101,6 +103,13 @@ public:
     // Column widths from column 0; columns beyond keep the default width.
     void setColumnWidths(const QList<int>& widths);
 
+    // Type-ahead on a column (-1, the default, leaves Qt's own search):
+    // letters typed in quick succession move the current row to the first
+    // row whose cell in that column starts with them, with the selection
+    // event as for a click. A prefix that matches no row moves nothing.
+    void setTypeAheadColumn(int column) { m_typeAheadColumn = column; }
+    void keyboardSearch(const QString& search) override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -117,6 +126,11 @@ private:
     bool m_silent = false;        // programmatic moves raise no event
     bool m_inMousePress = false;  // a press raises the event for the current cell too
     bool m_refused = false;       // the handler refused: no selection until the next press or key
+    int m_typeAheadColumn = -1;
+    TypedPrefix m_typed;
+    QElapsedTimer m_typingClock;
+    int m_typeAheadRow = -1;      // the row the letters typed so far last reached
+    bool m_inTypeAhead = false;   // type-ahead raises the event for the current row too
 };
 
 #endif

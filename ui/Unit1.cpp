@@ -163,6 +163,8 @@ void TForm1::buildSheetsPage()
     QWidget::setTabOrder(Button2, Button3);
     SetUpBatchButtons(*this);
 
+    // Typing the first letters of a city's name finds it among thousands.
+    Grid2->setTypeAheadColumn(0);
     Grid2->setSelectCellHandler([this](int col, int row, bool& canSelect) { Grid2SelectCell(col, row, canSelect); });
     Grid1->setSelectCellHandler([this](int col, int row, bool& canSelect) { Grid1SelectCell(col, row, canSelect); });
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler(this, [this] { Button1Click(); }); });
