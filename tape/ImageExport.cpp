@@ -143,9 +143,16 @@ QString WithDefaultExtension(const QString& fileName, const ImageFileType& selec
 {
     const QString base = QFileInfo(fileName).fileName();
     // A dot that starts the name (".fita") or ends it ("fita.") gives no extension.
+    // An extension of an offered type stays (its format is then written); any
+    // other gets the selected type's, so the name never hides another format.
     const int dot = base.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0 && dot < base.size() - 1)
-        return fileName;
+    if (dot > 0 && dot < base.size() - 1) {
+        const QString extension = base.mid(dot + 1);
+        for (const ImageFileType& type : SaveImageFileTypes())
+            if (type.extensions.contains(extension, Qt::CaseInsensitive))
+                return fileName;
+        return fileName + QLatin1Char('.') + selected.defaultExtension();
+    }
     QString name = fileName;
     if (base.endsWith(QLatin1Char('.')) && base.size() > 1)
         name.chop(1);
@@ -181,16 +188,20 @@ QByteArray EncodeJpeg(const QImage& image, int dpiX, int dpiY)
     return data;
 }
 
-void WriteTapeImage(const QImage& image, const QString& fileName, ImageFileFormat format)
+void RequireTape(const QImage& image)
 {
     if (image.isNull())
         throw NoTapeError("Não há fita para gravar: desenhe a fita com \"Executar\" antes de gravar a imagem.");
+}
+
+void WriteTapeImage(const QImage& image, const QString& fileName, ImageFileFormat format)
+{
+    RequireTape(image);
 
     QByteArray data;
     switch (format) {
     case ImageFileFormat::Jpeg: {
-        const int dpi = ImageResolutionDpi(image);
-        data = EncodeJpeg(image, dpi, dpi);
+        data = EncodeJpeg(image, ImageResolutionDpi(image), ImageResolutionDpiY(image));
         break;
     }
     case ImageFileFormat::Png:

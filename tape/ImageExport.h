@@ -67,6 +67,9 @@ struct FileCreateError : std::runtime_error {
 // in dots per inch.
 QByteArray EncodeJpeg(const QImage& image, int dpiX, int dpiY);
 
+// Throws NoTapeError when no tape has been drawn yet (a null image).
+void RequireTape(const QImage& image);
+
 // Writes the image, with its stored resolution, to fileName in the given
 // format. The file is replaced only once it is written in full: any failure
 // leaves an existing file of that name as it was. Throws NoTapeError for a

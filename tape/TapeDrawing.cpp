@@ -163,6 +163,11 @@ int ImageResolutionDpi(const QImage& image)
     return static_cast<int>(std::lround(image.dotsPerMeterX() / kInchesPerMetre));
 }
 
+int ImageResolutionDpiY(const QImage& image)
+{
+    return static_cast<int>(std::lround(image.dotsPerMeterY() / kInchesPerMetre));
+}
+
 void SetImageResolutionDpi(QImage& image, int dpi)
 {
     const int dotsPerMetre = static_cast<int>(std::lround(dpi * kInchesPerMetre));

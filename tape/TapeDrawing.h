@@ -42,7 +42,8 @@ QFont TapeFont(int pixelSize, bool bold);
 
 // Resolution stored with an image, in dots per inch (the image keeps it in
 // dots per metre; whole dpi values survive the round trip).
-int ImageResolutionDpi(const QImage& image);
+int ImageResolutionDpi(const QImage& image);   // horizontal
+int ImageResolutionDpiY(const QImage& image);  // vertical
 void SetImageResolutionDpi(QImage& image, int dpi);
 
 // Makes image a white W x H Format_RGB888 bitmap with the resolution

@@ -95,7 +95,10 @@ void NumEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Only Control chords are shortcuts (the clipboard keys among them): Qt
+    // inserts the text of Alt and Meta chords, which must be filtered too.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool shortcut = (mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::MetaModifier));
     if (shortcut || typed.isEmpty() || !typed[0].isPrint()) {
         QLineEdit::keyPressEvent(event); // editing keys and the clipboard
         return;

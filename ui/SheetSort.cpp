@@ -202,7 +202,7 @@ bool HeaderClickSorts(const HeaderClick& click)
 {
     if (click.dataRows < 2 || click.pressCol < 0 || click.pressCol != click.releaseCol)
         return false;
-    if (click.resizableColumns && (click.x < kColumnBorderGrab || click.x >= click.width - kColumnBorderGrab))
+    if (click.resizableColumns && (click.x < kColumnBorderGrab || click.x > click.width - kColumnBorderGrab))
         return false;
     return true;
 }

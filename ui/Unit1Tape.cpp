@@ -70,6 +70,8 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
+    // Before any tape there is nothing to save: say so before asking for a name.
+    tape::RequireTape(Image1->bitmap());
     const QList<tape::ImageFileType>& types = tape::SaveImageFileTypes();
     SaveFileRequest request;
     request.caption = QStringLiteral("Gravar Imagem");

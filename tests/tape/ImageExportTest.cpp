@@ -357,7 +357,9 @@ TEST(ImageFileTypes, NameWithoutExtensionGetsTheSelectedOne)
         {"fotos.2024/fita", ImageFileFormat::Jpeg, "fotos.2024/fita.jpg"},
         {"fita.jpeg", ImageFileFormat::Jpeg, "fita.jpeg"},
         {"fita.png", ImageFileFormat::Jpeg, "fita.png"},
-        {"fita.v2", ImageFileFormat::Png, "fita.v2"},
+        {"fita.PNG", ImageFileFormat::Jpeg, "fita.PNG"},
+        {"fita.v2", ImageFileFormat::Png, "fita.v2.png"},   // not an offered type's extension
+        {"fita.tif", ImageFileFormat::Jpeg, "fita.tif.jpg"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tape::WithDefaultExtension(QString::fromLatin1(c.typed), TypeOf(c.selected)),

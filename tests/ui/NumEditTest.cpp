@@ -100,6 +100,26 @@ TEST_P(NumEditTyping, KeepsOnlyTheCharactersOfANumber)
     EXPECT_EQ(edit.text(), QStringLiteral("-1") + decimal + QStringLiteral("5E3"));
 }
 
+TEST_P(NumEditTyping, AltAndMetaChordsAreFilteredLikePlainKeys)
+{
+    NumEdit edit;
+    edit.setText(QString());
+    QSignalSpy refused(&edit, &NumEdit::keyRefused);
+    const struct {
+        char text;
+        Qt::KeyboardModifiers mods;
+    } chords[] = {
+        {'x', Qt::AltModifier},
+        {'a', Qt::ControlModifier | Qt::AltModifier},
+        {'/', Qt::MetaModifier},
+        {'5', Qt::AltModifier},  // a digit is still a digit
+    };
+    for (const auto& c : chords)
+        QTest::keyClick(&edit, c.text, c.mods);
+    EXPECT_EQ(edit.text(), QStringLiteral("5"));
+    EXPECT_EQ(refused.count(), 3);
+}
+
 TEST_P(NumEditTyping, PasteTakesAnyText)
 {
     NumEdit edit;

@@ -261,8 +261,8 @@ TEST(HeaderClickSorts, SameCellAwayFromTheBordersAndTwoDataRows)
         {{2, 2, 4, 64, true, 5}, true},     // the first pixel clear of the left grab
         {{2, 2, 3, 64, true, 5}, false},    // within 4 pixels of the left border
         {{2, 2, 0, 64, true, 5}, false},
-        {{2, 2, 59, 64, true, 5}, true},
-        {{2, 2, 60, 64, true, 5}, false},   // within 4 pixels of the right border
+        {{2, 2, 60, 64, true, 5}, true},    // the last pixel clear of the right grab
+        {{2, 2, 61, 64, true, 5}, false},   // within 4 pixels of the right border
         {{2, 2, 63, 64, true, 5}, false},
         {{2, 2, 1, 64, false, 5}, true},    // city sheet: no resizing, no grab
         {{2, 2, 63, 64, false, 5}, true},

@@ -46,6 +46,8 @@ TEST(FindDelimiter, ChoosesByTheFirstTwoLines)
         {"a,,b;c", "1;2", ';'},
         {"a;b;;;", "1;2;3", ';'},
         {"a,b,,,", "1,2,3", ','},
+        // an even run that ends the line still counts once
+        {"a,b;c;;", "1,2;3;4", ';'},
         // no equal single counts: every occurrence, still equal
         {"a,,b", "1,,2", ','},
         // nothing equal at all: the greatest count in either line

@@ -142,6 +142,7 @@ TEST_F(TapePageExport, BeforeAnyTapeNothingIsWritten)
     const QString message =
         QStringLiteral("Não há fita para gravar: desenhe a fita com \"Executar\" antes de gravar a imagem.");
     EXPECT_EQ(dialogs.errors, QStringList{message});
+    EXPECT_TRUE(dialogs.saveRequests.empty()) << "no name is asked for";
     EXPECT_TRUE(outEntries().isEmpty());
 }
 
