@@ -3,7 +3,7 @@
 // unit over tables of sites, satellites and dates. The tolerance (1e-9
 // degrees, 1e-9 hours) allows only rounding differences in the order of
 // operations; a wrong constant, a misplaced term or a missing rounding to
-// double moves the results by 1e-8 or more and fails.
+// double moves some result of the tables by more than that, and fails.
 #include "calc.h"
 
 #include <gtest/gtest.h>
@@ -180,10 +180,10 @@ std::optional<std::string> RefTimeText(Real az, Real lon, Real lat, int day, int
         t -= 24;
     const int hour = FloorInt(t);
     const int minute = FloorInt((t - hour) * 60.0L);
-    const int second_ = FloorInt(((t - hour) * 60.0L - minute) * 60);
+    const int secs = FloorInt(((t - hour) * 60.0L - minute) * 60);
     if (hour < 6 || hour > 18)
         return std::string();
-    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second_);
+    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(secs);
 }
 
 // ---------------------------------------------------------------------------
