@@ -10,7 +10,7 @@ BUILD="${PARVOLIN_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation xvfb xauth qt6-translations-l10n
-          poppler-utils libjpeg-turbo-progs python3)
+          poppler-utils libjpeg-turbo-progs python3 locales)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -24,6 +24,14 @@ if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     $SUDO apt-get update
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# A Brazilian C locale, so that the tests can check that no number text
+# follows the C library's decimal comma.
+if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    $SUDO localedef -i pt_BR -f UTF-8 pt_BR.UTF-8 || echo "pt_BR.UTF-8 locale not generated; those tests will be skipped"
 fi
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release

@@ -4,13 +4,10 @@
 #include <QKeyEvent>
 
 #include <cmath>
-#include <cstdio>
 
 QString NumEditText(long double value, const NumberLocale& locale)
 {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.14Lf", value);
-    QString text = QString::fromLatin1(buf);
+    QString text = QString::fromStdString(FixedPointC(value, 14));
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     if (dot >= 0) {
         while (text.endsWith(QLatin1Char('0')))

@@ -1,7 +1,7 @@
 #include "NumberText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <locale>
 #include <optional>
 #include <sstream>
@@ -172,18 +172,27 @@ int StrToInt(const QString& text)
     return static_cast<int>(v);
 }
 
-QString FormatFixed2(long double value, const NumberLocale& locale)
+std::string FixedPointC(long double value, int decimals)
 {
     if (!std::isfinite(value))
         throw ConversionError("cannot format a value that is not finite");
-    // glibc prints the exact decimal expansion of the binary value; 70
+    // Enough for the largest long double (4933 integer digits) and the decimals.
+    std::string buf(static_cast<size_t>(4960 + decimals), '\0');
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        throw ConversionError("cannot format the value");
+    buf.resize(static_cast<size_t>(r.ptr - buf.data()));
+    return buf;
+}
+
+QString FormatFixed2(long double value, const NumberLocale& locale)
+{
+    // to_chars prints the exact decimal expansion of the binary value; 70
     // digits are more than any angle-sized value needs for the third decimal
     // to decide the rounding. The rounding is done here on those digits,
     // half away from zero, instead of printf's half-to-even on the binary.
     const bool negative = std::signbit(value);
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%.70Lf", std::fabs(value));
-    std::string s(buf);
+    const std::string s = FixedPointC(std::fabs(value), 70);
     const size_t dot = s.find('.');
     std::string intPart = s.substr(0, dot);
     std::string frac = s.substr(dot + 1, 2);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <string>
 
 // A text that is not a number in the locale's notation. what() is the
 // message shown to the user, UTF-8.
@@ -52,6 +53,12 @@ int StrToInt(const QString& text);
 // extended value; no thousands separator; a value that rounds to zero has no
 // minus sign (-0.001 -> "0.00", 359.996 -> "360.00", 0.125 -> "0.13").
 QString FormatFixed2(long double value, const NumberLocale& locale = CurrentNumberLocale());
+
+// Fixed-point text of value with the given number of decimals, in C
+// notation (a point), correctly rounded from the exact binary value, and
+// independent of the C library's locale (which QApplication sets from the
+// system: printf would write a comma on a Brazilian desktop).
+std::string FixedPointC(long double value, int decimals);
 
 // The message texts, for the callers that build their own.
 QString FloatConversionMessage(const QString& text);

@@ -1,4 +1,5 @@
 #include "NumEdit.h"
+#include "CommaCLocale.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -142,5 +143,17 @@ TEST_P(NumEditTyping, SetValueShowsRightAligned)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, NumEditTyping, ::testing::Values("pt_BR", "en_US"));
+
+} // namespace
+
+namespace {
+
+TEST_F(CommaCLocale, EditTextsDoNotFollowTheCLibrarysLocale)
+{
+    const NumberLocale comma = NumberLocale::fromQLocale(QLocale(QStringLiteral("pt_BR")));
+    EXPECT_EQ(NumEditText(-23.5505L, comma), QStringLiteral("-23,5505"));
+    EXPECT_EQ(NumEditText(-21, comma), QStringLiteral("-21"));
+    EXPECT_EQ(NumEditValue(QStringLiteral("-46,6333"), comma), -46.6333L);
+}
 
 } // namespace

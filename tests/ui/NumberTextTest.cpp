@@ -1,6 +1,8 @@
 #include "NumberText.h"
+#include "CommaCLocale.h"
 
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -145,6 +147,20 @@ TEST(FormatFixed2, TakesTheExtendedValueNotItsDoubleRounding)
     EXPECT_EQ(FormatFixed2(static_cast<long double>(1.115), kPoint), QStringLiteral("1.11"));
     EXPECT_EQ(FormatFixed2(359.995L, kPoint), QStringLiteral("359.99"));
     EXPECT_EQ(FormatFixed2(static_cast<long double>(359.995), kPoint), QStringLiteral("360.00"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommaCLocale, NumberTextsDoNotFollowTheCLibrarysLocale)
+{
+    EXPECT_EQ(FormatFixed2(359.996L, kPoint), QStringLiteral("360.00"));
+    EXPECT_EQ(FormatFixed2(-23.5505L, kComma), QStringLiteral("-23,55"));
+    EXPECT_EQ(FormatFixed2(0.125L, kComma), QStringLiteral("0,13"));
+    EXPECT_EQ(FixedPointC(-21.5L, 3), "-21.500");
+    EXPECT_EQ(StrToFloat(QStringLiteral("1.99"), kPoint), 1.99L);
+    EXPECT_EQ(StrToFloat(QStringLiteral("-23,5505"), kComma), -23.5505L);
 }
 
 } // namespace
