@@ -7,7 +7,9 @@
 #include "batch/BatchExport.h"
 #include "calc.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -38,10 +40,11 @@ public:
         m_dialog.setWindowTitle(QStringLiteral("Parvolin"));
         m_dialog.setCancelButtonText(QStringLiteral("Cancelar"));
         m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(400);
+        m_dialog.setMinimumDuration(kShowAfterMs);
         m_dialog.setAutoClose(false);
         m_dialog.setAutoReset(false);
         m_dialog.setLabelText(what);
+        m_clock.start();
     }
 
     BatchProgress callback()
@@ -50,12 +53,22 @@ public:
             m_dialog.setMaximum(total);
             m_dialog.setLabelText(QStringLiteral("%1\n%2 de %3 %4").arg(m_what).arg(done).arg(total).arg(m_unit));
             m_dialog.setValue(done);
+            // A batch may report the same count for a long while (the
+            // calculation before the first file); QProgressDialog then
+            // neither shows itself nor looks at the cancel button, so both
+            // are done here.
+            if (!m_dialog.isVisible() && m_clock.elapsed() >= kShowAfterMs)
+                m_dialog.show();
+            if (m_dialog.isVisible())
+                QCoreApplication::processEvents();
             return !m_dialog.wasCanceled();
         };
     }
 
 private:
+    static constexpr int kShowAfterMs = 400;
     QProgressDialog m_dialog;
+    QElapsedTimer m_clock;
     QString m_what, m_unit;
 };
 

@@ -265,5 +265,38 @@ TEST(BatchWindowProgress, TheProgressDialogsCancelStopsABatchOfTheRealTables)
         EXPECT_TRUE(batchtest::readAll(out.filePath(f)).endsWith("</table>\r\n")) << f.toStdString();
 }
 
+TEST(BatchWindowProgress, PorSateliteShowsItsDialogAndCancelsWhileStillCalculating)
+{
+    // The tables of every satellite are calculated in full before the first
+    // file is written: the dialog must come up and take a cancel then too.
+    batchtest::LocaleScope locale("pt_BR");
+    FakeDialogs dialogs;
+    TForm1 form{QStringLiteral(PARVOLIN_BINARY_DIR)};
+    ASSERT_GT(form.Grid2->rowCount(), 5000);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    dialogs.directoryAnswers.push_back(out.path());
+    bool sawDialog = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = form.findChild<QProgressDialog*>();
+        if (progress && progress->isVisible()) {
+            sawDialog = true;
+            progress->cancel();
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    form.Button7->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(sawDialog);
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations[0].startsWith(QStringLiteral("Exportação interrompida. ")))
+        << dialogs.informations[0].toStdString();
+    // Cancelled before the first file: the calculation takes far longer than
+    // the moment after which the dialog shows.
+    EXPECT_TRUE(entries(out.path()).isEmpty()) << entries(out.path()).join(QLatin1Char(' ')).toStdString();
+}
+
 } // namespace
 
