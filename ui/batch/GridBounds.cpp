@@ -76,6 +76,10 @@ QString GridBoundsProblem(const GridBounds& b)
 {
     if (!(b.step > 0))
         return QStringLiteral("O passo da grade deve ser maior que zero.");
+    // Coordinates are written with six decimals: a finer step would write
+    // separate points under the same coordinates.
+    if (b.step < 0.000001L)
+        return QStringLiteral("O passo da grade deve ser de pelo menos um milionésimo de grau.");
     if (std::fabs(b.latFrom) > 90 || std::fabs(b.latTo) > 90)
         return QStringLiteral("As latitudes da grade devem estar entre -90 e 90 graus.");
     if (std::fabs(b.lonFrom) > 180 || std::fabs(b.lonTo) > 180)
