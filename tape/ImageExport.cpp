@@ -90,9 +90,13 @@ QByteArray EncodeWithQt(const QImage& image, const char* format)
     throw FileCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason).toStdString());
 }
 
-QString ExtensionOf(const QString& fileName)
+// The offered type that has this extension, or none.
+const ImageFileType* OfferedTypeWithExtension(const QString& extension)
 {
-    return QFileInfo(fileName).suffix();
+    for (const ImageFileType& type : SaveImageFileTypes())
+        if (type.extensions.contains(extension, Qt::CaseInsensitive))
+            return &type;
+    return nullptr;
 }
 
 } // namespace
@@ -130,15 +134,6 @@ const QList<ImageFileType>& SaveImageFileTypes()
     return types;
 }
 
-int ImageFileTypeIndex(const QString& filter)
-{
-    const auto& types = SaveImageFileTypes();
-    for (int i = 0; i < types.size(); ++i)
-        if (filter == types[i].nameFilter() || filter == types[i].label())
-            return i;
-    return kDefaultImageFileType;
-}
-
 QString WithDefaultExtension(const QString& fileName, const ImageFileType& selected)
 {
     const QString base = QFileInfo(fileName).fileName();
@@ -147,10 +142,8 @@ QString WithDefaultExtension(const QString& fileName, const ImageFileType& selec
     // other gets the selected type's, so the name never hides another format.
     const int dot = base.lastIndexOf(QLatin1Char('.'));
     if (dot > 0 && dot < base.size() - 1) {
-        const QString extension = base.mid(dot + 1);
-        for (const ImageFileType& type : SaveImageFileTypes())
-            if (type.extensions.contains(extension, Qt::CaseInsensitive))
-                return fileName;
+        if (OfferedTypeWithExtension(base.mid(dot + 1)))
+            return fileName;
         return fileName + QLatin1Char('.') + selected.defaultExtension();
     }
     QString name = fileName;
@@ -161,11 +154,8 @@ QString WithDefaultExtension(const QString& fileName, const ImageFileType& selec
 
 ImageFileFormat FormatForFileName(const QString& fileName, ImageFileFormat selected)
 {
-    const QString extension = ExtensionOf(fileName);
-    for (const ImageFileType& type : SaveImageFileTypes())
-        if (type.extensions.contains(extension, Qt::CaseInsensitive))
-            return type.format;
-    return selected;
+    const ImageFileType* type = OfferedTypeWithExtension(QFileInfo(fileName).suffix());
+    return type ? type->format : selected;
 }
 
 QByteArray EncodeJpeg(const QImage& image, int dpiX, int dpiY)

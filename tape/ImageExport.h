@@ -39,9 +39,6 @@ struct ImageFileType {
 const QList<ImageFileType>& SaveImageFileTypes();
 // Index of the type selected when the dialog first opens (the JPEG one).
 constexpr int kDefaultImageFileType = 0;
-// Index of the type whose nameFilter() or label() is `filter`, as a dialog
-// reports its selected filter; kDefaultImageFileType when none is.
-int ImageFileTypeIndex(const QString& filter);
 
 // The name as the dialog confirms it: a name whose last part has no
 // extension gets the selected type's one ("fita" -> "fita.jpg",

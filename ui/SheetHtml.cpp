@@ -7,20 +7,25 @@
 
 #include <stdexcept>
 
-namespace {
-
-// The Windows-1252 byte of a code point, or -1 when the code page has none.
-int cp1252Byte(char32_t u)
+void AppendHtmlCharacter(QByteArray& out, char32_t u)
 {
-    return u > 0xFFFF ? -1 : UnicodeToCp1252(QChar(static_cast<char16_t>(u)));
-}
-
-void appendCharacterReference(QByteArray& out, char32_t u)
-{
+    switch (u) {
+    case U'&': out += "&amp;"; return;
+    case U'<': out += "&lt;"; return;
+    case U'>': out += "&gt;"; return;
+    default: break;
+    }
+    const int b = u > 0xFFFF ? -1 : UnicodeToCp1252(QChar(static_cast<char16_t>(u)));
+    if (b >= 0) {
+        out += static_cast<char>(b);
+        return;
+    }
     out += "&#";
     out += QByteArray::number(static_cast<uint>(u));
     out += ';';
 }
+
+namespace {
 
 // A cell's text as HTML text in Windows-1252. A line break inside a cell
 // becomes "<br>", the empty cell is "<br>" too.
@@ -34,17 +39,11 @@ void appendCellText(QByteArray& out, const QString& text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i].unicode();
-        switch (c) {
-        case u'&': out += "&amp;"; continue;
-        case u'<': out += "&lt;"; continue;
-        case u'>': out += "&gt;"; continue;
-        case u'\r':
-            if (i + 1 < n && p[i + 1] == u'\n')
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
                 ++i;
             out += "<br>";
             continue;
-        case u'\n': out += "<br>"; continue;
-        default: break;
         }
         char32_t u = c;
         if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
@@ -53,11 +52,7 @@ void appendCellText(QByteArray& out, const QString& text)
         } else if (QChar::isSurrogate(c)) {
             u = 0xFFFD;  // a lone half of a pair stands for nothing
         }
-        const int b = cp1252Byte(u);
-        if (b >= 0)
-            out += static_cast<char>(b);
-        else
-            appendCharacterReference(out, u);
+        AppendHtmlCharacter(out, u);
     }
 }
 

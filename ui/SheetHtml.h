@@ -35,6 +35,11 @@ struct HtmlColours {
     static HtmlColours fromPalette(const QPalette& palette);
 };
 
+// Appends one character (a code point) as HTML text in Windows-1252: "&",
+// "<" and ">" as entities, a character the code page lacks as a numeric
+// character reference, every other one as its byte.
+void AppendHtmlCharacter(QByteArray& out, char32_t u);
+
 // The whole sheet, header row included. rightAligned(row, col) is the
 // sheet's alignment rule; a data cell carries align="right" only when it is
 // not empty, a header cell whenever its column is right-aligned.

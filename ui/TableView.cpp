@@ -143,11 +143,8 @@ TableView::TableView(QWidget* parent) : QTableView(parent), m_model(new SheetMod
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
-    setWordWrap(false);
+    // Row heights, fonts and colours are the sheets' look (SheetLook).
     verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(21);
     horizontalHeader()->setHighlightSections(false);
 }
 

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "ImageView.h"
 #include "NumEdit.h"
+#include "SansFont.h"
 #include "TableView.h"
 #include "Unit1Batch.h"
 #include "UpDown.h"
@@ -91,12 +92,7 @@ TForm1::TForm1(const QString& programFolder, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Parvolin v. 0.5 beta"));
-    // MS Sans Serif is not found on Linux; a plain sans of the same size
-    // keeps the captions inside the sizes the layout gives them.
-    QFont face(QStringLiteral("Liberation Sans"));
-    face.setStyleHint(QFont::SansSerif);
-    face.setPointSize(8);
-    setFont(face);
+    setFont(SansFont(QStringLiteral("MS Sans Serif"), 8));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

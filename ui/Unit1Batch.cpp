@@ -1,6 +1,7 @@
 #include "Unit1Batch.h"
 
 #include "Dialogs.h"
+#include "SheetAlignment.h"
 #include "SheetHtml.h"
 #include "TableView.h"
 #include "Unit1.h"
@@ -13,8 +14,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -106,20 +105,6 @@ SunTimeFunction batchSunTime(const SunTimeFunction& windowClock)
     return FixedDateSunTime(today.day(), today.month(), today.year(), calc::TimeZoneBiasMinutes());
 }
 
-// The satellite sheet's alignment as its view answers it, taken here for
-// the page threads, which must not call into the view.
-std::function<bool(int, int)> alignmentOf(const TableView* grid, int rows, int cols)
-{
-    std::vector<char> right(static_cast<size_t>(rows) * static_cast<size_t>(cols), 0);
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c)
-            right[static_cast<size_t>(r * cols + c)] = grid->sheetModel()->alignment(r, c).testFlag(Qt::AlignRight);
-    }
-    return [right = std::move(right), rows, cols](int row, int col) {
-        return row >= 0 && row < rows && col >= 0 && col < cols && right[static_cast<size_t>(row * cols + col)];
-    };
-}
-
 } // namespace
 
 void SetUpBatchButtons(TForm1& form)
@@ -153,13 +138,12 @@ void TForm1::Button4Click()
         return;
     const Sheet satellites = Grid1->sheet();
     const Sheet cities = Grid2->sheet();
-    // "Calcular" widens a narrower sheet to its seven columns.
-    const auto aligned =
-        alignmentOf(Grid1, satellites.rowCount(), std::max(satellites.colCount(), SatelliteColumn::Mark + 1));
+    // The rule the satellite sheet's alignment handler answers with: a
+    // plain function, safe on the page threads.
     const HtmlColours colours = HtmlColours::fromPalette(Grid1->palette());
     const CityPage page =
         CalculatedCityPage(satellites, batchSunTime(sunTimeFunction()),
-                           [aligned, colours](const Sheet& s) { return SheetToHtml(s, aligned, colours); });
+                           [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); });
     runBatch(*this, QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
              [&](const BatchProgress& progress) { return ExportCityPages(cities, folder, page, progress); });
 }

@@ -335,10 +335,7 @@ TEST(ImageFileTypes, OfferJpegFirstThenPngAndBmp)
         EXPECT_EQ(types[i].patterns(), expected[i].patterns);
         EXPECT_EQ(types[i].nameFilter(), QString::fromLatin1(expected[i].nameFilter));
         EXPECT_EQ(types[i].defaultExtension(), QString::fromLatin1(expected[i].extension));
-        EXPECT_EQ(tape::ImageFileTypeIndex(types[i].nameFilter()), i);
-        EXPECT_EQ(tape::ImageFileTypeIndex(types[i].label()), i);
     }
-    EXPECT_EQ(tape::ImageFileTypeIndex(QStringLiteral("All files (*)")), tape::kDefaultImageFileType);
 }
 
 TEST(ImageFileTypes, NameWithoutExtensionGetsTheSelectedOne)

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -229,34 +230,57 @@ TEST_F(BatchWindow, GradeRefusesBadBoundsAndARowWithoutAPositionBeforeAskingTheF
     EXPECT_TRUE(dialogs.informations.isEmpty());
 }
 
-// The real tables take long enough for the progress dialog to come up; its
-// cancel button stops the batch with whole files only.
-TEST(BatchWindowProgress, TheProgressDialogsCancelStopsABatchOfTheRealTables)
-{
-    batchtest::LocaleScope locale("pt_BR");
+// The real tables take long enough for the progress dialog to come up.
+class BatchWindowProgress : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(form.Grid2->rowCount(), 5000);
+        ASSERT_TRUE(out.isValid());
+        dialogs.directoryAnswers.push_back(out.path());
+    }
+
+    // Clicks the button and presses the progress dialog's cancel button as
+    // soon as the dialog shows and ready() holds for it; gives the dialog's
+    // text at that moment (empty when it never came).
+    QString clickAndCancel(QPushButton* button, const std::function<bool(const QProgressDialog&)>& ready)
+    {
+        QString shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* progress = form.findChild<QProgressDialog*>();
+            if (progress && progress->isVisible() && ready(*progress)) {
+                shown = progress->labelText();
+                progress->cancel();
+                poll.stop();
+            }
+        });
+        poll.start(20);
+        button->click();
+        return shown;
+    }
+
+    void expectInterrupted()
+    {
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(dialogs.informations.size(), 1);
+        EXPECT_TRUE(dialogs.informations[0].startsWith(QStringLiteral("Exportação interrompida. ")))
+            << dialogs.informations[0].toStdString();
+    }
+
+    batchtest::LocaleScope locale{"pt_BR"};
     FakeDialogs dialogs;
     TForm1 form{QStringLiteral(PARVOLIN_BINARY_DIR)};
-    ASSERT_GT(form.Grid2->rowCount(), 5000);
     QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
-    dialogs.directoryAnswers.push_back(out.path());
-    QString shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* progress = form.findChild<QProgressDialog*>();
-        if (progress && progress->isVisible() && progress->value() > 0) {
-            shown = progress->labelText();
-            progress->cancel();
-            poll.stop();
-        }
-    });
-    poll.start(20);
-    form.Button4->click();
-    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+};
+
+// Its cancel button stops the batch with whole files only.
+TEST_F(BatchWindowProgress, TheProgressDialogsCancelStopsABatchOfTheRealTables)
+{
+    const QString shown =
+        clickAndCancel(form.Button4, [](const QProgressDialog& progress) { return progress.value() > 0; });
     EXPECT_TRUE(shown.contains(QStringLiteral(" de 5572 arquivos"))) << shown.toStdString();
-    ASSERT_EQ(dialogs.informations.size(), 1);
-    EXPECT_TRUE(dialogs.informations[0].startsWith(QStringLiteral("Exportação interrompida. ")))
-        << dialogs.informations[0].toStdString();
+    expectInterrupted();
     const QStringList written = entries(out.path());
     EXPECT_GT(written.size(), 0);
     EXPECT_LT(written.size(), 5572);
@@ -265,34 +289,13 @@ TEST(BatchWindowProgress, TheProgressDialogsCancelStopsABatchOfTheRealTables)
         EXPECT_TRUE(batchtest::readAll(out.filePath(f)).endsWith("</table>\r\n")) << f.toStdString();
 }
 
-TEST(BatchWindowProgress, PorSateliteShowsItsDialogAndCancelsWhileStillCalculating)
+TEST_F(BatchWindowProgress, PorSateliteShowsItsDialogAndCancelsWhileStillCalculating)
 {
     // The tables of every satellite are calculated in full before the first
     // file is written: the dialog must come up and take a cancel then too.
-    batchtest::LocaleScope locale("pt_BR");
-    FakeDialogs dialogs;
-    TForm1 form{QStringLiteral(PARVOLIN_BINARY_DIR)};
-    ASSERT_GT(form.Grid2->rowCount(), 5000);
-    QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
-    dialogs.directoryAnswers.push_back(out.path());
-    bool sawDialog = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* progress = form.findChild<QProgressDialog*>();
-        if (progress && progress->isVisible()) {
-            sawDialog = true;
-            progress->cancel();
-            poll.stop();
-        }
-    });
-    poll.start(20);
-    form.Button7->click();
-    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(sawDialog);
-    ASSERT_EQ(dialogs.informations.size(), 1);
-    EXPECT_TRUE(dialogs.informations[0].startsWith(QStringLiteral("Exportação interrompida. ")))
-        << dialogs.informations[0].toStdString();
+    const QString shown = clickAndCancel(form.Button7, [](const QProgressDialog&) { return true; });
+    EXPECT_FALSE(shown.isEmpty()) << "the dialog never showed";
+    expectInterrupted();
     // Cancelled before the first file: the calculation takes far longer than
     // the moment after which the dialog shows.
     EXPECT_TRUE(entries(out.path()).isEmpty()) << entries(out.path()).join(QLatin1Char(' ')).toStdString();
