@@ -88,7 +88,7 @@ void BM_PorSatelite(benchmark::State& state)
     for (auto _ : state) {
         const TimedFolder dir(state);
         const BatchResult r = ExportSatelliteTables(t.satellites, t.cities, dir.path(), kNoCancel,
-                                                    CurrentNumberLocale(), static_cast<int>(state.range(0)));
+                                                    CurrentNumberLocale(), BatchRun{static_cast<int>(state.range(0))});
         if (r.files.size() != 165)
             state.SkipWithError("not every satellite was written");
     }
@@ -127,7 +127,7 @@ void BM_PorCidadeCalculating(benchmark::State& state)
     for (auto _ : state) {
         RunBatchItems(
             n, [&](int i) { benchmark::DoNotOptimize(page(t.sites.sites[static_cast<size_t>(i)])); }, kNoCancel,
-            static_cast<int>(state.range(0)));
+            BatchRun{static_cast<int>(state.range(0))});
     }
     perPage(state);
 }

@@ -4,12 +4,14 @@
 #include "TableFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <memory>
 
 SheetModel::SheetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -261,9 +263,12 @@ void TableView::keyboardSearch(const QString& search)
     }
     if (std::any_of(search.begin(), search.end(), [](QChar c) { return !c.isPrint(); }))
         return;
-    if (!m_typingClock.isValid())
-        m_typingClock.start();
-    if (m_typed.type(search, m_typingClock.elapsed(), QApplication::keyboardInputInterval()))
+    if (!m_typingClock) {
+        auto started = std::make_shared<QElapsedTimer>();
+        started->start();
+        m_typingClock = [started] { return started->elapsed(); };
+    }
+    if (m_typed.type(search, m_typingClock(), QApplication::keyboardInputInterval()))
         m_typeAheadRow = -1;
     const int row = FindRowByPrefix(sheet(), m_typeAheadColumn, m_typed.text());
     // Each letter that keeps to the row already reached chooses it only once.

@@ -12,7 +12,6 @@
 #include "TypeAhead.h"
 
 #include <QAbstractTableModel>
-#include <QElapsedTimer>
 #include <QList>
 #include <QTableView>
 
@@ -109,6 +108,10 @@ public:
     // event as for a click. A prefix that matches no row moves nothing.
     void setTypeAheadColumn(int column) { m_typeAheadColumn = column; }
     void keyboardSearch(const QString& search) override;
+    // The steady clock in milliseconds that tells letters typed in quick
+    // succession from a pause; tests give one they move themselves.
+    using SteadyClockMs = std::function<qint64()>;
+    void setTypingClock(SteadyClockMs clock) { m_typingClock = std::move(clock); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -128,7 +131,7 @@ private:
     bool m_refused = false;       // the handler refused: no selection until the next press or key
     int m_typeAheadColumn = -1;
     TypedPrefix m_typed;
-    QElapsedTimer m_typingClock;
+    SteadyClockMs m_typingClock;
     int m_typeAheadRow = -1;      // the row the letters typed so far last reached
     bool m_inTypeAhead = false;   // type-ahead raises the event for the current row too
 };

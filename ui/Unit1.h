@@ -6,9 +6,11 @@
 
 #include "ImageExport.h"
 #include "SheetCalculation.h"
+#include "batch/BatchExport.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class ImageView;
@@ -90,6 +92,15 @@ public:
     void Button7Click();
     void Button8Click();
     QString batchFolder;  // the folder last chosen for a batch
+    // How the batches run (threads; tests add a hook that holds a phase
+    // open). The dialog's cancel is added to it for each batch.
+    void setBatchRun(BatchRun run) { m_batchRun = std::move(run); }
+    const BatchRun& batchRun() const { return m_batchRun; }
+    // A steady clock in milliseconds, read by a batch's progress dialog to
+    // decide when it shows; tests give one they move themselves.
+    using SteadyClockMs = std::function<qint64()>;
+    void setProgressClock(SteadyClockMs clock) { m_progressClock = std::move(clock); }
+    const SteadyClockMs& progressClock() const { return m_progressClock; }
 
     QScrollArea* ScrollBox1;
     ImageView* Image1;
@@ -122,6 +133,8 @@ private:
     // The tape image's save dialog offers the type and name last confirmed.
     int m_imageFileType = tape::kDefaultImageFileType;
     QString m_imageFileName;
+    BatchRun m_batchRun;
+    SteadyClockMs m_progressClock;
 };
 
 #endif

@@ -14,6 +14,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include <atomic>
+#include <limits>
+#include <memory>
+
 
 namespace {
 
@@ -33,18 +37,30 @@ QPushButton* makeBatchButton(TForm1& form, const char* name, const QString& text
 // shown once the batch has taken longer than a moment.
 class BatchProgressDialog {
 public:
-    BatchProgressDialog(QWidget* parent, const QString& what, const QString& unit)
-        : m_dialog(parent), m_what(what), m_unit(unit)
+    BatchProgressDialog(QWidget* parent, const QString& what, const QString& unit,
+                        const TForm1::SteadyClockMs& clock)
+        : m_dialog(parent), m_what(what), m_unit(unit), m_clock(clock)
     {
+        if (!m_clock) {
+            auto started = std::make_shared<QElapsedTimer>();
+            started->start();
+            m_clock = [started] { return started->elapsed(); };
+        }
+        m_startMs = m_clock();
         m_dialog.setWindowTitle(QStringLiteral("Parvolin"));
         m_dialog.setCancelButtonText(QStringLiteral("Cancelar"));
         m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(kShowAfterMs);
+        // Shown by callback() on the clock above, never by Qt's own timer.
+        m_dialog.setMinimumDuration(std::numeric_limits<int>::max());
         m_dialog.setAutoClose(false);
         m_dialog.setAutoReset(false);
         m_dialog.setLabelText(what);
-        m_clock.start();
+        // The workers look at this before every item, so a cancel stops
+        // them at once, not at the next count.
+        QObject::connect(&m_dialog, &QProgressDialog::canceled, &m_dialog, [this] { m_cancel = true; });
     }
+
+    const std::atomic<bool>* cancelFlag() const { return &m_cancel; }
 
     BatchProgress callback()
     {
@@ -56,7 +72,7 @@ public:
             // calculation before the first file); QProgressDialog then
             // neither shows itself nor looks at the cancel button, so both
             // are done here.
-            if (!m_dialog.isVisible() && m_clock.elapsed() >= kShowAfterMs)
+            if (!m_dialog.isVisible() && m_clock() - m_startMs >= kShowAfterMs)
                 m_dialog.show();
             if (m_dialog.isVisible())
                 QCoreApplication::processEvents();
@@ -65,10 +81,12 @@ public:
     }
 
 private:
-    static constexpr int kShowAfterMs = 400;
+    static constexpr qint64 kShowAfterMs = 400;
     QProgressDialog m_dialog;
-    QElapsedTimer m_clock;
     QString m_what, m_unit;
+    TForm1::SteadyClockMs m_clock;
+    qint64 m_startMs = 0;
+    std::atomic<bool> m_cancel{false};
 };
 
 // The folder for a batch, through the dialog seam; the empty text when the
@@ -87,8 +105,10 @@ void runBatch(TForm1& form, const QString& what, const QString& unit, Run run)
 {
     BatchResult result;
     {
-        BatchProgressDialog progress(&form, what, unit);
-        result = run(progress.callback());
+        BatchProgressDialog progress(&form, what, unit, form.progressClock());
+        BatchRun how = form.batchRun();
+        how.cancel = progress.cancelFlag();
+        result = run(progress.callback(), how);
     }
     Dialogs().showInformation(&form, BatchSummary(result));
 }
@@ -145,7 +165,9 @@ void TForm1::Button4Click()
         CalculatedCityPage(satellites, batchSunTime(sunTimeFunction()),
                            [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); });
     runBatch(*this, QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
-             [&](const BatchProgress& progress) { return ExportCityPages(cities, folder, page, progress); });
+             [&](const BatchProgress& progress, const BatchRun& how) {
+                 return ExportCityPages(cities, folder, page, progress, CurrentNumberLocale(), how);
+             });
 }
 
 void TForm1::Button7Click()
@@ -157,8 +179,8 @@ void TForm1::Button7Click()
     const Sheet satellites = Grid1->sheet();
     const Sheet cities = Grid2->sheet();
     runBatch(*this, QStringLiteral("Gravando as tabelas por satélite..."), QStringLiteral("arquivos"),
-             [&](const BatchProgress& progress) {
-                 return ExportSatelliteTables(satellites, cities, folder, progress);
+             [&](const BatchProgress& progress, const BatchRun& how) {
+                 return ExportSatelliteTables(satellites, cities, folder, progress, CurrentNumberLocale(), how);
              });
 }
 
@@ -175,5 +197,7 @@ void TForm1::Button8Click()
     if (folder.isEmpty())
         return;
     runBatch(*this, QStringLiteral("Calculando a grade..."), QStringLiteral("latitudes"),
-             [&](const BatchProgress& progress) { return ExportGrid(satellites, row, bounds, folder, progress); });
+             [&](const BatchProgress& progress, const BatchRun& how) {
+                 return ExportGrid(satellites, row, bounds, folder, progress, CurrentNumberLocale(), how);
+             });
 }

@@ -1,6 +1,8 @@
 #include "ImageExport.h"
 #include "TapeDrawing.h"
 
+#include "CaseName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -231,6 +233,14 @@ void PrintTo(const LosslessCase& c, std::ostream* os)
     *os << c.fileName;
 }
 
+std::string LosslessCaseName(const ::testing::TestParamInfo<LosslessCase>& info)
+{
+    const char* types[] = {"JPEG", "PNG", "BMP"};  // in ImageFileFormat's order
+    return CaseName(info.index, QStringLiteral("%1 with %2 selected")
+                                    .arg(QString::fromLatin1(info.param.fileName),
+                                         QString::fromLatin1(types[static_cast<int>(info.param.selected)])));
+}
+
 class LosslessExport : public Export, public ::testing::WithParamInterface<LosslessCase> {};
 
 TEST_P(LosslessExport, IsWrittenInItsOwnFormatWithTheResolution)
@@ -254,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LosslessCase{"fita.bmp", ImageFileFormat::Bmp, QByteArray("BM"), "bmp"},
                       // The extension decides over the type left selected.
                       LosslessCase{"fita.PNG", ImageFileFormat::Jpeg, QByteArray("\x89PNG\r\n\x1A\n"), "png"},
-                      LosslessCase{"fita.dib", ImageFileFormat::Jpeg, QByteArray("BM"), "bmp"}));
+                      LosslessCase{"fita.dib", ImageFileFormat::Jpeg, QByteArray("BM"), "bmp"}),
+    LosslessCaseName);
 
 TEST_F(Export, NothingIsWrittenBeforeATapeIsDrawn)
 {

@@ -1,5 +1,7 @@
 #include "TapeDrawing.h"
 
+#include "CaseName.h"
+
 #include <QFontMetrics>
 #include <QLocale>
 #include <QRect>
@@ -307,7 +309,11 @@ TEST_P(LabelAnchors, StandOnOrCentreOnTheTickEnds)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LabelAnchors,
                          ::testing::Values(FontCase{2, false}, FontCase{25, false}, FontCase{25, true},
-                                           FontCase{100, false}, FontCase{100, true}));
+                                           FontCase{100, false}, FontCase{100, true}),
+                         [](const ::testing::TestParamInfo<FontCase>& info) {
+                             return CaseName(info.index, QStringLiteral("%1 pt%2").arg(info.param.points).arg(
+                                                             info.param.bold ? QStringLiteral(" bold") : QString()));
+                         });
 
 TEST(FontPixelSize, IsPointsAtTheScreenResolution)
 {

@@ -1,5 +1,7 @@
 #include "TapeGeometry.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -75,7 +77,14 @@ TEST_P(TapeSizes, PrintsAtTrueSize)
     EXPECT_NEAR(g.H * 25.4 / c.D, 50, halfPixelMm);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TapeSizes, ::testing::ValuesIn(kSizes));
+// "P 239.389 mm D 300 dpi" as a name.
+template <class Case>
+std::string SizeName(const ::testing::TestParamInfo<Case>& info)
+{
+    return CaseName(info.index, QStringLiteral("P %1 mm D %2 dpi").arg(info.param.P).arg(info.param.D));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TapeSizes, ::testing::ValuesIn(kSizes), SizeName<SizeCase>);
 
 TEST(TapeGeometry, TickColumnsSpanTheTape)
 {
@@ -179,6 +188,6 @@ TEST_P(BadTapeSizes, AreRejectedWithAClearMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadTapeSizes, ::testing::ValuesIn(kBadSizes));
+INSTANTIATE_TEST_SUITE_P(Table, BadTapeSizes, ::testing::ValuesIn(kBadSizes), SizeName<BadSize>);
 
 } // namespace

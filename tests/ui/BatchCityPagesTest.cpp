@@ -4,12 +4,15 @@
 #include "batch/BatchFolder.h"
 
 #include "BatchTestSupport.h"
+#include "Gate.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -119,7 +122,7 @@ TEST(BatchCityPages, CancellingStopsAfterTheFileBeingWritten)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const BatchResult r = ExportCityPages(
-        awkwardCities(), dir.path(), fakePage, [](int done, int) { return done < 3; }, CurrentNumberLocale(), 1);
+        awkwardCities(), dir.path(), fakePage, [](int done, int) { return done < 3; }, CurrentNumberLocale(), BatchRun{1});
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.files.size(), 3);
     // The three pages, whole, and nothing else: no index, no half-written file.
@@ -143,20 +146,32 @@ TEST(BatchCityPages, CancellingOnManyThreadsFinishesThePagesUnderWayAndNoMore)
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // The first eight pages go through; any later one waits at the gate
+    // until the cancel, so the pages made after it are known whatever the
+    // machine's speed: those held at the gate, one a thread.
+    constexpr int Threads = 4, Admitted = 8;
+    Gate gate;
+    std::atomic<bool> cancel{false};
+    BatchRun run{Threads, &cancel, [&](int item) {
+                     if (item >= Admitted)
+                         gate.wait();
+                 }};
     int cancelledAt = -1;
     const BatchProgress cancelAtFive = [&](int done, int) {
         if (done < 5)
             return true;
         cancelledAt = done;
+        cancel = true;  // as the dialog's button does, before the workers go on
+        gate.open();
         return false;
     };
-    const BatchResult r = ExportCityPages(many, dir.path(), fakePage, cancelAtFive, CurrentNumberLocale(), 4);
+    const BatchResult r = ExportCityPages(many, dir.path(), fakePage, cancelAtFive, CurrentNumberLocale(), run);
+    EXPECT_FALSE(gate.timedOut());
     EXPECT_TRUE(r.cancelled);
-    // The pages under way when the cancel was seen finish, a handful at
-    // most (threads go on while the dialog is told); none starts after.
+    // The pages under way when the cancel came finish; none starts after.
     ASSERT_GE(cancelledAt, 5);
     EXPECT_GE(r.files.size(), cancelledAt);
-    EXPECT_LT(r.files.size(), 50);
+    EXPECT_LE(r.files.size(), Admitted + Threads);
     QStringList listed = r.files;
     listed.sort();
     EXPECT_EQ(entries(dir.path()), listed);
@@ -186,7 +201,7 @@ TEST(BatchCityPages, AnUnwritableFolderWritesNothingAndAFailingPageStopsTheBatch
             throw ConversionError("'x' is not a valid floating point value");
         return fakePage(s);
     };
-    EXPECT_THROW(ExportCityPages(awkwardCities(), dir.path(), failing, always(), CurrentNumberLocale(), 1),
+    EXPECT_THROW(ExportCityPages(awkwardCities(), dir.path(), failing, always(), CurrentNumberLocale(), BatchRun{1}),
                  ConversionError);
     EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("Bom Jesus - PI.htm"),
                                                 QStringLiteral("São Paulo - SP.htm")}));

@@ -100,7 +100,7 @@ TEST(BatchSatelliteTables, DecimalPointLocaleUsesCommasAndCancelStopsAfterTheFil
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const BatchResult r = ExportSatelliteTables(
-        sats, cities, dir.path(), [](int done, int) { return done < 2; }, CurrentNumberLocale(), 1);
+        sats, cities, dir.path(), [](int done, int) { return done < 2; }, CurrentNumberLocale(), BatchRun{1});
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("A.csv"), QStringLiteral("B.csv")}));
     const QList<QByteArray> lines = linesOf(readAll(dir.filePath(QStringLiteral("B.csv"))));

@@ -7,15 +7,17 @@
 #include "Unit1.h"
 
 #include "BatchTestSupport.h"
+#include "Gate.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -230,7 +232,12 @@ TEST_F(BatchWindow, GradeRefusesBadBoundsAndARowWithoutAPositionBeforeAskingTheF
     EXPECT_TRUE(dialogs.informations.isEmpty());
 }
 
-// The real tables take long enough for the progress dialog to come up.
+// The progress dialog on the real tables. The test holds the batch open
+// itself: the first item of a phase moves the dialog's clock past the
+// moment after which it shows, and every later item waits at a gate that
+// the dialog's cancel button opens. So the dialog must show, and its
+// cancel be looked at, while the batch is still under way, however fast
+// the machine.
 class BatchWindowProgress : public ::testing::Test {
 protected:
     void SetUp() override
@@ -238,25 +245,36 @@ protected:
         ASSERT_GT(form.Grid2->rowCount(), 5000);
         ASSERT_TRUE(out.isValid());
         dialogs.directoryAnswers.push_back(out.path());
+        form.setProgressClock([this] { return nowMs.load(); });
+        BatchRun run;
+        run.threads = Threads;
+        run.beforeItem = [this](int item) {
+            if (item == 0)
+                nowMs += 1000;  // the first item takes a second
+            else
+                gate.wait();
+        };
+        form.setBatchRun(run);
     }
 
-    // Clicks the button and presses the progress dialog's cancel button as
-    // soon as the dialog shows and ready() holds for it; gives the dialog's
-    // text at that moment (empty when it never came).
+    // Clicks the button; when the progress dialog shows with ready() true,
+    // presses its cancel button through the event queue, as a user's click
+    // arrives, and gives the dialog's text at that moment (empty when it
+    // never came).
     QString clickAndCancel(QPushButton* button, const std::function<bool(const QProgressDialog&)>& ready)
     {
         QString shown;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* progress = form.findChild<QProgressDialog*>();
-            if (progress && progress->isVisible() && ready(*progress)) {
-                shown = progress->labelText();
-                progress->cancel();
-                poll.stop();
-            }
+        ShowWatcher watcher([&](QProgressDialog& progress) {
+            if (!shown.isEmpty() || !ready(progress))
+                return;
+            shown = progress.labelText();
+            QObject::connect(&progress, &QProgressDialog::canceled, [this] { gate.open(); });
+            auto* cancel = progress.findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
         });
-        poll.start(20);
         button->click();
+        EXPECT_FALSE(gate.timedOut()) << "the batch waited for a cancel that never came";
         return shown;
     }
 
@@ -268,22 +286,48 @@ protected:
             << dialogs.informations[0].toStdString();
     }
 
+    // Calls back when a progress dialog shows (it may show again after
+    // each count, while it stays visible only the first show counts).
+    class ShowWatcher : public QObject {
+    public:
+        explicit ShowWatcher(std::function<void(QProgressDialog&)> shown) : m_shown(std::move(shown))
+        {
+            qApp->installEventFilter(this);
+        }
+        ~ShowWatcher() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show) {
+                if (auto* progress = qobject_cast<QProgressDialog*>(watched))
+                    m_shown(*progress);
+            }
+            return false;
+        }
+
+    private:
+        std::function<void(QProgressDialog&)> m_shown;
+    };
+
+    static constexpr int Threads = 4;
     batchtest::LocaleScope locale{"pt_BR"};
     FakeDialogs dialogs;
     TForm1 form{QStringLiteral(PARVOLIN_BINARY_DIR)};
     QTemporaryDir out;
+    std::atomic<qint64> nowMs{0};
+    Gate gate;
 };
 
-// Its cancel button stops the batch with whole files only.
+// Its cancel button stops the batch with whole files only: the first page
+// and those held at the gate, one a thread.
 TEST_F(BatchWindowProgress, TheProgressDialogsCancelStopsABatchOfTheRealTables)
 {
     const QString shown =
         clickAndCancel(form.Button4, [](const QProgressDialog& progress) { return progress.value() > 0; });
-    EXPECT_TRUE(shown.contains(QStringLiteral(" de 5572 arquivos"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("1 de 5572 arquivos"))) << shown.toStdString();
     expectInterrupted();
     const QStringList written = entries(out.path());
-    EXPECT_GT(written.size(), 0);
-    EXPECT_LT(written.size(), 5572);
+    EXPECT_GE(written.size(), 1);
+    EXPECT_LE(written.size(), 1 + Threads);
     EXPECT_FALSE(written.contains(QStringLiteral("index.htm")));
     for (const QString& f : written)
         EXPECT_TRUE(batchtest::readAll(out.filePath(f)).endsWith("</table>\r\n")) << f.toStdString();
@@ -292,12 +336,11 @@ TEST_F(BatchWindowProgress, TheProgressDialogsCancelStopsABatchOfTheRealTables)
 TEST_F(BatchWindowProgress, PorSateliteShowsItsDialogAndCancelsWhileStillCalculating)
 {
     // The tables of every satellite are calculated in full before the first
-    // file is written: the dialog must come up and take a cancel then too.
+    // file is written: the dialog must come up and take a cancel then too,
+    // with the count of files still at 0.
     const QString shown = clickAndCancel(form.Button7, [](const QProgressDialog&) { return true; });
-    EXPECT_FALSE(shown.isEmpty()) << "the dialog never showed";
+    EXPECT_TRUE(shown.contains(QStringLiteral("0 de 165 arquivos"))) << shown.toStdString();
     expectInterrupted();
-    // Cancelled before the first file: the calculation takes far longer than
-    // the moment after which the dialog shows.
     EXPECT_TRUE(entries(out.path()).isEmpty()) << entries(out.path()).join(QLatin1Char(' ')).toStdString();
 }
 

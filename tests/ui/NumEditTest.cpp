@@ -1,6 +1,8 @@
 #include "NumEdit.h"
 #include "CommaCLocale.h"
 
+#include "CaseName.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
@@ -142,7 +144,7 @@ TEST_P(NumEditTyping, SetValueShowsRightAligned)
     EXPECT_EQ(edit.value(), -45.25L);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumEditTyping, ::testing::Values("pt_BR", "en_US"));
+INSTANTIATE_TEST_SUITE_P(Locales, NumEditTyping, ::testing::Values("pt_BR", "en_US"), TextCaseName());
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include "TableView.h"
 #include "Unit1.h"
 
+#include "CaseName.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -118,7 +120,6 @@ class RealTables : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        interval = QApplication::keyboardInputInterval();
         SetCurrentNumberLocale(QString::fromLatin1(GetParam()));
         for (const char* name : {"satelite.csv", "municipios.csv", "satelite_vg.csv", "municipios_vg.csv"}) {
             const QString file = QString::fromLatin1(name);
@@ -126,13 +127,12 @@ protected:
         }
         form = std::make_unique<TForm1>(dir.path());
         form->setSunTimeFunction(FixedDateSunTime(21, 6, 2025, 180));
+        form->Grid2->setTypingClock([this] { return typingMs; });
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    void TearDown() override { QApplication::setKeyboardInputInterval(interval); }
-
     // The sheet row of a name in column 0 (and a state in column 1), -1 if none.
     static int findRow(const TableView* grid, const QString& name, const QString& state = QString())
     {
@@ -163,7 +163,9 @@ protected:
     FakeDialogs dialogs;
     QTemporaryDir dir;
     std::unique_ptr<TForm1> form;
-    int interval = 0;
+    // The city sheet's typing clock: letters typed one after the other come
+    // at once; a pause moves it past any keyboard interval.
+    qint64 typingMs = 0;
 };
 
 TEST_P(RealTables, EveryMunicipalityAndTheSatellitesInViewLoad)
@@ -263,7 +265,6 @@ TEST_P(RealTables, SaoPauloAndStarOneD2AgreeWithAnIndependentComputation)
 
 TEST_P(RealTables, TypingTheFirstLettersChoosesTheFirstCityInTheSheetsOrder)
 {
-    QApplication::setKeyboardInputInterval(200);
     form->Grid2->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), form->Grid2);
     const struct {
@@ -283,7 +284,7 @@ TEST_P(RealTables, TypingTheFirstLettersChoosesTheFirstCityInTheSheetsOrder)
     int expectedRow = form->Grid2->currentRow();
     for (const auto& s : steps) {
         if (s.pause)
-            QTest::qWait(450);
+            typingMs += 60000;
         typeText(form->Grid2, QString::fromUtf8(s.typed));
         if (s.name)
             expectedRow = findRow(form->Grid2, QString::fromUtf8(s.name), QString::fromLatin1(s.state));
@@ -296,6 +297,6 @@ TEST_P(RealTables, TypingTheFirstLettersChoosesTheFirstCityInTheSheetsOrder)
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, RealTables, ::testing::Values("pt_BR", "en_US"));
+INSTANTIATE_TEST_SUITE_P(Locales, RealTables, ::testing::Values("pt_BR", "en_US"), TextCaseName());
 
 } // namespace

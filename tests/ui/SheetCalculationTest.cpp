@@ -2,6 +2,8 @@
 
 #include "calc.h"
 
+#include "CaseName.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -216,6 +218,6 @@ TEST_P(CalculateSheetTest, AboveTheHorizonAgainClearsTheOldMark)
     EXPECT_EQ(s.cell(6, 1), QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, CalculateSheetTest, ::testing::Values("pt_BR", "en_US"));
+INSTANTIATE_TEST_SUITE_P(Locales, CalculateSheetTest, ::testing::Values("pt_BR", "en_US"), TextCaseName());
 
 } // namespace

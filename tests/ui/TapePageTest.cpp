@@ -3,6 +3,8 @@
 
 #include "TapeDrawing.h"
 
+#include "CaseName.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -142,7 +144,7 @@ TEST_P(TapePageLocales, ExecutarWithTheInitialTexts)
     EXPECT_EQ(form->Image1->size(), QSize(2837, 601));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, TapePageLocales, ::testing::Values("pt_BR", "en_US"));
+INSTANTIATE_TEST_SUITE_P(Locales, TapePageLocales, ::testing::Values("pt_BR", "en_US"), TextCaseName());
 
 class TapePage : public TapePageBase {};
 
@@ -278,7 +280,14 @@ TEST_P(TapePageNoTape, LeavesTheTapeAsItWas)
     EXPECT_EQ(form->Image1->size(), QSize(1191, 601));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TapePageNoTape, ::testing::ValuesIn(kNoTapeCases));
+INSTANTIATE_TEST_SUITE_P(Table, TapePageNoTape, ::testing::ValuesIn(kNoTapeCases),
+                         [](const ::testing::TestParamInfo<NoTapeCase>& info) {
+                             const NoTapeCase& c = info.param;
+                             return CaseName(info.index, QStringLiteral("%1 P %2 D %3")
+                                                             .arg(QString::fromLatin1(c.locale),
+                                                                  QString::fromUtf8(c.perimeter),
+                                                                  QString::fromUtf8(c.resolution)));
+                         });
 
 TEST_F(TapePage, AFontSizeThatIsNotAnIntegerLeavesTheFrameWithoutAScale)
 {

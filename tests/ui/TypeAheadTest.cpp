@@ -1,5 +1,7 @@
 #include "TypeAhead.h"
 
+#include "CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         PrefixCase{"", 0, 1, -1},
         PrefixCase{"cidade", 0, 0, -1},             // never the header row
         PrefixCase{"sp", 1, 1, 4},                  // another column
-        PrefixCase{"a", 2, 1, -1}));                // a column the sheet does not have
+        PrefixCase{"a", 2, 1, -1}),                 // a column the sheet does not have
+    [](const ::testing::TestParamInfo<PrefixCase>& info) {
+        const PrefixCase& c = info.param;
+        return CaseName(info.index, QStringLiteral("%1 in column %2 from row %3")
+                                        .arg(QString::fromUtf8(c.prefix)).arg(c.column).arg(c.fromRow));
+    });
 
 TEST(TypedPrefix, KeysInQuickSuccessionAddUpAndAPauseStartsAnew)
 {

@@ -28,18 +28,16 @@ class TypeAheadView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        interval = QApplication::keyboardInputInterval();
         setUpView(view);
         view.setTypeAheadColumn(0);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         view.activateWindow();
         view.setFocus();
     }
-    void TearDown() override { QApplication::setKeyboardInputInterval(interval); }
-
     void setUpView(TableView& v)
     {
         v.setSheet(cities());
+        v.setTypingClock([this] { return nowMs; });
         v.resize(300, 200);
         v.setSelectCellHandler([this](int, int row, bool& canSelect) {
             events.push_back(row);
@@ -61,7 +59,10 @@ protected:
     std::vector<int> events;
     int refuseRow = -1;
     int throwRow = -1;
-    int interval = 0;
+    // The typing clock: keys typed one after the other come at once; a
+    // pause moves it past any keyboard interval.
+    qint64 nowMs = 0;
+    void pause() { nowMs += 60000; }
 };
 
 TEST_F(TypeAheadView, LettersTypedQuicklyChooseTheFirstMatchOnce)
@@ -88,12 +89,11 @@ TEST_F(TypeAheadView, TheCurrentRowIsChosenToo)
 
 TEST_F(TypeAheadView, APauseStartsANewPrefix)
 {
-    QApplication::setKeyboardInputInterval(200);
     type(view, "cur");
     EXPECT_EQ(view.currentRow(), 4);
     type(view, "b");  // "curb" matches nothing
     EXPECT_EQ(view.currentRow(), 4);
-    QTest::qWait(450);
+    pause();
     type(view, "b");
     EXPECT_EQ(view.currentRow(), 2);
     EXPECT_EQ(events, (std::vector<int>{4, 2}));
@@ -107,8 +107,7 @@ TEST_F(TypeAheadView, ARefusedOrFailingChoiceKeepsTheRow)
     EXPECT_EQ(events, std::vector<int>{4});
     EXPECT_TRUE(dialogs.errors.isEmpty());
 
-    QApplication::setKeyboardInputInterval(200);
-    QTest::qWait(450);
+    pause();
     throwRow = 6;
     type(view, "rui");
     EXPECT_EQ(view.currentRow(), 1);
@@ -140,21 +139,20 @@ TEST(TypeAheadWindow, ACityWithABadCellReachedByTypingIsRefusedWithTheErrorBox)
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
     ProgramFolder folder;
     TForm1 form(folder.path());
+    qint64 nowMs = 0;
+    form.Grid2->setTypingClock([&] { return nowMs; });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Grid2->setFocus();
     QTest::keyClicks(form.Grid2, QStringLiteral("bel"));
     EXPECT_EQ(form.Label4->text(), QStringLiteral("Belém"));
-    const int interval = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(200);
-    QTest::qWait(450);
+    nowMs += 60000;  // a pause: a new prefix
     QTest::keyClicks(form.Grid2, QStringLiteral("ma"));  // Manaus has no altitude
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0], QStringLiteral("'' is not a valid floating point value."));
     EXPECT_EQ(form.Grid2->currentRow(), 2);
     EXPECT_EQ(form.Label4->text(), QStringLiteral("Belém"));
     EXPECT_EQ(form.PBNumEdit1->text(), QStringLiteral("-1,4558"));
-    QApplication::setKeyboardInputInterval(interval);
 }
 
 } // namespace

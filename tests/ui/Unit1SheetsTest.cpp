@@ -264,14 +264,17 @@ TEST_F(Form, ImprimirPrintsTheSatelliteSheetAfterThePrintDialog)
     EXPECT_FALSE(QFile::exists(dialogs.pdf));
 
     dialogs.printAnswers.push_back(true);
+    const QDate before = QDate::currentDate();
     form->Button2->click();
+    const QDate after = QDate::currentDate();  // another day only across midnight
     EXPECT_EQ(dialogs.printDialogs, 2);
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dialogs.pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.startsWith(PrintDateLine(QDate::currentDate()))) << text.left(40).toStdString();
+    EXPECT_TRUE(text.startsWith(PrintDateLine(before)) || text.startsWith(PrintDateLine(after)))
+        << text.left(40).toStdString();
     for (int r = 0; r < form->Grid1->rowCount(); ++r)
         EXPECT_TRUE(text.contains(form->Grid1->cell(0, r))) << r;
 }

@@ -6,6 +6,8 @@
 #include "Unit1.h"
 #include "UpDown.h"
 
+#include "CaseName.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -323,6 +325,6 @@ TEST_P(Window, Screenshot)
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_fita.png")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, Window, ::testing::Values("pt_BR", "en_US"));
+INSTANTIATE_TEST_SUITE_P(Locales, Window, ::testing::Values("pt_BR", "en_US"), TextCaseName());
 
 } // namespace

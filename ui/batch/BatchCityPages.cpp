@@ -65,7 +65,7 @@ CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunT
 }
 
 BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
-                            const BatchProgress& progress, const NumberLocale& locale, int threads)
+                            const BatchProgress& progress, const NumberLocale& locale, const BatchRun& run)
 {
     CitySites read = ReadCitySites(cities, locale);
     BatchFileNames names(QStringLiteral(".htm"));
@@ -90,7 +90,7 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
             out.write(links[k].fileName, page(read.sites[k]));
             written[k] = 1;
         },
-        [&](int done, int) { return progress(done, pages + 1); }, threads);
+        [&](int done, int) { return progress(done, pages + 1); }, run);
     for (size_t k = 0; k < links.size(); ++k) {
         if (written[k])
             result.files << links[k].fileName;

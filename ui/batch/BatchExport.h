@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -66,9 +67,23 @@ CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = Curren
 std::vector<QStringList> CalculatedLookAngles(const Sheet& satellites, const Site& site,
                                               const NumberLocale& locale = CurrentNumberLocale());
 
-// The exports below make and write their files on `threads` threads (0:
-// as many as help, 1: one after the other on the calling thread); progress
-// is called on the calling thread only. When it returns false, the files
+// How a batch runs: on how many threads, and what may stop it besides its
+// progress callback.
+struct BatchRun {
+    // 0: as many as help; 1: one item after the other on the calling thread.
+    int threads = 0;
+    // When set (from any thread), no further item starts, as when progress
+    // returns false. The workers look at it before every item, so a cancel
+    // takes effect without waiting for the next progress call. May be null.
+    const std::atomic<bool>* cancel = nullptr;
+    // Called on the worker thread before each item (tests hold a phase of
+    // a batch open with it); an error from it ends the batch like one from
+    // the item.
+    std::function<void(int item)> beforeItem;
+};
+
+// The exports below make and write their files as `run` says; progress is
+// called on the calling thread only. When it returns false, the files
 // under way are finished and no other is started. Each throws BatchError,
 // before anything is written, when the folder cannot take the files.
 
@@ -79,7 +94,7 @@ std::vector<QStringList> CalculatedLookAngles(const Sheet& satellites, const Sit
 using CityPage = std::function<QByteArray(const CitySite&)>;
 BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
                             const BatchProgress& progress,
-                            const NumberLocale& locale = CurrentNumberLocale(), int threads = 0);
+                            const NumberLocale& locale = CurrentNumberLocale(), const BatchRun& run = {});
 
 // The page "Gravar" would write after choosing the city and pressing
 // "Calcular": a copy of the satellite sheet calculated for the city's site
@@ -104,7 +119,7 @@ QByteArray FileNameHref(const QString& fileName);
 // Elevação, Skew.
 BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
                                   const BatchProgress& progress,
-                                  const NumberLocale& locale = CurrentNumberLocale(), int threads = 0);
+                                  const NumberLocale& locale = CurrentNumberLocale(), const BatchRun& run = {});
 
 // The orbital position of the satellite of the row, for the grid; throws
 // BatchError when the row is no satellite or its position no number.
@@ -118,6 +133,6 @@ long double GridSatellitePosition(const Sheet& satellites, int satelliteRow,
 // writes nothing.
 BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBounds& bounds,
                        const QString& folder, const BatchProgress& progress,
-                       const NumberLocale& locale = CurrentNumberLocale(), int threads = 0);
+                       const NumberLocale& locale = CurrentNumberLocale(), const BatchRun& run = {});
 
 #endif

@@ -31,7 +31,7 @@ long double GridSatellitePosition(const Sheet& satellites, int satelliteRow, con
 
 BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBounds& bounds,
                        const QString& folder, const BatchProgress& progress, const NumberLocale& locale,
-                       int threads)
+                       const BatchRun& run)
 {
     const QString name = satellites.cell(0, satelliteRow);
     GridSatellitePosition(satellites, satelliteRow, locale);
@@ -67,7 +67,7 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                                 delimiter);
             }
         },
-        progress, threads);
+        progress, run);
     // The grid is one file, written last: a cancel leaves nothing.
     if (!finished) {
         result.cancelled = true;

@@ -19,27 +19,36 @@ int DefaultBatchThreads()
 
 namespace {
 
-bool runHere(int count, const std::function<void(int)>& work, const BatchProgress& progress)
+bool cancelled(const BatchRun& run)
+{
+    return run.cancel && run.cancel->load();
+}
+
+bool runHere(int count, const std::function<void(int)>& work, const BatchProgress& progress, const BatchRun& run)
 {
     for (int i = 0; i < count; ++i) {
+        if (cancelled(run))
+            return false;
+        if (run.beforeItem)
+            run.beforeItem(i);
         work(i);
         if (!progress(i + 1, count))
             return false;
     }
-    return true;
+    return !cancelled(run);
 }
 
 } // namespace
 
-bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchProgress& progress, int threads)
+bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchProgress& progress,
+                   const BatchRun& run)
 {
-    if (!progress(0, count))
+    if (!progress(0, count) || cancelled(run))
         return false;
-    if (threads <= 0)
-        threads = DefaultBatchThreads();
+    int threads = run.threads <= 0 ? DefaultBatchThreads() : run.threads;
     threads = std::min(threads, count);
     if (threads <= 1)
-        return runHere(count, work, progress);
+        return runHere(count, work, progress, run);
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -53,13 +62,15 @@ bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchP
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                if (stop)
+                if (stop || cancelled(run))
                     break;
             }
             const int i = next++;
             if (i >= count)
                 break;
             try {
+                if (run.beforeItem)
+                    run.beforeItem(i);
                 work(i);
             } catch (...) {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -119,5 +130,5 @@ bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchP
         t.join();
     if (error)
         std::rethrow_exception(error);
-    return carryOn;
+    return carryOn && !cancelled(run);
 }

@@ -13,12 +13,14 @@
 int DefaultBatchThreads();
 
 // Runs work(i) for every i in [0, count), in no fixed order, on up to
-// threads threads (0: DefaultBatchThreads(); 1: in order, on this thread).
-// work must touch nothing shared that it does not only read. progress is
-// called on this thread only: once with 0, then as items finish; when it
-// returns false no further item starts, the items under way finish, and
-// the result is false. The first error of an item stops the others the
-// same way and is thrown here once all have stopped.
-bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchProgress& progress, int threads);
+// run.threads threads (0: DefaultBatchThreads(); 1: in order, on this
+// thread). work must touch nothing shared that it does not only read.
+// progress is called on this thread only: once with 0, then as items
+// finish; when it returns false, or once *run.cancel is set, no further
+// item starts, the items under way finish, and the result is false. The
+// first error of an item stops the others the same way and is thrown here
+// once all have stopped.
+bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchProgress& progress,
+                   const BatchRun& run);
 
 #endif

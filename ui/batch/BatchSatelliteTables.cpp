@@ -17,7 +17,7 @@ constexpr int CitiesPerPart = 64;
 } // namespace
 
 BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
-                                  const BatchProgress& progress, const NumberLocale& locale, int threads)
+                                  const BatchProgress& progress, const NumberLocale& locale, const BatchRun& run)
 {
     BatchResult result;
     BatchFileNames names(QStringLiteral(".csv"));
@@ -67,7 +67,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
                                     QStringList{c.city, c.state} + cells[static_cast<size_t>(k)], delimiter);
             }
         },
-        [&](int, int) { return progress(0, sats); }, threads);
+        [&](int, int) { return progress(0, sats); }, run);
     if (!calculated) {
         result.cancelled = true;
         return result;
@@ -87,7 +87,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
             out.write(fileNames[k], bytes);
             written[static_cast<size_t>(k)] = 1;
         },
-        progress, threads);
+        progress, run);
     for (int k = 0; k < sats; ++k) {
         if (written[static_cast<size_t>(k)])
             result.files << fileNames[k];
