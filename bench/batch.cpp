@@ -1,11 +1,11 @@
 // The batch exports over the real tables (5,571 cities, 165 satellites)
 // into a temporary folder: "Por satélite", and "Por cidade" whole and split
 // into its calculating and its writing.
-#include "SheetAlignment.h"
-#include "SheetCalculation.h"
-#include "SheetHtml.h"
-#include "TableFile.h"
-#include "Unit1.h"
+#include "sheet/SheetAlignment.h"
+#include "sheet/SheetCalculation.h"
+#include "formats/SheetHtml.h"
+#include "formats/TableFile.h"
+#include "app/MainWindow.h"
 #include "batch/BatchExport.h"
 #include "batch/BatchRunner.h"
 

@@ -1,6 +1,6 @@
 // Cost of one call of the look angles and of the Sun's clock text, for a
 // sheet of satellites recalculated at every click.
-#include "calc.h"
+#include "calc/calc.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Sorting the city sheet and writing the satellite sheet as HTML, at the
 // sizes of the real tables (about 5,600 municipalities) and beyond.
-#include "NumberText.h"
-#include "SheetAlignment.h"
-#include "SheetHtml.h"
-#include "SheetSort.h"
-#include "TableFile.h"
+#include "sheet/NumberText.h"
+#include "sheet/SheetAlignment.h"
+#include "formats/SheetHtml.h"
+#include "sheet/SheetSort.h"
+#include "formats/TableFile.h"
 
 #include <QTemporaryDir>
 

@@ -4,13 +4,13 @@
 // that the build puts beside the binaries; and finding a city by typing.
 // Aims: the two tables loaded in under 50 ms, a calculation under 5 ms, a
 // typed letter answered in well under a frame.
-#include "Cp1252.h"
-#include "NumEdit.h"
-#include "SheetCalculation.h"
-#include "TableFile.h"
-#include "TableView.h"
-#include "TypeAhead.h"
-#include "Unit1.h"
+#include "formats/Cp1252.h"
+#include "app/NumEdit.h"
+#include "sheet/SheetCalculation.h"
+#include "formats/TableFile.h"
+#include "app/TableView.h"
+#include "sheet/TypeAhead.h"
+#include "app/MainWindow.h"
 
 #include <QFile>
 #include <QLabel>

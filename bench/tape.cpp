@@ -1,8 +1,8 @@
 // The azimuth tape: drawing the default tape with 60 satellites, and
 // writing it as JPEG, set against the libjpeg command-line encoder (cjpeg)
 // on the same pixels.
-#include "ImageExport.h"
-#include "TapeDrawing.h"
+#include "tape/ImageExport.h"
+#include "tape/TapeDrawing.h"
 
 #include <QDir>
 #include <QFile>

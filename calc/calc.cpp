@@ -7,7 +7,7 @@
 // atan2 of an infinity is finite), goes through one of the checked helpers
 // below; sums and products in between carry an infinity or a NaN forward to
 // the next checked step.
-#include "calc.h"
+#include "calc/calc.h"
 
 #include <cmath>
 #include <ctime>

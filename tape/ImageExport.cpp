@@ -1,6 +1,6 @@
-#include "ImageExport.h"
+#include "tape/ImageExport.h"
 
-#include "TapeDrawing.h"
+#include "tape/TapeDrawing.h"
 
 #include <QBuffer>
 #include <QDir>

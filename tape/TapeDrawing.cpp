@@ -1,4 +1,4 @@
-#include "TapeDrawing.h"
+#include "tape/TapeDrawing.h"
 
 #include <QFontMetrics>
 #include <QPainter>

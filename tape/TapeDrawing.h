@@ -18,7 +18,7 @@
 #ifndef PARVOLIN_TAPE_DRAWING_H
 #define PARVOLIN_TAPE_DRAWING_H
 
-#include "TapeGeometry.h"
+#include "tape/TapeGeometry.h"
 
 #include <QFont>
 #include <QImage>

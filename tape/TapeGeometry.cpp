@@ -1,4 +1,4 @@
-#include "TapeGeometry.h"
+#include "tape/TapeGeometry.h"
 
 #include <cmath>
 

@@ -34,7 +34,10 @@ if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
     $SUDO localedef -i pt_BR -f UTF-8 pt_BR.UTF-8 || echo "pt_BR.UTF-8 locale not generated; those tests will be skipped"
 fi
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release
+# CI builds with warnings as errors; a desktop build only shows them.
+WERROR=OFF
+if [ "${CI:-}" = "true" ]; then WERROR=ON; fi
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPARVOLIN_WERROR="$WERROR"
 cmake --build "$BUILD" -j "$(nproc)"
 
 case "$MODE" in

@@ -1,5 +1,5 @@
 // The angle helpers shared by the look angles and the Sun's time.
-#include "calc.h"
+#include "calc/calc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Azimuth, elevation with refraction, and skew towards a geostationary
 // satellite.
-#include "calc.h"
+#include "calc/calc.h"
 
 #include <gtest/gtest.h>
 

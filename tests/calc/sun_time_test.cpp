@@ -1,6 +1,6 @@
 // Day numbers, the hour at which the Sun stands in an azimuth's vertical
 // plane, and its text as local clock time.
-#include "calc.h"
+#include "calc/calc.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +178,9 @@ void ExpectOnTheLineInDaylight(double dayNumber, double az, double lat, double l
 {
     const SunSeen sun = NoaaSun(JulianDay(dayNumber), lat, lon);
     // Near the zenith the azimuth turns fast and says little.
-    if (sun.elevation < 70)
+    if (sun.elevation < 70) {
         EXPECT_LT(OffLine(sun.azimuth, az), 0.2) << what << " sun azimuth " << sun.azimuth;
+    }
     // The unit's Sun and NOAA's differ by hundredths of a degree.
     EXPECT_GT(sun.elevation, -0.2) << what << " the crossing must be in daylight";
 }

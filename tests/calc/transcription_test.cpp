@@ -4,7 +4,7 @@
 // degrees, 1e-9 hours) allows only rounding differences in the order of
 // operations; a wrong constant, a misplaced term or a missing rounding to
 // double moves some result of the tables by more than that, and fails.
-#include "calc.h"
+#include "calc/calc.h"
 
 #include <gtest/gtest.h>
 

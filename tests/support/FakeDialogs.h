@@ -3,7 +3,7 @@
 #ifndef PARVOLIN_FAKEDIALOGS_H
 #define PARVOLIN_FAKEDIALOGS_H
 
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 #include "batch/GridBounds.h"
 
 #include <QStringList>

@@ -1,6 +1,17 @@
-// Shared main for the tests that need a Qt application object. Runs under
-// Xvfb when a display is there, offscreen otherwise.
+// Shared main for the tests that need a Qt application object: the kind
+// their layer uses (PARVOLIN_TEST_APP is 1 for Core, 2 for Gui, 3 for
+// Widgets). Runs under Xvfb when a display is there, offscreen otherwise.
+#if PARVOLIN_TEST_APP == 3
 #include <QApplication>
+using TestApplication = QApplication;
+#elif PARVOLIN_TEST_APP == 2
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +21,6 @@ int main(int argc, char** argv)
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

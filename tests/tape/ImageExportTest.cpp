@@ -1,7 +1,7 @@
-#include "ImageExport.h"
-#include "TapeDrawing.h"
+#include "tape/ImageExport.h"
+#include "tape/TapeDrawing.h"
 
-#include "CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "TapeDrawing.h"
+#include "tape/TapeDrawing.h"
 
-#include "CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <QFontMetrics>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "TapeGeometry.h"
+#include "tape/TapeGeometry.h"
 
-#include "CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,62 @@
+#include "app/NumEdit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <cmath>
+
+NumEdit::NumEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setText(QStringLiteral("0"));
+}
+
+long double NumEdit::value() const
+{
+    return NumEditValue(text());
+}
+
+void NumEdit::setValue(long double value)
+{
+    setText(NumEditText(value));
+}
+
+void NumEdit::refuse()
+{
+    QApplication::beep();
+    emit keyRefused();
+}
+
+void NumEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // No default button: Enter starts nothing.
+        event->accept();
+        refuse();
+        return;
+    }
+    const QString typed = event->text();
+    // Only Control chords are shortcuts (the clipboard keys among them): Qt
+    // inserts the text of Alt and Meta chords, which must be filtered too.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool shortcut = (mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::MetaModifier));
+    if (shortcut || typed.isEmpty() || !typed[0].isPrint()) {
+        QLineEdit::keyPressEvent(event); // editing keys and the clipboard
+        return;
+    }
+    const QChar c = typed[0];
+    if (typed.size() == 1 && c == QLatin1Char('e')) {
+        insert(QStringLiteral("E"));
+        event->accept();
+        return;
+    }
+    const QChar decimal = CurrentNumberLocale().decimal;
+    if (typed.size() == 1
+        && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == decimal
+            || c == QLatin1Char('E'))) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    refuse();
+}

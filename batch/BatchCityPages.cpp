@@ -1,0 +1,65 @@
+// "Por cidade": a page per city and the index that links them.
+#include "batch/BatchExport.h"
+
+#include "batch/BatchFolder.h"
+#include "batch/BatchNames.h"
+#include "batch/BatchRunner.h"
+#include "formats/CityIndexHtml.h"
+
+
+namespace {
+
+const QString IndexName = QStringLiteral("index.htm");
+
+} // namespace
+
+CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
+                            const NumberLocale& locale)
+{
+    return [satellites, sunTime, html, locale](const CitySite& city) {
+        Sheet sheet = satellites;
+        CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres}, sunTime, locale);
+        return html(sheet);
+    };
+}
+
+BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
+                            const BatchProgress& progress, const NumberLocale& locale, const BatchRun& run)
+{
+    CitySites read = ReadCitySites(cities, locale);
+    BatchFileNames names(QStringLiteral(".htm"));
+    names.reserve(QStringLiteral("index"));
+    std::vector<CityPageLink> links;
+    links.reserve(read.sites.size());
+    for (const CitySite& site : read.sites)
+        links.push_back({site.city, site.state, names.take(site.city + QStringLiteral(" - ") + site.state)});
+
+    const BatchFolder out(folder, links.empty() ? IndexName : links.front().fileName);
+    BatchResult result;
+    result.folder = out.displayPath();
+    result.skipped = std::move(read.skipped);
+
+    // The index is the last file, written once every page is there.
+    const int pages = static_cast<int>(links.size());
+    std::vector<char> written(links.size(), 0);
+    const bool finished = RunBatchItems(
+        pages,
+        [&](int i) {
+            const size_t k = static_cast<size_t>(i);
+            out.write(links[k].fileName, page(read.sites[k]));
+            written[k] = 1;
+        },
+        [&](int done, int) { return progress(done, pages + 1); }, run);
+    for (size_t k = 0; k < links.size(); ++k) {
+        if (written[k])
+            result.files << links[k].fileName;
+    }
+    if (!finished) {
+        result.cancelled = true;
+        return result;
+    }
+    out.write(IndexName, CityIndexHtml(links));
+    result.files << IndexName;
+    progress(pages + 1, pages + 1);
+    return result;
+}

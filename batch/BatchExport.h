@@ -1,0 +1,129 @@
+// The three batch exports of the page "Planilhas": a page per city, a table
+// per satellite and a table of look angles over a grid of sites. They work
+// on the sheets' contents and a folder, without a window: the buttons only
+// ask for the folder and show the progress.
+#ifndef PARVOLIN_BATCHEXPORT_H
+#define PARVOLIN_BATCHEXPORT_H
+
+#include "sheet/NumberText.h"
+#include "sheet/Sheet.h"
+#include "sheet/SheetCalculation.h"
+#include "batch/GridBounds.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+// Told once with 0 before the first file, then as files are done, how many
+// of the total are; returning false stops the batch. Tests pass their own;
+// the window drives a progress dialog.
+using BatchProgress = std::function<bool(int done, int total)>;
+
+struct SkippedRow {
+    QString kind;    // "cidade" or "satélite"
+    int row = 0;     // row of its sheet, the first data row being 1
+    QString name;    // the row's first cell
+    QString reason;  // why, in Portuguese
+};
+
+struct BatchResult {
+    QString folder;      // as the user's system writes it
+    QStringList files;   // names written into it, in order
+    std::vector<SkippedRow> skipped;
+    bool cancelled = false;
+};
+
+// The closing message in Portuguese: how many files went into which folder,
+// whether the user stopped the batch, and which rows were skipped and why.
+QString BatchSummary(const BatchResult& result);
+
+// A data row of the city sheet whose latitude, longitude and altitude are
+// numbers in the locale's notation.
+struct CitySite {
+    int row = 0;
+    QString city, state;
+    long double lat = 0, lon = 0, altMetres = 0;
+};
+
+struct CitySites {
+    std::vector<CitySite> sites;
+    std::vector<SkippedRow> skipped;  // the other data rows
+};
+
+// Reads every data row of the city sheet as choosing it and pressing
+// "Calcular" would: latitude, longitude, altitude from columns 2, 3, 4, each
+// as the site edit shows and gives it back. A row with a cell that is not a
+// number (an empty one included) is skipped with its reason.
+CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
+
+// Azimute, Elevação and Polarização of every satellite row, as "Calcular"
+// writes them for the site into a sheet of only names and positions: "----"
+// below the horizon, the empty text where the skew has no value. The rows
+// must all have a position that is a number.
+std::vector<QStringList> CalculatedLookAngles(const Sheet& satellites, const Site& site,
+                                              const NumberLocale& locale = CurrentNumberLocale());
+
+// How a batch runs: on how many threads, and what may stop it besides its
+// progress callback.
+struct BatchRun {
+    explicit BatchRun(int threadCount = 0) : threads(threadCount) {}
+    // 0: as many as help; 1: one item after the other on the calling thread.
+    int threads = 0;
+    // When set (from any thread), no further item starts, as when progress
+    // returns false. The workers look at it before every item, so a cancel
+    // takes effect without waiting for the next progress call. May be null.
+    const std::atomic<bool>* cancel = nullptr;
+    // Called on the worker thread before each item (tests hold a phase of
+    // a batch open with it); an error from it ends the batch like one from
+    // the item.
+    std::function<void(int item)> beforeItem;
+};
+
+// The exports below make and write their files as `run` says; progress is
+// called on the calling thread only. When it returns false, the files
+// under way are finished and no other is started. Each throws BatchError,
+// before anything is written, when the folder cannot take the files.
+
+// "Por cidade": for every readable city row one HTML page, made by page(),
+// named "<Cidade> - <UF>.htm", then "index.htm" listing the pages by state.
+// page() runs on the worker threads, several at once. An error from it
+// ends the batch; the pages written before stay.
+using CityPage = std::function<QByteArray(const CitySite&)>;
+BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
+                            const BatchProgress& progress,
+                            const NumberLocale& locale = CurrentNumberLocale(), const BatchRun& run = BatchRun());
+
+// The page "Gravar" would write after choosing the city and pressing
+// "Calcular": a copy of the satellite sheet calculated for the city's site
+// with the given clock, handed to the HTML writer. Safe to call from
+// several threads at once when sunTime and html are.
+using SheetHtmlWriter = std::function<QByteArray(const Sheet&)>;
+CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
+                            const NumberLocale& locale = CurrentNumberLocale());
+
+// "Por satélite": for every satellite row with a position, one table file
+// "<Satélite>.csv" with a line per readable city: Cidade, Estado, Azimute,
+// Elevação, Skew.
+BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
+                                  const BatchProgress& progress,
+                                  const NumberLocale& locale = CurrentNumberLocale(), const BatchRun& run = BatchRun());
+
+// The orbital position of the satellite of the row, for the grid; throws
+// BatchError when the row is no satellite or its position no number.
+long double GridSatellitePosition(const Sheet& satellites, int satelliteRow,
+                                  const NumberLocale& locale = CurrentNumberLocale());
+
+// One table file "Grade - <Satélite>.csv" for the satellite of the given
+// row: Latitude, Longitude, Azimute, Elevação, Skew, at altitude 0. Throws
+// BatchError when the row has no position or the bounds make no grid,
+// before anything is written. Progress counts latitude lines; a cancel
+// writes nothing.
+BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBounds& bounds,
+                       const QString& folder, const BatchProgress& progress,
+                       const NumberLocale& locale = CurrentNumberLocale(), const BatchRun& run = BatchRun());
+
+#endif

@@ -1,0 +1,97 @@
+// "Por satélite": a table per satellite of its look angles from every city.
+#include "batch/BatchExport.h"
+
+#include "batch/BatchFolder.h"
+#include "batch/BatchNames.h"
+#include "batch/BatchRunner.h"
+#include "formats/TableFile.h"
+
+#include <algorithm>
+
+namespace {
+
+// Cities calculated together; their lines of every table are kept apart
+// until the tables are written.
+constexpr int CitiesPerPart = 64;
+
+} // namespace
+
+BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
+                                  const BatchProgress& progress, const NumberLocale& locale, const BatchRun& run)
+{
+    BatchResult result;
+    BatchFileNames names(QStringLiteral(".csv"));
+    // The satellites with a position that is a number, as a sheet of their
+    // own for the calculation.
+    Sheet listed = Sheet::withTitles({satellites.cell(0, 0), satellites.cell(1, 0)}, 1);
+    QStringList fileNames;
+    for (int r = 1; r < satellites.rowCount(); ++r) {
+        const QString text = satellites.cell(1, r);
+        if (text.isEmpty())
+            continue;  // no position: not a satellite, as for "Calcular"
+        long double position = 0;
+        if (!TryStrToFloat(text, position, locale)) {
+            result.skipped.push_back({QStringLiteral("satélite"), r, satellites.cell(0, r),
+                                      QStringLiteral("a posição \"%1\" não é um número").arg(text)});
+            continue;
+        }
+        listed.setRowCount(listed.rowCount() + 1);
+        listed.setCell(0, listed.rowCount() - 1, satellites.cell(0, r));
+        listed.setCell(1, listed.rowCount() - 1, text);
+        fileNames << names.take(satellites.cell(0, r));
+    }
+    const CitySites read = ReadCitySites(cities, locale);
+    result.skipped.insert(result.skipped.end(), read.skipped.begin(), read.skipped.end());
+
+    const BatchFolder out(folder, fileNames.isEmpty() ? QStringLiteral("_.csv") : fileNames.front());
+    result.folder = out.displayPath();
+
+    // First every city's angles, in parts; the count the user sees is of
+    // files, which follow.
+    const QChar delimiter = TableDelimiter(locale);
+    const int sats = static_cast<int>(fileNames.size());
+    const int cityCount = static_cast<int>(read.sites.size());
+    const int partCount = (cityCount + CitiesPerPart - 1) / CitiesPerPart;
+    std::vector<std::vector<QByteArray>> parts(static_cast<size_t>(partCount),
+                                               std::vector<QByteArray>(static_cast<size_t>(sats)));
+    const bool calculated = RunBatchItems(
+        partCount,
+        [&](int p) {
+            std::vector<QByteArray>& lines = parts[static_cast<size_t>(p)];
+            for (int i = p * CitiesPerPart; i < std::min(cityCount, (p + 1) * CitiesPerPart); ++i) {
+                const CitySite& c = read.sites[static_cast<size_t>(i)];
+                const std::vector<QStringList> cells =
+                    CalculatedLookAngles(listed, Site{c.lat, c.lon, c.altMetres}, locale);
+                for (int k = 0; k < sats; ++k)
+                    AppendTableLine(lines[static_cast<size_t>(k)],
+                                    QStringList{c.city, c.state} + cells[static_cast<size_t>(k)], delimiter);
+            }
+        },
+        [&](int, int) { return progress(0, sats); }, run);
+    if (!calculated) {
+        result.cancelled = true;
+        return result;
+    }
+
+    std::vector<char> written(static_cast<size_t>(sats), 0);
+    const bool finished = RunBatchItems(
+        sats,
+        [&](int k) {
+            QByteArray bytes;
+            AppendTableLine(bytes,
+                            {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
+                             QStringLiteral("Elevação"), QStringLiteral("Skew")},
+                            delimiter);
+            for (const std::vector<QByteArray>& lines : parts)
+                bytes += lines[static_cast<size_t>(k)];
+            out.write(fileNames[k], bytes);
+            written[static_cast<size_t>(k)] = 1;
+        },
+        progress, run);
+    for (int k = 0; k < sats; ++k) {
+        if (written[static_cast<size_t>(k)])
+            result.files << fileNames[k];
+    }
+    result.cancelled = !finished;
+    return result;
+}

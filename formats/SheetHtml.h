@@ -1,0 +1,52 @@
+// The satellite sheet as a bare HTML table: no document wrapper, one element
+// a line, CR LF line ends, Windows-1252 bytes. Cell text is written as HTML
+// text (&, < and > as entities; a character Windows-1252 cannot hold as a
+// numeric character reference), so that any name survives a browser.
+#ifndef PARVOLIN_SHEETHTML_H
+#define PARVOLIN_SHEETHTML_H
+
+#include "sheet/Sheet.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QPalette;
+
+// The colours written into the file, those the sheets show on the screen.
+struct HtmlColours {
+    QColor header;      // header row background: the button face
+    QColor headerText;  // header row text
+    QColor band1;       // first data row, third, ...: tooltip background
+    QColor band2;       // second data row, fourth, ...: window background
+    QColor text;        // data row text: window text
+
+    // The roles of a palette that stand for the system colours of the
+    // sheets, as Qt's Windows platform theme fills them:
+    //   header     QPalette::Button       (COLOR_BTNFACE)
+    //   headerText QPalette::ButtonText   (COLOR_BTNTEXT, the text on the face)
+    //   band1      QPalette::ToolTipBase  (COLOR_INFOBK)
+    //   band2      QPalette::Base         (COLOR_WINDOW; Qt's Window role is
+    //                                      the dialog face, not this)
+    //   text       QPalette::Text         (COLOR_WINDOWTEXT, drawn on Base)
+    // Active colour group.
+    static HtmlColours fromPalette(const QPalette& palette);
+};
+
+// The whole sheet, header row included. rightAligned(row, col) is the
+// sheet's alignment rule; a data cell carries align="right" only when it is
+// not empty, a header cell whenever its column is right-aligned.
+QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
+                       const HtmlColours& colours);
+
+// Writes SheetToHtml to path, replacing the file without a question. The
+// file is written to the side and put in place only when complete, so a
+// failure leaves an existing file of that name untouched. Throws
+// std::runtime_error "Cannot Create file <path>" when the file cannot be
+// created, and the platform's message when writing fails.
+void SaveSheetAsHtml(const Sheet& sheet, const QString& path, const std::function<bool(int, int)>& rightAligned,
+                     const HtmlColours& colours);
+
+#endif

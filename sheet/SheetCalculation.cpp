@@ -1,0 +1,82 @@
+#include "sheet/SheetCalculation.h"
+
+#include "calc/calc.h"
+
+namespace {
+
+const QString kMark = QString::fromLatin1(kBelowHorizon);
+
+} // namespace
+
+SunTimeFunction TodaySunTime()
+{
+    return [](long double azimuth, long double lon, long double lat) {
+        return calc::SunAzimuthTimeText(azimuth, lon, lat);
+    };
+}
+
+SunTimeFunction FixedDateSunTime(int day, int month, int year, int biasMinutes)
+{
+    return [=](long double azimuth, long double lon, long double lat) {
+        return calc::SunAzimuthTimeText(azimuth, lon, lat, day, month, year, biasMinutes);
+    };
+}
+
+LookAngles LookAngles::Calc()
+{
+    return {calc::SatelliteAzimuth, calc::SatelliteElevation, calc::PolarizationSkew};
+}
+
+void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
+                    const NumberLocale& locale)
+{
+    static const LookAngles angles = LookAngles::Calc();
+    CalculateSheet(satellites, site, sunTime, angles, locale);
+}
+
+void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
+                    const LookAngles& angles, const NumberLocale& locale)
+{
+    using namespace SatelliteColumn;
+    const long double lat = site.lat;
+    const long double lon = site.lon;
+    const long double altKm = site.altMetres / 1000;
+    const int rows = satellites.rowCount();
+    if (satellites.colCount() <= Mark)
+        satellites.setColCount(Mark + 1);
+    for (int r = 1; r < rows; ++r) {
+        const QString position = satellites.cell(Position, r);
+        if (position.isEmpty())
+            continue; // not a satellite: old results stay
+        const long double satLon = StrToFloat(position, locale);
+        const long double azimuth = angles.azimuth(satLon, lat, lon, altKm);
+        const long double elevation = angles.elevation(satLon, lat, lon, altKm);
+        if (elevation < 0) {
+            for (int c = Azimuth; c <= Mark; ++c)
+                satellites.setCell(c, r, kMark);
+            continue;
+        }
+        satellites.setCell(Azimuth, r, FormatFixed2(azimuth, locale));
+        satellites.setCell(Elevation, r, FormatFixed2(elevation, locale));
+        // Every result cell must be true for this site: a time or a skew that
+        // cannot be computed is left empty rather than kept from an earlier run.
+        QString time;
+        QString skew;
+        if (elevation > 0) {
+            try {
+                time = QString::fromStdString(sunTime(azimuth, lon, lat));
+            } catch (...) {
+                time.clear();
+            }
+            try {
+                skew = FormatFixed2(angles.skew(satLon, lat, lon), locale);
+            } catch (...) {
+                skew.clear();
+            }
+        }
+        satellites.setCell(SunTime, r, time);
+        satellites.setCell(Skew, r, skew);
+        if (satellites.cell(Mark, r) == kMark)
+            satellites.setCell(Mark, r, QString());
+    }
+}

@@ -1,0 +1,52 @@
+// The calculate command on a satellite sheet, without a window: the window's
+// "Calcular" and the batch export both run it.
+#ifndef PARVOLIN_SHEETCALCULATION_H
+#define PARVOLIN_SHEETCALCULATION_H
+
+#include "sheet/NumberText.h"
+#include "sheet/Sheet.h"
+
+#include <functional>
+#include <string>
+
+struct Site {
+    long double lat = 0, lon = 0, altMetres = 0;
+};
+
+// Local clock time at which the Sun stands in the vertical plane of the
+// azimuth, seen from (lat, lon); the empty text outside the display window.
+// May throw; the calculation then leaves the cell empty.
+using SunTimeFunction = std::function<std::string(long double azimuth, long double lon, long double lat)>;
+
+// Today's date and the system's time-zone bias, read afresh on every call.
+SunTimeFunction TodaySunTime();
+// A fixed date (taken as the UT date) and bias in minutes (UTC = local + bias).
+SunTimeFunction FixedDateSunTime(int day, int month, int year, int biasMinutes);
+
+// Column numbers of the satellite sheet.
+namespace SatelliteColumn {
+enum : int { Name = 0, Position = 1, Azimuth = 2, Elevation = 3, SunTime = 4, Skew = 5, Mark = 6 };
+}
+
+// The mark written into columns 2 to 6 of a satellite below the horizon.
+inline const char* const kBelowHorizon = "----";
+
+// Fills the result cells of every satellite row for the site, exactly as
+// "Calcular" does. Throws ConversionError on a position cell that is not a
+// number (rows above keep their new texts).
+void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
+                    const NumberLocale& locale = CurrentNumberLocale());
+
+// The look-angle functions the calculation calls; the calc unit's by
+// default. Tests put their own in to reach the borders of the horizon.
+struct LookAngles {
+    std::function<long double(long double satLon, long double lat, long double lon, long double altKm)> azimuth;
+    std::function<long double(long double satLon, long double lat, long double lon, long double altKm)> elevation;
+    std::function<long double(long double satLon, long double lat, long double lon)> skew;
+
+    static LookAngles Calc();
+};
+void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
+                    const LookAngles& angles, const NumberLocale& locale = CurrentNumberLocale());
+
+#endif

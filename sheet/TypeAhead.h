@@ -1,0 +1,35 @@
+// Finding a row of a sheet by the first letters of a cell, as typed into the
+// city sheet to reach one city among thousands.
+#ifndef PARVOLIN_TYPEAHEAD_H
+#define PARVOLIN_TYPEAHEAD_H
+
+#include "sheet/Sheet.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// The first data row from fromRow on (never the header row) whose cell in
+// column starts with prefix, or -1 when there is none or the prefix is empty.
+// Case does not matter (Qt's case-blind comparison: Unicode simple case
+// folding, character by character); accents do, so "sao" does not find
+// "São Paulo" and "são" does. Both texts are compared in composed form, so a
+// prefix typed with combining accents finds the name.
+int FindRowByPrefix(const Sheet& sheet, int column, const QString& prefix, int fromRow = 1);
+
+// The letters typed so far: a key typed within the interval after the
+// previous one adds to them; the first key, a key after a longer pause and
+// an empty text start them anew.
+class TypedPrefix {
+public:
+    // Adds the text of one key, typed at nowMs on a steady clock. True when
+    // it started a new prefix.
+    bool type(const QString& text, qint64 nowMs, int intervalMs);
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+    qint64 m_lastMs = 0;
+    bool m_typed = false;
+};
+
+#endif

@@ -1,0 +1,282 @@
+#include "formats/Cp1252.h"
+#include "tests/support/FakeDialogs.h"
+#include "app/NumEdit.h"
+#include "formats/PrintLayout.h"
+#include "sheet/SheetAlignment.h"
+#include "formats/SheetHtml.h"
+#include "app/SheetLook.h"
+#include "app/TableView.h"
+#include "app/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+void writeCp1252(const QString& path, const QString& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EncodeCp1252(text));
+}
+
+// A print dialog that sends the job to a PDF file instead of a printer.
+struct PdfDialogs : FakeDialogs {
+    QString pdf;
+    bool askPrint(QWidget* parent, QPrinter& printer) override
+    {
+        const bool ok = FakeDialogs::askPrint(parent, printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return ok;
+    }
+};
+
+// The window over small table files of a decimal-comma system.
+struct Form : ::testing::Test {
+    QTemporaryDir dir;
+    PdfDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override
+    {
+        SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+        writeCp1252(dir.filePath(QStringLiteral("satelite_vg.csv")),
+                    QStringLiteral("Satelite;Posição;Azimute;Elevação;Hora Az.;Polarização\r\n"
+                                   "Star One C2;-70,0\r\nEutelsat 36B;36,0\r\nIntelsat 11;-43,0\r\nEutelsat 113 West A;-113,0\r\n"
+                                   "Amazonas 3;-61,0\r\nSES 6;-40,5\r\nGalaxy 19;-97,0\r\nNSS 806;-47,5\r\n"));
+        writeCp1252(dir.filePath(QStringLiteral("municipios_vg.csv")),
+                    QStringLiteral("Cidade;Estado;Latitude;Longitude;Altitude\r\n"
+                                   "São Paulo;SP;-23,55;-46,63;760\r\nSantos;SP;-23,96;-46,33;2\r\n"
+                                   "Belo Horizonte;MG;-19,92;-43,94;850\r\nManaus;AM;-3,10;-60,02;95\r\n"
+                                   "Campinas;SP;-22,91;-47,06;685\r\n"));
+        dialogs.pdf = dir.filePath(QStringLiteral("impresso.pdf"));
+        form = std::make_unique<TForm1>(dir.path());
+        form->setSunTimeFunction(FixedDateSunTime(22, 12, 2026, 180));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    }
+
+    static SheetHeader* header(TableView* grid) { return static_cast<SheetHeader*>(grid->horizontalHeader()); }
+
+    // A click on the title of column col, x pixels from its left border.
+    static void clickTitleAt(TableView* grid, int col, int x, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QHeaderView* h = grid->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, QPoint(h->sectionViewportPosition(col) + x, 10));
+    }
+    static void clickTitle(TableView* grid, int col, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        clickTitleAt(grid, col, grid->horizontalHeader()->sectionSize(col) / 2, mods);
+    }
+
+    static QStringList column(const TableView* grid, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            out << grid->cell(col, r);
+        return out;
+    }
+};
+
+TEST_F(Form, BothSheetsHaveTheirLookWidthsAndAlignment)
+{
+    ASSERT_NE(qobject_cast<SheetHeader*>(form->Grid1->horizontalHeader()), nullptr);
+    ASSERT_NE(qobject_cast<SheetHeader*>(form->Grid2->horizontalHeader()), nullptr);
+    EXPECT_EQ(header(form->Grid1)->kind(), SheetKind::Satellite);
+    EXPECT_EQ(header(form->Grid2)->kind(), SheetKind::City);
+    const QList<int> satWidths{128, 64, 64, 64, 64, 64, 64};
+    const QList<int> cityWidths{192, 128, 64, 61, 67};
+    for (int c = 0; c < satWidths.size(); ++c)
+        EXPECT_EQ(form->Grid1->columnWidth(c), satWidths[c]) << c;
+    for (int c = 0; c < cityWidths.size(); ++c)
+        EXPECT_EQ(form->Grid2->columnWidth(c), cityWidths[c]) << c;
+    EXPECT_EQ(form->Grid1->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_EQ(form->Grid2->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    for (TableView* g : {form->Grid1, form->Grid2}) {
+        EXPECT_EQ(g->horizontalHeader()->height(), kSheetRowHeight);
+        EXPECT_EQ(g->rowHeight(0), kSheetRowHeight);
+    }
+
+    // The view asks the window's handlers, the header row included.
+    const struct {
+        TableView* grid;
+        int row, col;
+        Qt::Alignment expected;
+    } cases[] = {
+        {form->Grid1, 0, 0, Qt::AlignLeft | Qt::AlignTop},  {form->Grid1, 0, 1, Qt::AlignRight | Qt::AlignTop},
+        {form->Grid1, 0, 6, Qt::AlignRight | Qt::AlignTop}, {form->Grid1, 3, 2, Qt::AlignRight | Qt::AlignTop},
+        {form->Grid2, 0, 1, Qt::AlignLeft | Qt::AlignTop},  {form->Grid2, 2, 1, Qt::AlignLeft | Qt::AlignTop},
+        {form->Grid2, 0, 2, Qt::AlignRight | Qt::AlignTop}, {form->Grid2, 4, 4, Qt::AlignRight | Qt::AlignTop},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.grid->sheetModel()->alignment(c.row, c.col), c.expected) << c.row << "," << c.col;
+}
+
+TEST_F(Form, RowsAreSelectedWholeWithShiftAndByDragging)
+{
+    TableView* grid = form->Grid1;
+    auto centre = [&](int row) { return grid->visualRect(grid->sheetModel()->index(row - 1, 3)).center(); };
+    auto selectedRows = [&] {
+        QList<int> rows;
+        for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+            rows << i.row() + 1;
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre(2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(4));
+    EXPECT_EQ(selectedRows(), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(grid->currentRow(), 4);
+
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre(5));
+    QTest::mouseMove(grid->viewport(), centre(6));
+    QTest::mouseMove(grid->viewport(), centre(7));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre(7));
+    EXPECT_EQ(selectedRows(), (QList<int>{5, 6, 7}));
+}
+
+TEST_F(Form, CitySheetSortsByAltitudeValueWithoutChangingTheSiteOrTheCurrentRow)
+{
+    TableView* grid = form->Grid2;
+    // Choose Santos (row 2) by a click.
+    const QRect santos = grid->visualRect(grid->sheetModel()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, santos.center());
+    ASSERT_EQ(form->Label4->text(), QStringLiteral("Santos"));
+    ASSERT_EQ(grid->currentRow(), 2);
+    const QString lat = form->PBNumEdit1->text();
+
+    form->Label4->setText(QStringLiteral("sem evento"));
+    clickTitle(grid, 4);
+    EXPECT_EQ(column(grid, 4), (QStringList{"2", "95", "685", "760", "850"}));
+    EXPECT_EQ(grid->currentRow(), 2) << "the current row keeps its number";
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("sem evento")) << "no selection event";
+    EXPECT_EQ(form->PBNumEdit1->text(), lat);
+    EXPECT_EQ(header(grid)->sortMarks(), (std::vector<SortKey>{{4, SortDirection::Ascending}}));
+
+    clickTitle(grid, 4);
+    EXPECT_EQ(column(grid, 4), (QStringList{"850", "760", "685", "95", "2"}));
+    EXPECT_EQ(header(grid)->sortMarks(), (std::vector<SortKey>{{4, SortDirection::Descending}}));
+    clickTitle(grid, 1);  // the state, ties by latitude
+    EXPECT_EQ(column(grid, 0), (QStringList{"Manaus", "Belo Horizonte", "Santos", "São Paulo", "Campinas"}));
+}
+
+TEST_F(Form, SatelliteSheetSortsByAzimuthAfterACalculation)
+{
+    form->PBNumEdit1->setValue(-23.55L);
+    form->PBNumEdit2->setValue(-46.63L);
+    form->Button1->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    TableView* grid = form->Grid1;
+    std::map<QString, QStringList> rowsByName;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        rowsByName[grid->cell(0, r)] = grid->sheet().row(r);
+
+    ASSERT_EQ(rowsByName[QStringLiteral("Eutelsat 36B")].value(2), QStringLiteral("----"));
+
+    clickTitle(grid, 2);
+    const QStringList az = column(grid, 2);
+    ASSERT_EQ(az.size(), 8);
+    // Values rising, then the satellite below the horizon.
+    double previous = -1;
+    for (int i = 0; i < 7; ++i) {
+        double v = 0;
+        ASSERT_TRUE(SortNumberValue(az[i], v)) << az[i].toStdString();
+        EXPECT_GE(v, previous) << az[i].toStdString();
+        previous = v;
+    }
+    EXPECT_EQ(az[7], QStringLiteral("----"));
+    for (int r = 1; r < grid->rowCount(); ++r)
+        EXPECT_EQ(grid->sheet().row(r), rowsByName[grid->cell(0, r)]) << "rows move whole";
+
+    // Shift adds the name as the second key; the header shows both ranks.
+    clickTitle(grid, 0, Qt::ShiftModifier);
+    EXPECT_EQ(header(grid)->sortMarks(),
+              (std::vector<SortKey>{{2, SortDirection::Ascending}, {0, SortDirection::Ascending}}));
+}
+
+TEST_F(Form, NoSortNearAColumnBorderOrWithASingleDataRow)
+{
+    TableView* grid = form->Grid1;
+    const Sheet before = grid->sheet();
+    clickTitleAt(grid, 0, 2);
+    clickTitleAt(grid, 0, grid->horizontalHeader()->sectionSize(0) - 2);
+    EXPECT_EQ(grid->sheet(), before);
+    EXPECT_TRUE(header(grid)->sortMarks().empty());
+
+    Sheet one = TForm1::BuiltInSatelliteSheet();
+    one.setRowCount(2);
+    one.setCell(0, 1, QStringLiteral("Star One C2"));
+    grid->setSheet(one);
+    clickTitle(grid, 0);
+    EXPECT_EQ(grid->sheet(), one);
+    EXPECT_TRUE(header(grid)->sortMarks().empty());
+}
+
+TEST_F(Form, GravarWritesTheSheetAsHtmlUnderTheNameWithTheDefaultExtension)
+{
+    const QString existing = dir.filePath(QStringLiteral("folha.htm"));
+    writeCp1252(existing, QStringLiteral("antigo"));
+    dialogs.saveAnswers.push_back(SaveFileAnswer{dir.filePath(QStringLiteral("folha")), 0});
+    form->Button3->click();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs.saveRequests[0].filters, QStringList{QStringLiteral("Arquivo htm (*.htm)")});
+    EXPECT_EQ(dialogs.saveRequests[0].defaultSuffix, QStringLiteral("htm"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.informations.isEmpty());
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), SheetToHtml(form->Grid1->sheet(), SatelliteCellRightAligned,
+                                       HtmlColours::fromPalette(form->Grid1->palette())));
+
+    // Cancelled: nothing happens.
+    form->Button3->click();
+    EXPECT_EQ(dialogs.saveRequests.size(), 2u);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(Form, GravarIntoAFolderThatDoesNotExistShowsTheError)
+{
+    const QString path = dir.filePath(QStringLiteral("nao/existe/folha.htm"));
+    dialogs.saveAnswers.push_back(SaveFileAnswer{path, 0});
+    form->Button3->click();
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Cannot Create file ") + path + QLatin1Char('.')});
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("nao"))).exists());
+}
+
+TEST_F(Form, ImprimirPrintsTheSatelliteSheetAfterThePrintDialog)
+{
+    form->Button2->click();  // cancelled
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_FALSE(QFile::exists(dialogs.pdf));
+
+    dialogs.printAnswers.push_back(true);
+    const QDate before = QDate::currentDate();
+    form->Button2->click();
+    const QDate after = QDate::currentDate();  // another day only across midnight
+    EXPECT_EQ(dialogs.printDialogs, 2);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dialogs.pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.startsWith(PrintDateLine(before)) || text.startsWith(PrintDateLine(after)))
+        << text.left(40).toStdString();
+    for (int r = 0; r < form->Grid1->rowCount(); ++r)
+        EXPECT_TRUE(text.contains(form->Grid1->cell(0, r))) << r;
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// "Por cidade" as a batch: names, the index, skipped rows, cancelling. The
+// pages' content is checked against "Gravar" in BatchCityPageContentTest.
+#include "batch/BatchExport.h"
+#include "batch/BatchFolder.h"
+
+#include "tests/support/BatchTestSupport.h"
+#include "tests/support/Gate.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+using batchtest::entries;
+using batchtest::readAll;
+
+// Stands for the real page: names the site it was made for.
+QByteArray fakePage(const CitySite& s)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6")
+        .arg(s.row)
+        .arg(s.city, s.state)
+        .arg(static_cast<double>(s.lat))
+        .arg(static_cast<double>(s.lon))
+        .arg(static_cast<double>(s.altMetres))
+        .toUtf8();
+}
+
+Sheet awkwardCities()
+{
+    return batchtest::citySheet({
+        {"São Paulo", "SP", "-23,55", "-46,63", "760"},
+        {"Bom Jesus", "PI", "-9,07", "-44,36", "277"},
+        {"Bom Jesus", "RS", "-28,67", "-50,43", "1047"},
+        {"São Paulo", "SP", "-1", "-2", "3"},
+        {"Nada", "XX", "abc", "-2", "3"},
+        {},
+        {"Sem altitude", "MG", "-19", "-44", ""},
+        {"A&B <x> \"y\"", "../..", "0", "-50", "0"},
+        {"index", "", "1", "2", "3"},
+        {"Índia Ávila", "AC", "-9", "-70", "150"},
+    });
+}
+
+BatchProgress always()
+{
+    return [](int, int) { return true; };
+}
+
+TEST(BatchCityPages, APagePerReadableCityAndAnIndexWhoseLinksAllOpen)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<std::pair<int, int>> calls;
+    const BatchResult r = ExportCityPages(awkwardCities(), dir.path(), fakePage, [&](int done, int total) {
+        calls.emplace_back(done, total);
+        return true;
+    });
+
+    const QStringList pages = {
+        QStringLiteral("São Paulo - SP.htm"),   QStringLiteral("Bom Jesus - PI.htm"),
+        QStringLiteral("Bom Jesus - RS.htm"),   QStringLiteral("São Paulo - SP (2).htm"),
+        QStringLiteral("A&B _x_ _y_ - .._...htm"), QStringLiteral("index -.htm"),
+        QStringLiteral("Índia Ávila - AC.htm"),
+    };
+    EXPECT_EQ(r.files, pages + QStringList{QStringLiteral("index.htm")});
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(r.folder, QDir::toNativeSeparators(dir.path()));
+    EXPECT_EQ(entries(dir.path()).size(), r.files.size());
+    // Pages finish on several threads at once: the count only grows.
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.front(), std::make_pair(0, 8));
+    EXPECT_EQ(calls.back(), std::make_pair(8, 8));
+    for (size_t i = 1; i < calls.size(); ++i) {
+        EXPECT_LT(calls[i - 1].first, calls[i].first);
+        EXPECT_EQ(calls[i].second, 8);
+    }
+
+    // Each page is the one made for its row, the duplicate included.
+    EXPECT_EQ(readAll(dir.filePath(pages[3])), QByteArray("4|São Paulo|SP|-1|-2|3"));
+    EXPECT_EQ(readAll(dir.filePath(pages[5])), QByteArray("9|index||1|2|3"));
+
+    ASSERT_EQ(r.skipped.size(), 3u);
+    EXPECT_EQ(r.skipped[0].row, 5);
+    EXPECT_EQ(r.skipped[0].reason, QStringLiteral("a latitude \"abc\" não é um número"));
+    EXPECT_EQ(r.skipped[1].row, 6);
+    EXPECT_EQ(r.skipped[1].reason, QStringLiteral("linha vazia"));
+    EXPECT_EQ(r.skipped[2].name, QStringLiteral("Sem altitude"));
+    EXPECT_EQ(r.skipped[2].reason, QStringLiteral("a altitude \"\" não é um número"));
+
+    // The index links every page once, and every link opens its file.
+    const QByteArray index = readAll(dir.filePath(QStringLiteral("index.htm")));
+    QStringList linked;
+    const QRegularExpression href(QStringLiteral("<a href=\"([^\"]*)\">"));
+    for (auto m = href.globalMatch(QString::fromLatin1(index)); m.hasNext();) {
+        const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toLatin1());
+        EXPECT_TRUE(QFileInfo(dir.filePath(target)).isFile()) << target.toStdString();
+        linked << target;
+    }
+    QStringList expected = pages;
+    linked.sort();
+    expected.sort();
+    EXPECT_EQ(linked, expected);
+    EXPECT_TRUE(index.contains("A&amp;B &lt;x&gt; &quot;y&quot;</a>"));
+    EXPECT_TRUE(index.contains("<h2>(sem estado)</h2>"));
+    EXPECT_TRUE(index.contains("\xcdndia \xc1vila</a>"));  // Windows-1252, like the pages
+    EXPECT_TRUE(index.contains("href=\"%C3%8Dndia%20%C3%81vila%20-%20AC.htm\""));
+    // By state: PI before RS, both São Paulo under SP.
+    EXPECT_LT(index.indexOf("<h2>PI</h2>"), index.indexOf("<h2>RS</h2>"));
+    EXPECT_EQ(index.count(">S\xe3o Paulo</a>"), 2);
+}
+
+TEST(BatchCityPages, CancellingStopsAfterTheFileBeingWritten)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const BatchResult r = ExportCityPages(
+        awkwardCities(), dir.path(), fakePage, [](int done, int) { return done < 3; }, CurrentNumberLocale(), BatchRun{1});
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.files.size(), 3);
+    // The three pages, whole, and nothing else: no index, no half-written file.
+    EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("Bom Jesus - PI.htm"),
+                                                QStringLiteral("Bom Jesus - RS.htm"),
+                                                QStringLiteral("São Paulo - SP.htm")}));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("Bom Jesus - RS.htm"))),
+              QByteArray("3|Bom Jesus|RS|-28.67|-50.43|1047"));
+}
+
+TEST(BatchCityPages, CancellingOnManyThreadsFinishesThePagesUnderWayAndNoMore)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    Sheet many = batchtest::citySheet({});
+    many.setRowCount(401);
+    for (int r = 1; r <= 400; ++r) {
+        const QStringList row = {QStringLiteral("Cidade %1").arg(r), QStringLiteral("MG"), QStringLiteral("-19"),
+                                 QStringLiteral("-44"), QString::number(r)};
+        for (int c = 0; c < 5; ++c)
+            many.setCell(c, r, row[c]);
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The first eight pages go through; any later one waits at the gate
+    // until the cancel, so the pages made after it are known whatever the
+    // machine's speed: those held at the gate, one a thread.
+    constexpr int Threads = 4, Admitted = 8;
+    Gate gate;
+    std::atomic<bool> cancel{false};
+    BatchRun run(Threads);
+    run.cancel = &cancel;
+    run.beforeItem = [&](int item) {
+        if (item >= Admitted)
+            gate.wait();
+    };
+    int cancelledAt = -1;
+    const BatchProgress cancelAtFive = [&](int done, int) {
+        if (done < 5)
+            return true;
+        cancelledAt = done;
+        cancel = true;  // as the dialog's button does, before the workers go on
+        gate.open();
+        return false;
+    };
+    const BatchResult r = ExportCityPages(many, dir.path(), fakePage, cancelAtFive, CurrentNumberLocale(), run);
+    EXPECT_FALSE(gate.timedOut());
+    EXPECT_TRUE(r.cancelled);
+    // The pages under way when the cancel came finish; none starts after.
+    ASSERT_GE(cancelledAt, 5);
+    EXPECT_GE(r.files.size(), cancelledAt);
+    EXPECT_LE(r.files.size(), Admitted + Threads);
+    QStringList listed = r.files;
+    listed.sort();
+    EXPECT_EQ(entries(dir.path()), listed);
+    for (const QString& f : r.files) {
+        const QByteArray page = readAll(dir.filePath(f));
+        EXPECT_TRUE(page.endsWith("|-19|-44|" + f.section(' ', 1, 1).toLatin1())) << page.toStdString();
+    }
+}
+
+TEST(BatchCityPages, AnUnwritableFolderWritesNothingAndAFailingPageStopsTheBatch)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int pagesMade = 0;
+    const CityPage counting = [&](const CitySite& s) {
+        ++pagesMade;
+        return fakePage(s);
+    };
+    EXPECT_THROW(ExportCityPages(awkwardCities(), dir.filePath(QStringLiteral("falta/pasta")), counting, always()),
+                 BatchError);
+    EXPECT_EQ(pagesMade, 0);
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+
+    const CityPage failing = [&](const CitySite& s) -> QByteArray {
+        if (s.row == 3)
+            throw ConversionError("'x' is not a valid floating point value");
+        return fakePage(s);
+    };
+    EXPECT_THROW(ExportCityPages(awkwardCities(), dir.path(), failing, always(), CurrentNumberLocale(), BatchRun{1}),
+                 ConversionError);
+    EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("Bom Jesus - PI.htm"),
+                                                QStringLiteral("São Paulo - SP.htm")}));
+}
+
+TEST(BatchSummary, SaysHowManyFilesWhereAndWhichRowsWereSkipped)
+{
+    BatchResult r;
+    r.folder = QStringLiteral("/tmp/páginas");
+    r.files = QStringList{QStringLiteral("a.htm")};
+    EXPECT_EQ(BatchSummary(r), QStringLiteral("1 arquivo gravado na pasta \"/tmp/páginas\"."));
+
+    r.files << QStringLiteral("b.htm") << QStringLiteral("index.htm");
+    r.cancelled = true;
+    r.skipped.push_back({QStringLiteral("cidade"), 5, QStringLiteral("Nada"),
+                         QStringLiteral("a latitude \"abc\" não é um número")});
+    EXPECT_EQ(BatchSummary(r), QStringLiteral("Exportação interrompida. 3 arquivos gravados na pasta "
+                                              "\"/tmp/páginas\".\n\n1 linha ignorada:\n- cidade \"Nada\" "
+                                              "(linha 5): a latitude \"abc\" não é um número"));
+
+    r.skipped.resize(40, r.skipped.front());
+    const QString many = BatchSummary(r);
+    EXPECT_TRUE(many.contains(QStringLiteral("40 linhas ignoradas:")));
+    EXPECT_EQ(many.count(QStringLiteral("\n- ")), 15);
+    EXPECT_TRUE(many.endsWith(QStringLiteral("\n... e mais 25.")));
+}
+
+} // namespace

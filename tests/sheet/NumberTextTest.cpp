@@ -1,0 +1,167 @@
+#include "sheet/NumberText.h"
+#include "tests/support/CommaCLocale.h"
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+const NumberLocale kComma = NumberLocale::fromQLocale(QLocale(QStringLiteral("pt_BR")));
+const NumberLocale kPoint = NumberLocale::fromQLocale(QLocale(QStringLiteral("en_US")));
+
+TEST(NumberLocale, SeparatorsOfTheTwoLocales)
+{
+    EXPECT_EQ(kComma.decimal, QLatin1Char(','));
+    EXPECT_EQ(kComma.thousands, QLatin1Char('.'));
+    EXPECT_EQ(kComma.dateSeparator, QLatin1Char('/'));
+    EXPECT_EQ(kPoint.decimal, QLatin1Char('.'));
+    EXPECT_EQ(kPoint.thousands, QLatin1Char(','));
+}
+
+struct ParseCase {
+    const char* text;
+    bool comma;
+    bool ok;
+    long double value;
+};
+
+TEST(StrToFloat, ReadsTheLocaleNotationOnly)
+{
+    const ParseCase cases[] = {
+        {"1.99", false, true, 1.99L},
+        {"1.99", true, false, 0},   // the start-up probe fails under a decimal comma
+        {"1,99", true, true, 1.99L},
+        {"1,99", false, false, 0},
+        {"-70", true, true, -70},
+        {"+5", false, true, 5},
+        {"  -23.5  ", false, true, -23.5L},
+        {"5.", false, true, 5},
+        {".5", false, true, 0.5L},
+        {"1E3", false, true, 1000},
+        {"2,5e-1", true, true, 0.25L},
+        {"", false, false, 0},
+        {"-", false, false, 0},
+        {".", false, false, 0},
+        {"1E", false, false, 0},
+        {"----", false, false, 0},
+        {"1.000,5", true, false, 0},  // no thousands separators here
+        {"1,000.5", false, false, 0},
+        {"12abc", false, false, 0},
+        {"1.2.3", false, false, 0},
+        {"1e99999", false, false, 0}, // overflow is not a number
+    };
+    for (const auto& c : cases) {
+        const NumberLocale& loc = c.comma ? kComma : kPoint;
+        long double v = 0;
+        const bool ok = TryStrToFloat(QString::fromLatin1(c.text), v, loc);
+        EXPECT_EQ(ok, c.ok) << c.text << (c.comma ? " (comma)" : " (point)");
+        if (ok && c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(StrToFloat, ParsesToFullExtendedPrecision)
+{
+    // 0.1 in extended precision differs from the double 0.1.
+    EXPECT_EQ(StrToFloat(QStringLiteral("0.1"), kPoint), 0.1L);
+    EXPECT_NE(StrToFloat(QStringLiteral("0.1"), kPoint), static_cast<long double>(0.1));
+}
+
+TEST(StrToFloat, FailureMessageQuotesTheText)
+{
+    try {
+        StrToFloat(QStringLiteral("-70.5"), kComma);
+        FAIL() << "no error";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'-70.5' is not a valid floating point value");
+    }
+    try {
+        StrToFloat(QString(), kComma);
+        FAIL() << "no error";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+    }
+}
+
+TEST(StrToInt, AcceptsDecimalIntegersOnly)
+{
+    struct {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"25", true, 25}, {" -7 ", true, -7}, {"+3", true, 3},
+        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0}, {"99999999999999", false, 0},
+        {"", false, 0}, {"2.5", false, 0}, {"2,5", false, 0}, {"abc", false, 0}, {"-", false, 0},
+    };
+    for (const auto& c : cases) {
+        if (c.ok) {
+            EXPECT_EQ(StrToInt(QString::fromLatin1(c.text)), c.value) << c.text;
+        } else {
+            try {
+                StrToInt(QString::fromLatin1(c.text));
+                ADD_FAILURE() << "no error for " << c.text;
+            } catch (const ConversionError& e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()),
+                          QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(c.text)));
+            }
+        }
+    }
+}
+
+TEST(FormatFixed2, RoundsHalfAwayFromZeroOnTheExtendedValue)
+{
+    struct {
+        long double value;
+        const char* point;
+        const char* comma;
+    } cases[] = {
+        {0.125L, "0.13", "0,13"},      // an exact binary half goes up, not to even
+        {-0.125L, "-0.13", "-0,13"},
+        {0.375L, "0.38", "0,38"},
+        {359.996L, "360.00", "360,00"},
+        {359.994L, "359.99", "359,99"},
+        {-0.001L, "0.00", "0,00"},     // no minus sign on a zero
+        {-0.0L, "0.00", "0,00"},
+        {-0.004999L, "0.00", "0,00"},
+        {-0.045L, "-0.05", "-0,05"},   // -0.045 in extended lies just beyond the half
+        {0.0L, "0.00", "0,00"},
+        {9.995L, "9.99", "9,99"},      // 9.995 in extended lies just below the half
+        {9.996L, "10.00", "10,00"},
+        {-45.5L, "-45.50", "-45,50"},
+        {123456.784L, "123456.78", "123456,78"},
+        {1.0049999999999999L, "1.00", "1,00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatFixed2(c.value, kPoint), QString::fromLatin1(c.point)) << static_cast<double>(c.value);
+        EXPECT_EQ(FormatFixed2(c.value, kComma), QString::fromLatin1(c.comma)) << static_cast<double>(c.value);
+    }
+}
+
+TEST(FormatFixed2, TakesTheExtendedValueNotItsDoubleRounding)
+{
+    // 1.115 in extended lies just above the half, as a double just below it;
+    // 359.995 the other way round.
+    EXPECT_EQ(FormatFixed2(1.115L, kPoint), QStringLiteral("1.12"));
+    EXPECT_EQ(FormatFixed2(static_cast<long double>(1.115), kPoint), QStringLiteral("1.11"));
+    EXPECT_EQ(FormatFixed2(359.995L, kPoint), QStringLiteral("359.99"));
+    EXPECT_EQ(FormatFixed2(static_cast<long double>(359.995), kPoint), QStringLiteral("360.00"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommaCLocale, NumberTextsDoNotFollowTheCLibrarysLocale)
+{
+    EXPECT_EQ(FormatFixed2(359.996L, kPoint), QStringLiteral("360.00"));
+    EXPECT_EQ(FormatFixed2(-23.5505L, kComma), QStringLiteral("-23,55"));
+    EXPECT_EQ(FormatFixed2(0.125L, kComma), QStringLiteral("0,13"));
+    EXPECT_EQ(FixedPointC(-21.5L, 3), "-21.500");
+    EXPECT_EQ(StrToFloat(QStringLiteral("1.99"), kPoint), 1.99L);
+    EXPECT_EQ(StrToFloat(QStringLiteral("-23,5505"), kComma), -23.5505L);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "sheet/SheetCalculation.h"
+
+#include "calc/calc.h"
+
+#include "tests/support/CaseName.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+struct Args {
+    long double satLon, lat, lon, altKm;
+};
+
+// Look angles programmed per satellite longitude, to reach the borders that
+// real geometry hardly ever hits exactly.
+struct Programmed {
+    long double azimuth, elevation, skew;
+    bool skewFails = false;
+};
+
+class CalculateSheetTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        SetCurrentNumberLocale(QString::fromLatin1(GetParam()));
+        loc = CurrentNumberLocale();
+        angles.azimuth = [this](long double s, long double la, long double lo, long double h) {
+            calls.push_back({s, la, lo, h});
+            return table.at(s).azimuth;
+        };
+        angles.elevation = [this](long double s, long double la, long double lo, long double h) {
+            calls.push_back({s, la, lo, h});
+            return table.at(s).elevation;
+        };
+        angles.skew = [this](long double s, long double, long double) {
+            if (table.at(s).skewFails)
+                throw calc::ArithmeticError("division by zero");
+            return table.at(s).skew;
+        };
+        sunTime = [this](long double az, long double lon, long double lat) -> std::string {
+            sunArgs.push_back({az, lat, lon, 0});
+            if (az == 77.5L)
+                throw calc::ArithmeticError("no daylight crossing");
+            return "10:11:12";
+        };
+    }
+
+    // A number text in the locale's notation, from C notation.
+    QString n(const char* c) const
+    {
+        return QString::fromLatin1(c).replace(QLatin1Char('.'), loc.decimal);
+    }
+
+    // A sheet whose result cells hold "old", one row per position text.
+    Sheet sheet(const QStringList& positions) const
+    {
+        Sheet s(7, static_cast<int>(positions.size()) + 1);
+        for (int r = 1; r <= positions.size(); ++r) {
+            s.setCell(0, r, QStringLiteral("Sat%1").arg(r));
+            s.setCell(1, r, positions[r - 1]);
+            for (int c = 2; c <= 6; ++c)
+                s.setCell(c, r, QStringLiteral("old"));
+        }
+        return s;
+    }
+
+    NumberLocale loc;
+    LookAngles angles;
+    SunTimeFunction sunTime;
+    std::map<long double, Programmed> table;
+    std::vector<Args> calls;
+    std::vector<Args> sunArgs;
+};
+
+TEST_P(CalculateSheetTest, WritesEachRowByItsElevation)
+{
+    table = {
+        {-70.5L, {359.996L, 0.125L, -0.001L}},   // rounds up to 360, a skew that rounds to zero
+        {-10, {180.004L, 0.0L, 5}},              // exactly on the horizon
+        {-20, {12, -0.001L, 5}},                 // just below: rounds to zero, still below
+        {-30, {12, -99, 5}},                     // far below
+        {-40, {77.5L, 20, -0.0L}},               // the sun time fails; a negative zero skew
+        {-50, {100, 20, 0, true}},               // the skew fails
+        {-60, {45, 0.001L, -12.345L}},           // barely above
+    };
+    Sheet s = sheet({n("-70.5"), QString(), QStringLiteral("-10"), QStringLiteral("-20"), QStringLiteral("-30"),
+                     QStringLiteral("-40"), QStringLiteral("-50"), QStringLiteral("-60")});
+    s.setCell(6, 1, QStringLiteral("----"));  // left by an earlier run below the horizon
+    s.setCell(6, 3, QStringLiteral("nota"));
+    CalculateSheet(s, Site{-21, -45, 850}, sunTime, angles, loc);
+
+    const QString o = QStringLiteral("old");
+    const QString m = QStringLiteral("----");
+    const QString t = QStringLiteral("10:11:12");
+    const QStringList expected[] = {
+        {n("360.00"), n("0.13"), t, n("0.00"), QString()},  // "----" in column 6 cleared
+        {o, o, o, o, o},                                    // no position: untouched
+        {n("180.00"), n("0.00"), QString(), QString(), QStringLiteral("nota")},
+        {m, m, m, m, m},
+        {m, m, m, m, m},
+        {n("77.50"), n("20.00"), QString(), n("0.00"), o},
+        {n("100.00"), n("20.00"), t, QString(), o},
+        {n("45.00"), n("0.00"), t, n("-12.35"), o},
+    };
+    for (int r = 1; r < s.rowCount(); ++r) {
+        const QStringList got = s.row(r).mid(2);
+        EXPECT_EQ(got, expected[r - 1]) << "row " << r;
+        EXPECT_EQ(s.cell(0, r), QStringLiteral("Sat%1").arg(r));
+    }
+
+    // The site goes in as (lat, lon, altitude in km); the sun time gets the
+    // azimuth as computed, not its text, then the site longitude, then the latitude.
+    ASSERT_FALSE(calls.empty());
+    for (const Args& a : calls) {
+        EXPECT_EQ(a.lat, -21);
+        EXPECT_EQ(a.lon, -45);
+        EXPECT_EQ(a.altKm, 0.85L);
+    }
+    ASSERT_EQ(sunArgs.size(), 4u);
+    EXPECT_EQ(sunArgs[0].satLon, 359.996L);
+    EXPECT_EQ(sunArgs[0].lon, -45);
+    EXPECT_EQ(sunArgs[0].lat, -21);
+}
+
+TEST_P(CalculateSheetTest, ABadPositionStopsAtItsRow)
+{
+    table = {{-70, {10, 10, 10}}, {-65, {20, 20, 20}}};
+    // The other notation's separator is no number in this locale.
+    const QString bad = loc.decimal == QLatin1Char(',') ? QStringLiteral("-63.0") : QStringLiteral("-63,0");
+    Sheet s = sheet({QStringLiteral("-70"), bad, QStringLiteral("-65")});
+    try {
+        CalculateSheet(s, Site{-21, -45, 0}, sunTime, angles, loc);
+        FAIL() << "no error";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("'%1' is not a valid floating point value").arg(bad));
+    }
+    EXPECT_EQ(s.cell(2, 1), n("10.00"));
+    EXPECT_EQ(s.cell(2, 2), QStringLiteral("old"));
+    EXPECT_EQ(s.cell(2, 3), QStringLiteral("old"));
+}
+
+TEST_P(CalculateSheetTest, AHeaderOnlySheetIsLeftAlone)
+{
+    Sheet s = Sheet::withTitles({QStringLiteral("Satelite"), QStringLiteral("Posição")}, 1, 7);
+    const Sheet before = s;
+    CalculateSheet(s, Site{-21, -45, 0}, sunTime, angles, loc);
+    EXPECT_EQ(s, before);
+    EXPECT_TRUE(calls.empty());
+}
+
+// The real look angles: facts of the geometry that hold whatever the formulas' details.
+TEST_P(CalculateSheetTest, RealAnglesForKnownGeometry)
+{
+    Sheet s = sheet({QStringLiteral("-45"), QStringLiteral("135"), n("-30.0"), n("-60.0")});
+    const SunTimeFunction winterSolstice = FixedDateSunTime(21, 6, 2025, 180);
+    CalculateSheet(s, Site{-21, -45, 0}, winterSolstice, loc);
+
+    // Due north of a southern site, skew a negative zero shown without its sign.
+    EXPECT_EQ(s.cell(2, 1), n("0.00"));
+    EXPECT_EQ(s.cell(5, 1), n("0.00"));
+    // Spherical estimate of the geometric elevation; refraction adds < 0.01 there.
+    const double gamma = 21 * M_PI / 180;
+    const double el0 = std::atan2(std::cos(gamma) - 6378.14 / 42164.57, std::sin(gamma)) * 180 / M_PI;
+    EXPECT_NEAR(StrToFloat(s.cell(3, 1), loc), el0, 0.2);
+    // The Sun crosses the meridian near 12:00 local time at 45 W in Brasilia time.
+    const QStringList hms = s.cell(4, 1).split(QLatin1Char(':'));
+    ASSERT_EQ(hms.size(), 3) << s.cell(4, 1).toStdString();
+    const double hours = hms[0].toInt() + hms[1].toInt() / 60.0 + hms[2].toInt() / 3600.0;
+    EXPECT_NEAR(hours, 12.0, 5.0 / 60);
+
+    // The far side of the Earth.
+    for (int c = 2; c <= 6; ++c)
+        EXPECT_EQ(s.cell(c, 2), QStringLiteral("----"));
+
+    // Rows 3 and 4 are east and west of the site, seen from the south: NE and NW.
+    const long double azEast = StrToFloat(s.cell(2, 3), loc);
+    const long double azWest = StrToFloat(s.cell(2, 4), loc);
+    EXPECT_GT(azEast, 0);
+    EXPECT_LT(azEast, 90);
+    EXPECT_GT(azWest, 270);
+    EXPECT_LT(azWest, 360);
+    EXPECT_NEAR(static_cast<double>(azEast + azWest), 360.0, 1e-9);
+    const QRegularExpression time(QStringLiteral("^([01]\\d:[0-5]\\d:[0-5]\\d)?$"));
+    EXPECT_TRUE(time.match(s.cell(4, 3)).hasMatch()) << s.cell(4, 3).toStdString();
+}
+
+TEST_P(CalculateSheetTest, OnTheEquatorTheSkewCellIsEmptiedNotKept)
+{
+    Sheet s = sheet({QStringLiteral("-30"), QStringLiteral("-60"), QStringLiteral("-45")});
+    const SunTimeFunction sun = FixedDateSunTime(21, 3, 2025, 180);
+    // An earlier run at another site left skews in column 5.
+    CalculateSheet(s, Site{-21, -45, 0}, sun, loc);
+    ASSERT_NE(s.cell(5, 1), QString());
+    CalculateSheet(s, Site{0, -45, 0}, sun, loc);
+    EXPECT_EQ(s.cell(2, 1), n("90.00"));
+    EXPECT_EQ(s.cell(2, 2), n("270.00"));
+    EXPECT_EQ(s.cell(2, 3), n("180.00"));
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(s.cell(5, r), QString()) << "row " << r;
+}
+
+TEST_P(CalculateSheetTest, AboveTheHorizonAgainClearsTheOldMark)
+{
+    Sheet s = sheet({QStringLiteral("-45")});
+    const SunTimeFunction sun = FixedDateSunTime(21, 6, 2025, 180);
+    CalculateSheet(s, Site{-21, 135, 0}, sun, loc);  // the satellite behind the Earth
+    EXPECT_EQ(s.row(1).mid(2), QStringList(5, QStringLiteral("----")));
+    CalculateSheet(s, Site{-21, -45, 0}, sun, loc);
+    EXPECT_EQ(s.cell(2, 1), n("0.00"));
+    EXPECT_NE(s.cell(4, 1), QStringLiteral("----"));
+    EXPECT_EQ(s.cell(6, 1), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CalculateSheetTest, ::testing::Values("pt_BR", "en_US"), TextCaseName());
+
+} // namespace
