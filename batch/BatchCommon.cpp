@@ -2,6 +2,8 @@
 // closing message.
 #include "batch/BatchExport.h"
 
+#include "sheet/SheetColumns.h"
+
 namespace {
 
 bool rowIsEmpty(const Sheet& sheet, int row)
@@ -13,41 +15,40 @@ bool rowIsEmpty(const Sheet& sheet, int row)
     return true;
 }
 
+// The cell as the reason for skipping a row names it.
+QString cellName(int cityColumn)
+{
+    switch (cityColumn) {
+    case CityColumn::Latitude: return QStringLiteral("a latitude");
+    case CityColumn::Longitude: return QStringLiteral("a longitude");
+    default: return QStringLiteral("a altitude");
+    }
+}
+
 } // namespace
 
 CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale)
 {
-    struct Column {
-        int index;
-        const char* name;
-    };
-    // In the order in which choosing a city reads them.
-    static const Column columns[] = {{2, "a latitude"}, {3, "a longitude"}, {4, "a altitude"}};
-
     CitySites out;
     for (int r = 1; r < cities.rowCount(); ++r) {
-        SkippedRow skip{QStringLiteral("cidade"), r, cities.cell(0, r), QString()};
+        SkippedRow skip{QStringLiteral("cidade"), r, cities.cell(CityColumn::City, r), QString()};
         if (rowIsEmpty(cities, r)) {
             skip.reason = QStringLiteral("linha vazia");
             out.skipped.push_back(skip);
             continue;
         }
-        long double values[3] = {0, 0, 0};
-        for (int k = 0; k < 3 && skip.reason.isEmpty(); ++k) {
-            const QString text = cities.cell(columns[k].index, r);
-            if (!TryStrToFloat(text, values[k], locale))
-                skip.reason = QStringLiteral("%1 \"%2\" não é um número")
-                                  .arg(QString::fromUtf8(columns[k].name), text);
-        }
-        if (!skip.reason.isEmpty()) {
+        CitySite site;
+        const int bad = ReadCitySite(cities, r, site, locale);
+        if (bad >= 0) {
+            skip.reason = QStringLiteral("%1 \"%2\" não é um número").arg(cellName(bad), cities.cell(bad, r));
             out.skipped.push_back(skip);
             continue;
         }
         // "Calcular" reads the site back from the edits that choosing the
         // city filled, so a value takes the road through their text too.
-        for (long double& v : values)
-            v = NumEditValue(NumEditText(v, locale), locale);
-        out.sites.push_back({r, cities.cell(0, r), cities.cell(1, r), values[0], values[1], values[2]});
+        for (long double* v : {&site.lat, &site.lon, &site.altMetres})
+            *v = NumEditValue(NumEditText(*v, locale), locale);
+        out.sites.push_back(site);
     }
     return out;
 }

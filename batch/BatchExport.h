@@ -5,6 +5,7 @@
 #ifndef PARVOLIN_BATCHEXPORT_H
 #define PARVOLIN_BATCHEXPORT_H
 
+#include "sheet/CitySite.h"
 #include "sheet/NumberText.h"
 #include "sheet/Sheet.h"
 #include "sheet/SheetCalculation.h"
@@ -41,22 +42,14 @@ struct BatchResult {
 // whether the user stopped the batch, and which rows were skipped and why.
 QString BatchSummary(const BatchResult& result);
 
-// A data row of the city sheet whose latitude, longitude and altitude are
-// numbers in the locale's notation.
-struct CitySite {
-    int row = 0;
-    QString city, state;
-    long double lat = 0, lon = 0, altMetres = 0;
-};
-
 struct CitySites {
     std::vector<CitySite> sites;
     std::vector<SkippedRow> skipped;  // the other data rows
 };
 
 // Reads every data row of the city sheet as choosing it and pressing
-// "Calcular" would: latitude, longitude, altitude from columns 2, 3, 4, each
-// as the site edit shows and gives it back. A row with a cell that is not a
+// "Calcular" would: the row's site (ReadCitySite), each value as the site
+// edit shows and gives it back. A row with a cell that is not a
 // number (an empty one included) is skipped with its reason.
 CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
 

@@ -19,13 +19,13 @@ namespace {
 
 long double GridSatellitePosition(const Sheet& satellites, int satelliteRow, const NumberLocale& locale)
 {
-    const QString positionText = satellites.cell(1, satelliteRow);
+    const QString positionText = satellites.cell(SatelliteColumn::Position, satelliteRow);
     if (satelliteRow < 1 || positionText.isEmpty())
         refuse(QStringLiteral("Escolha na planilha de satélites a linha de um satélite com posição."));
     long double position = 0;
     if (!TryStrToFloat(positionText, position, locale))
         refuse(QStringLiteral("A posição \"%1\" do satélite \"%2\" não é um número.")
-                   .arg(positionText, satellites.cell(0, satelliteRow)));
+                   .arg(positionText, satellites.cell(SatelliteColumn::Name, satelliteRow)));
     return position;
 }
 
@@ -33,12 +33,13 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                        const QString& folder, const BatchProgress& progress, const NumberLocale& locale,
                        const BatchRun& run)
 {
-    const QString name = satellites.cell(0, satelliteRow);
+    const QString name = satellites.cell(SatelliteColumn::Name, satelliteRow);
     GridSatellitePosition(satellites, satelliteRow, locale);
     // The one satellite as a sheet of its own for the calculation.
-    Sheet one = Sheet::withTitles({satellites.cell(0, 0), satellites.cell(1, 0)}, 2);
-    one.setCell(0, 1, name);
-    one.setCell(1, 1, satellites.cell(1, satelliteRow));
+    Sheet one = Sheet::withTitles(
+        {satellites.cell(SatelliteColumn::Name, 0), satellites.cell(SatelliteColumn::Position, 0)}, 2);
+    one.setCell(SatelliteColumn::Name, 1, name);
+    one.setCell(SatelliteColumn::Position, 1, satellites.cell(SatelliteColumn::Position, satelliteRow));
     const QString problem = GridBoundsProblem(bounds);
     if (!problem.isEmpty())
         refuse(problem);

@@ -23,22 +23,23 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     BatchFileNames names(QStringLiteral(".csv"));
     // The satellites with a position that is a number, as a sheet of their
     // own for the calculation.
-    Sheet listed = Sheet::withTitles({satellites.cell(0, 0), satellites.cell(1, 0)}, 1);
+    using namespace SatelliteColumn;
+    Sheet listed = Sheet::withTitles({satellites.cell(Name, 0), satellites.cell(Position, 0)}, 1);
     QStringList fileNames;
     for (int r = 1; r < satellites.rowCount(); ++r) {
-        const QString text = satellites.cell(1, r);
+        const QString text = satellites.cell(Position, r);
         if (text.isEmpty())
             continue;  // no position: not a satellite, as for "Calcular"
         long double position = 0;
         if (!TryStrToFloat(text, position, locale)) {
-            result.skipped.push_back({QStringLiteral("satélite"), r, satellites.cell(0, r),
+            result.skipped.push_back({QStringLiteral("satélite"), r, satellites.cell(Name, r),
                                       QStringLiteral("a posição \"%1\" não é um número").arg(text)});
             continue;
         }
         listed.setRowCount(listed.rowCount() + 1);
-        listed.setCell(0, listed.rowCount() - 1, satellites.cell(0, r));
-        listed.setCell(1, listed.rowCount() - 1, text);
-        fileNames << names.take(satellites.cell(0, r));
+        listed.setCell(Name, listed.rowCount() - 1, satellites.cell(Name, r));
+        listed.setCell(Position, listed.rowCount() - 1, text);
+        fileNames << names.take(satellites.cell(Name, r));
     }
     const CitySites read = ReadCitySites(cities, locale);
     result.skipped.insert(result.skipped.end(), read.skipped.begin(), read.skipped.end());

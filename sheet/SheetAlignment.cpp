@@ -1,11 +1,13 @@
 #include "sheet/SheetAlignment.h"
 
+#include "sheet/SheetColumns.h"
+
 bool SatelliteCellRightAligned(int /*row*/, int col)
 {
-    return col >= 1;
+    return col >= SatelliteColumn::Position;
 }
 
 bool CityCellRightAligned(int /*row*/, int col)
 {
-    return col >= 2;
+    return col >= CityColumn::Latitude;
 }

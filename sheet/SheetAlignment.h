@@ -5,9 +5,9 @@
 #ifndef PARVOLIN_SHEETALIGNMENT_H
 #define PARVOLIN_SHEETALIGNMENT_H
 
-// Satellite sheet: the name (column 0) left, every number column right.
+// Satellite sheet: the name left, every number column right.
 bool SatelliteCellRightAligned(int row, int col);
-// City sheet: city and state (columns 0 and 1) left, the coordinates right.
+// City sheet: city and state left, the coordinates right.
 bool CityCellRightAligned(int row, int col);
 
 #endif

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString kMark = QString::fromLatin1(kBelowHorizon);
+const QString kMark(kBelowHorizon);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "sheet/NumberText.h"
 #include "sheet/Sheet.h"
+#include "sheet/SheetColumns.h"
 
 #include <functional>
 #include <string>
@@ -22,14 +23,6 @@ using SunTimeFunction = std::function<std::string(long double azimuth, long doub
 SunTimeFunction TodaySunTime();
 // A fixed date (taken as the UT date) and bias in minutes (UTC = local + bias).
 SunTimeFunction FixedDateSunTime(int day, int month, int year, int biasMinutes);
-
-// Column numbers of the satellite sheet.
-namespace SatelliteColumn {
-enum : int { Name = 0, Position = 1, Azimuth = 2, Elevation = 3, SunTime = 4, Skew = 5, Mark = 6 };
-}
-
-// The mark written into columns 2 to 6 of a satellite below the horizon.
-inline const char* const kBelowHorizon = "----";
 
 // Fills the result cells of every satellite row for the site, exactly as
 // "Calcular" does. Throws ConversionError on a position cell that is not a

@@ -1,5 +1,7 @@
 #include "tape/TapeDrawing.h"
 
+#include "sheet/SheetColumns.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -233,7 +235,7 @@ void DrawMarker(QImage& image, const TapeGeometry& g, int row, const QString& na
 
 bool IsUnplacedAzimuth(const QString& azimuthText)
 {
-    return azimuthText.isEmpty() || azimuthText == QLatin1String("----");
+    return azimuthText.isEmpty() || IsBelowHorizonMark(azimuthText);
 }
 
 void DrawMarkers(QImage& image, const TapeGeometry& g, int rowCount, const CellText& cell,
@@ -242,11 +244,11 @@ void DrawMarkers(QImage& image, const TapeGeometry& g, int rowCount, const CellT
     Canvas canvas(image);
     canvas.setFont(NameFont(screenDpi));
     for (int row = 1; row < rowCount; ++row) {
-        const QString azimuthText = cell(2, row);
+        const QString azimuthText = cell(SatelliteColumn::Azimuth, row);
         if (IsUnplacedAzimuth(azimuthText))
             continue;
         const double azimuth = parseReal(azimuthText);
-        Marker(canvas, g, row, cell(0, row), azimuth);
+        Marker(canvas, g, row, cell(SatelliteColumn::Name, row), azimuth);
     }
 }
 

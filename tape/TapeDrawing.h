@@ -63,7 +63,7 @@ void DrawScale(QImage& image, const TapeGeometry& g, int fontPoints, bool bold, 
 void DrawMarker(QImage& image, const TapeGeometry& g, int row, const QString& name, double azimuthDegrees,
                 int screenDpi);
 
-// True for an azimuth cell that marks no satellite: "----" (below the
+// True for an azimuth cell that marks no satellite: kBelowHorizon (below the
 // horizon) or empty. Such rows are skipped.
 bool IsUnplacedAzimuth(const QString& azimuthText);
 
@@ -73,7 +73,7 @@ using CellText = std::function<QString(int column, int row)>;
 using ParseReal = std::function<double(const QString& text)>;
 
 // Markers for rows 1 .. rowCount - 1 of the satellite sheet, in its row
-// order: column 0 is the name, column 2 the azimuth text. Rows whose
+// order, through their Name and Azimuth columns. Rows whose
 // azimuth IsUnplacedAzimuth are skipped; whatever parseReal throws ends the
 // drawing at that row, the markers above it staying on the image.
 void DrawMarkers(QImage& image, const TapeGeometry& g, int rowCount, const CellText& cell,

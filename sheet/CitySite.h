@@ -1,0 +1,30 @@
+// Reading the site of a row of the city sheet: the one road for choosing a
+// city in the window and for the batch exports, so that both calculate for
+// the same numbers.
+#ifndef PARVOLIN_SHEET_CITYSITE_H
+#define PARVOLIN_SHEET_CITYSITE_H
+
+#include "sheet/NumberText.h"
+#include "sheet/Sheet.h"
+
+#include <QString>
+
+// A data row of the city sheet whose latitude, longitude and altitude are
+// numbers in the locale's notation: degrees (north and east positive) and
+// metres.
+struct CitySite {
+    int row = 0;
+    QString city, state;
+    long double lat = 0, lon = 0, altMetres = 0;
+};
+
+// Reads the latitude, longitude and altitude cells of the row, in that
+// order. Gives the column (a CityColumn) of the first that is no number,
+// -1 when all are, and then fills site.
+int ReadCitySite(const Sheet& cities, int row, CitySite& site, const NumberLocale& locale = CurrentNumberLocale());
+
+// The same, throwing ConversionError for the first cell that is no number
+// ("'x' is not a valid floating point value"): what choosing the city does.
+CitySite CitySiteOfRow(const Sheet& cities, int row, const NumberLocale& locale = CurrentNumberLocale());
+
+#endif
