@@ -10,8 +10,8 @@ using calc::Real;
 
 namespace calc {
 // Refraction and far-below marker, the last steps of SatelliteElevation;
-// defined in calc.cpp, not part of the header, used here to reach the two
-// thresholds at their exact values.
+// defined in calc/look_angles.cpp, not in its header, used here to reach
+// the two thresholds at their exact values.
 Real ApparentElevation(Real e0, Real u);
 } // namespace calc
 

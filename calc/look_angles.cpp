@@ -1,0 +1,108 @@
+// Geostationary look angles: the site on the reference ellipsoid, the line
+// of sight in the site's east, north and up, then refraction.
+#include "calc/look_angles.h"
+
+#include "calc/arithmetic.h"
+
+#include <cmath>
+
+namespace calc {
+
+namespace {
+
+// Radius of the geostationary circle, from the Earth's centre, km.
+constexpr Real kGeostationaryRadiusKm = 42164.57L;
+// Reference ellipsoid, the IAU 1976 one: equatorial radius, km, and the
+// inverse of the flattening.
+constexpr Real kEquatorialRadiusKm = 6378.14L;
+constexpr Real kInverseFlattening = 298.257L;
+
+// Below this up component of the line of sight, km, the satellite is far
+// below the horizon and the elevation is the marker instead, degrees.
+constexpr int kFarBelowUpKm = -3000;
+constexpr int kFarBelowMarker = -99;
+
+// Geometric elevation, degrees, above which the cotangent formula of the
+// refraction applies instead of the low-elevation fit.
+constexpr Real kRefractionThresholdDeg = 10.2L;
+// Refraction above the threshold: kHighRefractionDeg * cot(e0), degrees.
+constexpr Real kHighRefractionDeg = 0.01617L;
+// Refraction at and below the threshold: a quartic fit, degrees, in
+// s = |e0 + kLowRefractionOffsetDeg|; coefficients from s^0 up to s^4.
+constexpr Real kLowRefractionOffsetDeg = 0.589L;
+constexpr Real kLowRefractionFit[] = {0.58804392L, -0.17941557L, 0.029906946L, -0.00251874L,
+                                      0.000082622101L};
+
+} // namespace
+
+// The last steps of the elevation: refraction of the geometric elevation e0
+// and the far-below marker on the up component u (km). Kept apart from the
+// geometry, and out of the header, so that the tests can reach the two
+// thresholds at their exact values.
+Real ApparentElevation(Real e0, Real u);
+Real ApparentElevation(Real e0, Real u)
+{
+    Real e;
+    if (e0 > kRefractionThresholdDeg) {
+        // Cotangent-style formula for high elevations.
+        e = e0 + Div(kHighRefractionDeg * CosDeg(e0), SinDeg(e0));
+    } else {
+        // Polynomial fit of the refraction near the horizon, in the offset
+        // elevation; its absolute value is always added.
+        const Real s = std::fabs(e0 + kLowRefractionOffsetDeg);
+        const Real s2 = s * s, s3 = s2 * s, s4 = s3 * s;
+        const Real p = std::fabs(kLowRefractionFit[0] + kLowRefractionFit[1] * s + kLowRefractionFit[2] * s2
+                                 + kLowRefractionFit[3] * s3 + kLowRefractionFit[4] * s4);
+        e = e0 + p;
+    }
+    if (u < kFarBelowUpKm)
+        return kFarBelowMarker;
+    return Finite(e);
+}
+
+Real SatelliteElevation(Real satLon, Real lat, Real lon, Real altKm)
+{
+    // Site: geodetic latitude and altitude to Earth-centred coordinates, r
+    // from the axis and z along it, with n the ellipsoid's radius of
+    // curvature in the prime vertical.
+    const Real f = 1.0L / kInverseFlattening;
+    const Real e2 = f * (2 - f);
+    const Real sinPhi = SinDeg(lat);
+    const Real cosPhi = CosDeg(lat);
+    const Real n = Div(kEquatorialRadiusKm, Sqrt(1 - e2 * (sinPhi * sinPhi)));
+    const Real r = (n + altKm) * cosPhi;
+    // The altitude lifts the site away from the axis only.
+    const Real z = n * ((1 - f) * (1 - f)) * sinPhi;
+
+    // Line of sight to the satellite on the geostationary circle, in
+    // Earth-centred axes turned to the site's meridian (x outward in the
+    // equator's plane, y east, z north along the axis), then turned into
+    // the site's north and up by the geodetic latitude; y is its east.
+    const Real delta = satLon - lon;
+    const Real x = kGeostationaryRadiusKm * CosDeg(delta) - r;
+    const Real y = kGeostationaryRadiusKm * SinDeg(delta);
+
+    const Real north = -x * sinPhi - z * cosPhi;
+    const Real up = x * cosPhi - z * sinPhi;
+    const Real e0 = Atan2Deg(up, Sqrt(north * north + y * y));
+    return ApparentElevation(e0, up);
+}
+
+Real SatelliteAzimuth(Real satLon, Real lat, Real lon, Real /*altKm*/)
+{
+    // Spherical azimuth of the sub-satellite point; the altitude does not
+    // change it.
+    const Real d = lon - satLon;
+    const Real t = Atan2Deg(TanDeg(d), SinDeg(lat));
+    if (lat > 0)
+        return RealMod(t + kDegreesPerHalfTurn, kDegreesPerTurn);
+    return NormalizeDegrees(RealMod(t, kDegreesPerTurn) + kDegreesPerHalfTurn);
+}
+
+Real PolarizationSkew(Real satLon, Real lat, Real lon)
+{
+    // At latitude 0 the tangent is 0: a division by zero, hence a fault.
+    return AtanDeg(Div(SinDeg(lon - satLon), TanDeg(lat)));
+}
+
+} // namespace calc

@@ -1,0 +1,56 @@
+// The time at which the Sun stands in the vertical plane of an azimuth, as
+// a day number, an hour of Universal Time, and a local clock text. Standard
+// C++ only.
+//
+// Units and signs:
+//  - angles in degrees;
+//  - latitude positive north, negative south;
+//  - longitude positive east, negative west;
+//  - azimuths clockwise from true north, in [0, 360);
+//  - hours as real hours; a time zone's bias in whole minutes, with
+//    UTC = local time + bias (180 in Brasilia).
+// All reals are 80-bit extended (long double on x86-64). Arithmetic faults
+// throw ArithmeticError (see calc/angles.h) instead of returning a value.
+#ifndef PARVOLIN_CALC_SUN_TIME_H
+#define PARVOLIN_CALC_SUN_TIME_H
+
+#include "calc/angles.h"
+
+#include <string>
+
+namespace calc {
+
+// Real count of days from 0 h UT on 31 December 1999 (1.5 is noon UT of
+// 1 January 2000). The fields are read as UT; hour, minute and second may
+// lie outside their usual ranges, below zero included. Valid from
+// 1 March 1900 through 28 February 2100 (no century correction).
+double DayNumber(int day, int month, int year, int hour, int minute, int second);
+
+// Hour of Universal Time on day number dayNumber at which the Sun stands in
+// the vertical plane of the given azimuth, seen from (lat, lon): the Sun's
+// azimuth is then azimuth or azimuth + 180. In [0, 24) except at the
+// meridian. A solution with the Sun below the horizon is replaced by the
+// day's other solution. Throws ArithmeticError when the Sun never stands in
+// that plane in daylight that day ("no daylight crossing", or no solution at
+// all), and for an azimuth that falls in no quadrant: after the turn of a
+// southern azimuth by 180 degrees, exactly 0, or outside [0, 360).
+Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat);
+
+// Offset of the local time zone in force now, daylight saving included,
+// in whole minutes, with UTC = local time + bias (180 in Brasilia).
+int TimeZoneBiasMinutes();
+
+// Local clock time "HH:MM:SS" of today at which the Sun stands in the
+// vertical plane of azimuth az at (lat, lon), or the empty text when that
+// time is before 06:00:00 or after 18:59:59. Reads the local date and
+// TimeZoneBiasMinutes(), then calls the overload below.
+std::string SunAzimuthTimeText(Real az, Real lon, Real lat);
+// The pure core: the same for the given date (taken as the UT date) and
+// bias in minutes (UTC = local time + bias). Throws ArithmeticError when
+// SunAzimuthHour fails in either of its two passes.
+std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, int year,
+                               int biasMinutes);
+
+} // namespace calc
+
+#endif
