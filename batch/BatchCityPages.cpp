@@ -6,6 +6,8 @@
 #include "batch/BatchRunner.h"
 #include "formats/CityIndexHtml.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -42,14 +44,19 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
     // The index is the last file, written once every page is there.
     const int pages = static_cast<int>(links.size());
     std::vector<char> written(links.size(), 0);
-    const bool finished = RunBatchItems(
-        pages,
-        [&](int i) {
-            const size_t k = static_cast<size_t>(i);
-            out.write(links[k].fileName, page(read.sites[k]));
-            written[k] = 1;
-        },
-        [&](int done, int) { return progress(done, pages + 1); }, run);
+    bool finished = false;
+    try {
+        finished = RunBatchItems(
+            pages,
+            [&](int i) {
+                const size_t k = static_cast<size_t>(i);
+                out.write(links[k].fileName, page(read.sites[k]));
+                written[k] = 1;
+            },
+            [&](int done, int) { return progress(done, pages + 1); }, run);
+    } catch (const BatchError& e) {
+        ThrowStoppedPartWay(e, static_cast<int>(std::count(written.begin(), written.end(), 1)), result.folder);
+    }
     for (size_t k = 0; k < links.size(); ++k) {
         if (written[k])
             result.files << links[k].fileName;
@@ -58,7 +65,11 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
         result.cancelled = true;
         return result;
     }
-    out.write(IndexName, CityIndexHtml(links));
+    try {
+        out.write(IndexName, CityIndexHtml(links));
+    } catch (const BatchError& e) {
+        ThrowStoppedPartWay(e, static_cast<int>(result.files.size()), result.folder);
+    }
     result.files << IndexName;
     progress(pages + 1, pages + 1);
     return result;

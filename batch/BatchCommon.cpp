@@ -2,6 +2,7 @@
 // closing message.
 #include "batch/BatchExport.h"
 
+#include "batch/BatchFolder.h"
 #include "sheet/SheetColumns.h"
 
 namespace {
@@ -51,6 +52,16 @@ CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale)
         out.sites.push_back(site);
     }
     return out;
+}
+
+void ThrowStoppedPartWay(const std::exception& failure, int filesWritten, const QString& folder)
+{
+    const QString kept = filesWritten == 1
+        ? QStringLiteral("1 arquivo completo ficou gravado na pasta \"%1\".").arg(folder)
+        : QStringLiteral("%1 arquivos completos ficaram gravados na pasta \"%2\".").arg(filesWritten).arg(folder);
+    throw BatchError(QStringLiteral("%1\n\nA exportação parou: %2")
+                         .arg(QString::fromUtf8(failure.what()), kept)
+                         .toStdString());
 }
 
 QString BatchSummary(const BatchResult& result)

@@ -42,6 +42,11 @@ struct BatchResult {
 // whether the user stopped the batch, and which rows were skipped and why.
 QString BatchSummary(const BatchResult& result);
 
+// A write that failed part-way through a batch: the failure's message (the
+// file, the reason) and how many whole files stayed in the folder, as
+// BatchError.
+[[noreturn]] void ThrowStoppedPartWay(const std::exception& failure, int filesWritten, const QString& folder);
+
 struct CitySites {
     std::vector<CitySite> sites;
     std::vector<SkippedRow> skipped;  // the other data rows

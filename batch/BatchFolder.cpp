@@ -1,5 +1,7 @@
 #include "batch/BatchFolder.h"
 
+#include "formats/SaveFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -43,6 +45,9 @@ void BatchFolder::write(const QString& fileName, const QByteArray& bytes) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(QStringLiteral("Não foi possível criar o arquivo"), path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        fail(QStringLiteral("Não foi possível gravar o arquivo"), path, file.errorString());
+    try {
+        WriteAndCommit(file, bytes);
+    } catch (const FileWriteError& e) {
+        throw BatchError(e.what());
+    }
 }

@@ -75,20 +75,25 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     }
 
     std::vector<char> written(static_cast<size_t>(sats), 0);
-    const bool finished = RunBatchItems(
-        sats,
-        [&](int k) {
-            QByteArray bytes;
-            AppendTableLine(bytes,
-                            {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
-                             QStringLiteral("Elevação"), QStringLiteral("Skew")},
-                            delimiter);
-            for (const std::vector<QByteArray>& lines : parts)
-                bytes += lines[static_cast<size_t>(k)];
-            out.write(fileNames[k], bytes);
-            written[static_cast<size_t>(k)] = 1;
-        },
-        progress, run);
+    bool finished = false;
+    try {
+        finished = RunBatchItems(
+            sats,
+            [&](int k) {
+                QByteArray bytes;
+                AppendTableLine(bytes,
+                                {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
+                                 QStringLiteral("Elevação"), QStringLiteral("Skew")},
+                                delimiter);
+                for (const std::vector<QByteArray>& lines : parts)
+                    bytes += lines[static_cast<size_t>(k)];
+                out.write(fileNames[k], bytes);
+                written[static_cast<size_t>(k)] = 1;
+            },
+            progress, run);
+    } catch (const BatchError& e) {
+        ThrowStoppedPartWay(e, static_cast<int>(std::count(written.begin(), written.end(), 1)), result.folder);
+    }
     for (int k = 0; k < sats; ++k) {
         if (written[static_cast<size_t>(k)])
             result.files << fileNames[k];

@@ -2,6 +2,7 @@
 
 #include "formats/Cp1252.h"
 #include "formats/HtmlText.h"
+#include "formats/SaveFile.h"
 
 #include <QPalette>
 #include <QSaveFile>
@@ -110,6 +111,5 @@ void SaveSheetAsHtml(const Sheet& sheet, const QString& path, const std::functio
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Cannot Create file " + path).toStdString());
-    if (file.write(html) != html.size() || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    WriteAndCommit(file, html);
 }

@@ -45,7 +45,8 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
 // file is written to the side and put in place only when complete, so a
 // failure leaves an existing file of that name untouched. Throws
 // std::runtime_error "Cannot Create file <path>" when the file cannot be
-// created, and the platform's message when writing fails.
+// created, and FileWriteError (formats/SaveFile.h) with the path and the
+// reason when writing fails.
 void SaveSheetAsHtml(const Sheet& sheet, const QString& path, const std::function<bool(int, int)>& rightAligned,
                      const HtmlColours& colours);
 

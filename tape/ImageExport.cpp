@@ -2,6 +2,8 @@
 
 #include "tape/TapeDrawing.h"
 
+#include "formats/SaveFile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -205,13 +207,7 @@ void WriteTapeImage(const QImage& image, const QString& fileName, ImageFileForma
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         ThrowCannotCreate(fileName, file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        ThrowCannotCreate(fileName, reason);
-    }
-    if (!file.commit())
-        ThrowCannotCreate(fileName, file.errorString());
+    WriteAndCommit(file, data);
 }
 
 } // namespace tape

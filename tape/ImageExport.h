@@ -53,8 +53,8 @@ ImageFileFormat FormatForFileName(const QString& fileName, ImageFileFormat selec
 struct NoTapeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-// A file that cannot be created or written: "Cannot create file "%s". %s",
-// the full path and the system's reason.
+// A file that cannot be created: "Cannot create file "%s". %s", the full
+// path and the system's reason.
 struct FileCreateError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -70,7 +70,8 @@ void RequireTape(const QImage& image);
 // Writes the image, with its stored resolution, to fileName in the given
 // format. The file is replaced only once it is written in full: any failure
 // leaves an existing file of that name as it was. Throws NoTapeError for a
-// null image and FileCreateError when the file cannot be written.
+// null image, FileCreateError when the file cannot be created, and
+// FileWriteError (formats/SaveFile.h) when it cannot be written whole.
 void WriteTapeImage(const QImage& image, const QString& fileName, ImageFileFormat format);
 
 } // namespace tape

@@ -18,8 +18,8 @@ LAYERS = {
     "calc": ({"calc"}, set()),
     "sheet": ({"sheet", "calc"}, {"QtCore"}),
     "formats": ({"formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
-    "tape": ({"tape", "sheet", "calc"}, {"QtCore", "QtGui"}),
-    "batch": ({"batch", "formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
+    "tape": ({"tape", "formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
+    "batch": ({"batch", "formats", "sheet", "calc"}, {"QtCore"}),
     "app": ({"app", "batch", "tape", "formats", "sheet", "calc"},
             {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"}),
 }

@@ -4,8 +4,10 @@
 #include "batch/BatchFolder.h"
 
 #include "tests/support/BatchTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Gate.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -207,6 +209,36 @@ TEST(BatchCityPages, AnUnwritableFolderWritesNothingAndAFailingPageStopsTheBatch
                  ConversionError);
     EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("Bom Jesus - PI.htm"),
                                                 QStringLiteral("São Paulo - SP.htm")}));
+}
+
+TEST(BatchCityPages, AWriteThatFailsPartWaySaysWhichFileWhyAndHowManyStayed)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The third page is too big for the size limit, as for a full disk.
+    const CityPage third = [](const CitySite& s) {
+        return s.row == 3 ? QByteArray(64 * 1024, 'x') : fakePage(s);
+    };
+    QString message;
+    {
+        FileSizeLimit limit(16 * 1024);
+        try {
+            ExportCityPages(awkwardCities(), dir.path(), third, always(), CurrentNumberLocale(), BatchRun{1});
+            ADD_FAILURE() << "no error";
+        } catch (const BatchError& e) {
+            message = QString::fromUtf8(e.what());
+        }
+    }
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    EXPECT_EQ(message, QStringLiteral("Não foi possível gravar o arquivo \"%1\": arquivo grande demais.\n\n"
+                                      "A exportação parou: 2 arquivos completos ficaram gravados na pasta \"%2\".")
+                           .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("Bom Jesus - RS.htm"))), folder));
+    // The pages before it, whole; nothing of the failed one, no index.
+    EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("Bom Jesus - PI.htm"),
+                                                QStringLiteral("São Paulo - SP.htm")}));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("Bom Jesus - PI.htm"))),
+              QByteArray("2|Bom Jesus|PI|-9.07|-44.36|277"));
 }
 
 TEST(BatchSummary, SaysHowManyFilesWhereAndWhichRowsWereSkipped)

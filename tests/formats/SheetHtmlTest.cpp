@@ -1,5 +1,7 @@
 #include "sheet/SheetAlignment.h"
+#include "formats/SaveFile.h"
 #include "formats/SheetHtml.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <stdexcept>
-#include <sys/resource.h>
 
 namespace {
 
@@ -184,29 +184,6 @@ TEST(SaveSheetAsHtml, FolderThatDoesNotExistFailsWithTheMessageAndWritesNothing)
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
-// Limits the size of the files this process may write, so that a write
-// fails even for a user whom permissions do not stop.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = m_old;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST(SaveSheetAsHtml, FailedWriteLeavesTheExistingFileUntouched)
 {
     QTemporaryDir dir;
@@ -224,9 +201,12 @@ TEST(SaveSheetAsHtml, FailedWriteLeavesTheExistingFileUntouched)
         FileSizeLimit limit(1024);
         try {
             SaveSheetAsHtml(big, path, SatelliteCellRightAligned, testColours());
-        } catch (const std::runtime_error& e) {
+        } catch (const FileWriteError& e) {
             failed = true;
-            EXPECT_FALSE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Cannot Create file"))) << e.what();
+            // Where and why, not Qt's "Unknown error".
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Não foi possível gravar o arquivo \"%1\": arquivo grande demais.")
+                          .arg(QDir::toNativeSeparators(path)));
         }
     }
     EXPECT_TRUE(failed);

@@ -1,3 +1,4 @@
+#include "formats/SaveFile.h"
 #include "tape/ImageExport.h"
 #include "tape/TapeDrawing.h"
 
@@ -309,9 +310,12 @@ TEST_F(Export, FailedWriteLeavesTheExistingFileAsItWas)
     bool failed = false;
     try {
         tape::WriteTapeImage(image, name, ImageFileFormat::Jpeg);
-    } catch (const tape::FileCreateError& e) {
+    } catch (const FileWriteError& e) {
         failed = true;
-        EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(QStringLiteral("Cannot create file \"")));
+        // Where and why, not Qt's "Unknown error".
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": arquivo grande demais.")
+                      .arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath())));
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);

@@ -1,0 +1,50 @@
+#include "formats/SaveFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+QString SystemErrorReason(int errorNumber)
+{
+    switch (errorNumber) {
+    case 0: return QStringLiteral("motivo desconhecido");
+    case ENOSPC: return QStringLiteral("disco cheio");
+    case EDQUOT: return QStringLiteral("cota de disco esgotada");
+    case EFBIG: return QStringLiteral("arquivo grande demais");
+    case EACCES:
+    case EPERM: return QStringLiteral("permissão negada");
+    case EROFS: return QStringLiteral("disco somente para leitura");
+    case ENOENT: return QStringLiteral("a pasta não existe");
+    case ENOTDIR: return QStringLiteral("o caminho não é uma pasta");
+    case EISDIR: return QStringLiteral("o nome é de uma pasta");
+    case ENAMETOOLONG: return QStringLiteral("nome longo demais");
+    case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
+    default: return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+}
+
+void WriteAndCommit(QSaveFile& file, const QByteArray& bytes)
+{
+    // Qt gives back a short count without an error of its own when the
+    // system refuses the rest (a full disk, a size limit): the reason is in
+    // errno, read before anything else can change it.
+    errno = 0;
+    bool whole = file.write(bytes) == bytes.size();
+    int reason = errno;
+    if (whole) {
+        errno = 0;
+        whole = file.commit();
+        reason = errno;
+    } else {
+        file.cancelWriting();
+    }
+    if (whole)
+        return;
+    const QString path = QDir::toNativeSeparators(QFileInfo(file.fileName()).absoluteFilePath());
+    throw FileWriteError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                             .arg(path, SystemErrorReason(reason))
+                             .toStdString());
+}
