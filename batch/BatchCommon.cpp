@@ -9,7 +9,7 @@ namespace {
 
 bool rowIsEmpty(const Sheet& sheet, int row)
 {
-    for (const QString& cell : sheet.row(row)) {
+    for (const QString& cell : sheet.heldCells(row)) {
         if (!cell.trimmed().isEmpty())
             return false;
     }

@@ -12,9 +12,8 @@ PrintLayout LayoutPrint(const Sheet& sheet, const TextMetrics& metrics, const QS
     l.colLefts.assign(static_cast<size_t>(cols), 0);
     l.rowHeights.assign(static_cast<size_t>(rows), 0);
     for (int r = 0; r < rows; ++r) {
-        const QStringList& line = sheet.row(r);
         for (int c = 0; c < cols; ++c) {
-            const TextSize s = metrics(line[c]);
+            const TextSize s = metrics(sheet.cell(c, r));
             l.colWidths[static_cast<size_t>(c)] = std::max(l.colWidths[static_cast<size_t>(c)], s.width);
             l.rowHeights[static_cast<size_t>(r)] = std::max(l.rowHeights[static_cast<size_t>(r)], s.height);
         }

@@ -22,7 +22,17 @@ QString Sheet::cell(int col, int row) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols)
         return QString();
-    return m_rows[static_cast<size_t>(row)][col];
+    const QStringList& line = m_rows[static_cast<size_t>(row)];
+    return col < line.size() ? line[col] : QString();
+}
+
+QStringList Sheet::row(int r) const
+{
+    QStringList line = m_rows.at(static_cast<size_t>(r));
+    line.reserve(m_cols);
+    while (line.size() < m_cols)
+        line.append(QString());
+    return line;
 }
 
 void Sheet::setCell(int col, int row, const QString& text)
@@ -30,21 +40,24 @@ void Sheet::setCell(int col, int row, const QString& text)
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols)
         throw std::out_of_range("cell (" + std::to_string(col) + ", " + std::to_string(row)
                                 + ") outside the sheet");
-    m_rows[static_cast<size_t>(row)][col] = text;
+    QStringList& line = m_rows[static_cast<size_t>(row)];
+    if (col >= line.size()) {
+        if (text.isEmpty())
+            return;  // it reads as empty already
+        line.reserve(col + 1);
+        while (line.size() < col)
+            line.append(QString());
+        line.append(text);
+        return;
+    }
+    line[col] = text;
 }
 
 void Sheet::setRowCount(int rows)
 {
     if (rows < 0)
         rows = 0;
-    const size_t old = m_rows.size();
     m_rows.resize(static_cast<size_t>(rows));
-    for (size_t r = old; r < m_rows.size(); ++r) {
-        QStringList& line = m_rows[r];
-        line.reserve(m_cols);
-        for (int c = 0; c < m_cols; ++c)
-            line.append(QString());
-    }
 }
 
 void Sheet::setColCount(int cols)
@@ -52,12 +65,32 @@ void Sheet::setColCount(int cols)
     if (cols < 0)
         cols = 0;
     for (QStringList& line : m_rows) {
-        while (line.size() < cols)
-            line.append(QString());
-        while (line.size() > cols)
-            line.removeLast();
+        if (line.size() > cols)
+            line.erase(line.begin() + cols, line.end());
     }
     m_cols = cols;
+}
+
+bool Sheet::operator==(const Sheet& other) const
+{
+    if (m_cols != other.m_cols || m_rows.size() != other.m_rows.size())
+        return false;
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const QStringList& a = m_rows[r];
+        const QStringList& b = other.m_rows[r];
+        const qsizetype common = std::min(a.size(), b.size());
+        for (qsizetype c = 0; c < common; ++c) {
+            if (a[c] != b[c])
+                return false;
+        }
+        // The longer row's extra cells must read as the shorter one's: empty.
+        const QStringList& longer = a.size() > b.size() ? a : b;
+        for (qsizetype c = common; c < longer.size(); ++c) {
+            if (!longer[c].isEmpty())
+                return false;
+        }
+    }
+    return true;
 }
 
 void Sheet::reorderDataRows(const std::vector<int>& newOrder)

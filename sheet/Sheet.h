@@ -30,21 +30,25 @@ public:
 
     // Changes the number of rows; new rows are empty, dropped rows are lost.
     void setRowCount(int rows);
-    // Widens (or narrows) every row to this many columns.
+    // Widens (or narrows) the sheet to this many columns; narrowing drops
+    // the cells beyond.
     void setColCount(int cols);
 
-    // The whole row, exactly colCount() cells long.
-    const QStringList& row(int r) const { return m_rows.at(static_cast<size_t>(r)); }
+    // The whole row, exactly colCount() cells long (a copy).
+    QStringList row(int r) const;
+    // The cells the row holds, from column 0: at most colCount(), and fewer
+    // when its last cells were never written (they read as empty). Rows
+    // hold only their own cells, so that one very wide line of a file does
+    // not widen every row in memory; loops over every cell read these.
+    const QStringList& heldCells(int r) const { return m_rows.at(static_cast<size_t>(r)); }
 
     // Puts the data rows (1 .. rowCount()-1) in a new order: newOrder[k] is
     // the old row number of the row that becomes row k + 1. Must be a
     // permutation of 1 .. rowCount()-1.
     void reorderDataRows(const std::vector<int>& newOrder);
 
-    bool operator==(const Sheet& other) const
-    {
-        return m_cols == other.m_cols && m_rows == other.m_rows;
-    }
+    // Same size and the same text in every cell, however the rows are held.
+    bool operator==(const Sheet& other) const;
     bool operator!=(const Sheet& other) const { return !(*this == other); }
 
 private:

@@ -119,7 +119,7 @@ std::vector<int> SortedDataRows(const Sheet& sheet, const std::vector<SortKey>& 
     // Parsed once: parsed[(row - 1) * nk + k] is the key k of that row.
     std::vector<CellKey> parsed(static_cast<size_t>(dataRows) * nk);
     for (int r = 1; r <= dataRows; ++r) {
-        const QStringList& line = sheet.row(r);
+        const QStringList& line = sheet.heldCells(r);
         for (size_t k = 0; k < nk; ++k) {
             const int c = keys[k].column;
             const QString& cell = c >= 0 && c < line.size() ? line[c] : kEmpty;

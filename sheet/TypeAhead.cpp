@@ -23,9 +23,12 @@ int FindRowByPrefix(const Sheet& sheet, int column, const QString& prefix, int f
     if (prefix.isEmpty() || column < 0 || column >= sheet.colCount())
         return -1;
     const QString wanted = prefix.normalized(QString::NormalizationForm_C);
-    for (int r = std::max(fromRow, 1); r < sheet.rowCount(); ++r)
-        if (startsWithFolded(sheet.row(r).at(column), wanted))
+    static const QString kEmpty;
+    for (int r = std::max(fromRow, 1); r < sheet.rowCount(); ++r) {
+        const QStringList& line = sheet.heldCells(r);
+        if (startsWithFolded(column < line.size() ? line[column] : kEmpty, wanted))
             return r;
+    }
     return -1;
 }
 
