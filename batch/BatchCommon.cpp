@@ -4,6 +4,7 @@
 
 #include "batch/BatchFolder.h"
 #include "sheet/SheetColumns.h"
+#include "sheet/SiteLimits.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale)
         // city filled, so a value takes the road through their text too.
         for (long double* v : {&site.lat, &site.lon, &site.altMetres})
             *v = NumEditValue(NumEditText(*v, locale), locale);
+        // And refuses a site off the Earth, as for the edits.
+        const QString problem = SiteProblem(Site{site.lat, site.lon, site.altMetres}, locale);
+        if (!problem.isEmpty()) {
+            // As a reason in the list: "a latitude deve estar entre ...".
+            skip.reason = problem.left(1).toLower() + problem.mid(1).chopped(1);
+            out.skipped.push_back(skip);
+            continue;
+        }
         out.sites.push_back(site);
     }
     return out;

@@ -55,7 +55,8 @@ struct CitySites {
 // Reads every data row of the city sheet as choosing it and pressing
 // "Calcular" would: the row's site (ReadCitySite), each value as the site
 // edit shows and gives it back. A row with a cell that is not a
-// number (an empty one included) is skipped with its reason.
+// number (an empty one included), or whose site is off the Earth
+// (SiteProblem), is skipped with its reason.
 CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
 
 // Azimute, Elevação and Polarização of every satellite row, as "Calcular"

@@ -241,6 +241,28 @@ TEST(BatchCityPages, AWriteThatFailsPartWaySaysWhichFileWhyAndHowManyStayed)
               QByteArray("2|Bom Jesus|PI|-9.07|-44.36|277"));
 }
 
+TEST(BatchCityRows, ASiteOffTheEarthIsSkippedWithTheFieldAndItsRange)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    const CitySites read = ReadCitySites(batchtest::citySheet({
+        {"Polo", "XX", "90", "0", "0"},             // on the border: kept
+        {"Além", "XX", "91", "0", "0"},
+        {"Longe", "XX", "0", "1000", "0"},
+        {"Fundo", "XX", "0", "0", "-1e308"},
+        {"São Paulo", "SP", "-23,55", "-46,63", "760"},
+    }));
+    ASSERT_EQ(read.sites.size(), 2u);
+    EXPECT_EQ(read.sites[0].city, QStringLiteral("Polo"));
+    EXPECT_EQ(read.sites[1].city, QStringLiteral("São Paulo"));
+    ASSERT_EQ(read.skipped.size(), 3u);
+    EXPECT_EQ(read.skipped[0].row, 2);
+    EXPECT_EQ(read.skipped[0].reason, QStringLiteral("a latitude deve estar entre -90 e 90 graus (valor: 91)"));
+    EXPECT_EQ(read.skipped[1].reason,
+              QStringLiteral("a longitude deve estar entre -360 e 360 graus (valor: 1000)"));
+    EXPECT_TRUE(read.skipped[2].reason.startsWith(QStringLiteral("a altitude deve estar entre -500 e 9000 metros")))
+        << read.skipped[2].reason.toStdString();
+}
+
 TEST(BatchSummary, SaysHowManyFilesWhereAndWhichRowsWereSkipped)
 {
     BatchResult r;
