@@ -165,3 +165,41 @@ TEST_F(CommaCLocale, NumberTextsDoNotFollowTheCLibrarysLocale)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParseCoordinatePair, TakesThePairsMapAppsCopyAndNothingAmbiguous)
+{
+    const struct {
+        const char* text;  // UTF-8
+        bool ok;
+        long double lat, lon;
+    } cases[] = {
+        {"-23.5505, -46.6333", true, -23.5505L, -46.6333L},
+        {"-23,5505 -46,6333", true, -23.5505L, -46.6333L},
+        {"-23,5505, -46,6333", true, -23.5505L, -46.6333L},
+        {"-23.5505,-46.6333", true, -23.5505L, -46.6333L},
+        {" -3.1190;-60.0217 ", true, -3.119L, -60.0217L},
+        {"-15.7939° -47.8828°", true, -15.7939L, -47.8828L},
+        {"+0 51", true, 0, 51},
+        {"-23,5505,-46,6333", false, 0, 0},  // which comma separates?
+        {"-23.5505", false, 0, 0},
+        {"-23.5505, -46.6333, 760", false, 0, 0},
+        {"1.234.5, 2", false, 0, 0},
+        {"abc, def", false, 0, 0},
+        {"1e5, 2", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        long double lat = 99, lon = 99;
+        EXPECT_EQ(ParseCoordinatePair(QString::fromUtf8(c.text), lat, lon), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(lat, c.lat) << c.text;
+            EXPECT_EQ(lon, c.lon) << c.text;
+        } else {
+            EXPECT_EQ(lat, 99) << c.text << ": left alone";
+        }
+    }
+}
+
+} // namespace
