@@ -1,12 +1,15 @@
-#include "app/BatchButtons.h"
+// The batch export buttons of the page "Planilhas" ("Por cidade", "Por
+// satélite", "Grade") and their handlers; the work itself is in batch/.
+#include "app/SheetsPage.h"
 
 #include "app/Dialogs.h"
-#include "sheet/SheetAlignment.h"
-#include "formats/SheetHtml.h"
+#include "app/PageControls.h"
 #include "app/TableView.h"
-#include "app/MainWindow.h"
 #include "batch/BatchExport.h"
 #include "calc/calc.h"
+#include "formats/SheetHtml.h"
+#include "sheet/SheetAlignment.h"
+#include "sheet/SheetColumns.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -18,27 +21,14 @@
 #include <limits>
 #include <memory>
 
-
 namespace {
-
-QPushButton* makeBatchButton(TForm1& form, const char* name, const QString& text, int top, const QString& tip)
-{
-    auto* button = new QPushButton(text, form.TabSheet1);
-    button->setObjectName(QLatin1String(name));
-    // The size of "Gravar", one row of buttons further down each.
-    button->setGeometry(form.Button3->x(), top, form.Button3->width(), form.Button3->height());
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 // The progress dialog of a batch: the count done and a cancel button,
 // shown once the batch has taken longer than a moment.
 class BatchProgressDialog {
 public:
     BatchProgressDialog(QWidget* parent, const QString& what, const QString& unit,
-                        const TForm1::SteadyClockMs& clock)
+                        const SheetsPage::SteadyClockMs& clock)
         : m_dialog(parent), m_what(what), m_unit(unit), m_clock(clock)
     {
         if (!m_clock) {
@@ -84,34 +74,10 @@ private:
     static constexpr qint64 kShowAfterMs = 400;
     QProgressDialog m_dialog;
     QString m_what, m_unit;
-    TForm1::SteadyClockMs m_clock;
+    SheetsPage::SteadyClockMs m_clock;
     qint64 m_startMs = 0;
     std::atomic<bool> m_cancel{false};
 };
-
-// The folder for a batch, through the dialog seam; the empty text when the
-// user cancels. The dialog opens where the last batch went.
-QString askBatchFolder(TForm1& form, const QString& caption)
-{
-    const QString folder = Dialogs().askDirectory(&form, caption, form.batchFolder);
-    if (!folder.isEmpty())
-        form.batchFolder = folder;
-    return folder;
-}
-
-// Runs a batch under a progress dialog, then says in one message what it did.
-template <class Run>
-void runBatch(TForm1& form, const QString& what, const QString& unit, Run run)
-{
-    BatchResult result;
-    {
-        BatchProgressDialog progress(&form, what, unit, form.progressClock());
-        BatchRun how = form.batchRun();
-        how.cancel = progress.cancelFlag();
-        result = run(progress.callback(), how);
-    }
-    Dialogs().showInformation(&form, BatchSummary(result));
-}
 
 // The clock of the pages: the window's. Today's, which reads the date and
 // the time zone afresh for every cell, is read once when the batch starts
@@ -127,76 +93,105 @@ SunTimeFunction batchSunTime(const SunTimeFunction& windowClock)
 
 } // namespace
 
-void SetUpBatchButtons(TForm1& form)
+void SheetsPage::buildBatchButtons()
 {
-    const int top = form.Button3->y() + 32;
-    form.Button4 = makeBatchButton(
-        form, "Button4", QStringLiteral("Por cidade"), top,
+    // The size of "Gravar", one row of buttons further down each.
+    const auto makeBatchButton = [this](const char* name, const QString& text, int top, const QString& tip) {
+        QPushButton* button = MakeButton(this, name, text, m_saveButton->x(), top, m_saveButton->width(),
+                                         m_saveButton->height());
+        button->setToolTip(tip);
+        return button;
+    };
+    const int top = m_saveButton->y() + 32;
+    m_perCityButton = makeBatchButton(
+        "Button4", QStringLiteral("Por cidade"), top,
         QStringLiteral("Grava numa pasta, para cada cidade da tabela de cidades, a página HTML que \"Gravar\" "
                        "daria depois de \"Calcular\" nessa cidade, e um índice das páginas (index.htm)"));
-    form.Button7 = makeBatchButton(
-        form, "Button7", QStringLiteral("Por satélite"), top + 32,
+    m_perSatelliteButton = makeBatchButton(
+        "Button7", QStringLiteral("Por satélite"), top + 32,
         QStringLiteral("Grava numa pasta uma tabela (.csv) por satélite, com o azimute, a elevação e o skew "
                        "de cada cidade da tabela de cidades"));
-    form.Button8 = makeBatchButton(
-        form, "Button8", QStringLiteral("Grade"), top + 64,
+    m_gridButton = makeBatchButton(
+        "Button8", QStringLiteral("Grade"), top + 64,
         QStringLiteral("Grava numa pasta uma tabela (.csv) com o azimute, a elevação e o skew do satélite da "
                        "linha escolhida numa grade de latitudes e longitudes"));
-    QWidget::setTabOrder(form.Button3, form.Button4);
-    QWidget::setTabOrder(form.Button4, form.Button7);
-    QWidget::setTabOrder(form.Button7, form.Button8);
-    TForm1* f = &form;
-    QObject::connect(form.Button4, &QPushButton::clicked, f, [f] { RunHandler(f, [f] { f->Button4Click(); }); });
-    QObject::connect(form.Button7, &QPushButton::clicked, f, [f] { RunHandler(f, [f] { f->Button7Click(); }); });
-    QObject::connect(form.Button8, &QPushButton::clicked, f, [f] { RunHandler(f, [f] { f->Button8Click(); }); });
+    QWidget::setTabOrder(m_saveButton, m_perCityButton);
+    QWidget::setTabOrder(m_perCityButton, m_perSatelliteButton);
+    QWidget::setTabOrder(m_perSatelliteButton, m_gridButton);
+    ConnectHandler(m_perCityButton, this, [this] { exportCityPages(); });
+    ConnectHandler(m_perSatelliteButton, this, [this] { exportSatelliteTables(); });
+    ConnectHandler(m_gridButton, this, [this] { exportGrid(); });
 }
 
-void TForm1::Button4Click()
+// The dialog and the closing message belong to the window.
+template <class Run>
+void SheetsPage::runBatch(const QString& what, const QString& unit, Run run)
 {
-    const QString folder = askBatchFolder(*this, QStringLiteral("Pasta para as páginas por cidade"));
+    BatchResult result;
+    {
+        BatchProgressDialog progress(window(), what, unit, m_progressClock);
+        BatchRun how = m_batchRun;
+        how.cancel = progress.cancelFlag();
+        result = run(progress.callback(), how);
+    }
+    Dialogs().showInformation(window(), BatchSummary(result));
+}
+
+// Through the dialog seam; the dialog opens where the last batch went.
+QString SheetsPage::askBatchFolder(const QString& caption)
+{
+    const QString folder = Dialogs().askDirectory(window(), caption, m_batchFolder);
+    if (!folder.isEmpty())
+        m_batchFolder = folder;
+    return folder;
+}
+
+void SheetsPage::exportCityPages()
+{
+    const QString folder = askBatchFolder(QStringLiteral("Pasta para as páginas por cidade"));
     if (folder.isEmpty())
         return;
-    const Sheet satellites = Grid1->sheet();
-    const Sheet cities = Grid2->sheet();
+    const Sheet satellites = m_satelliteSheet->sheet();
+    const Sheet cities = m_citySheet->sheet();
     // The rule the satellite sheet's alignment handler answers with: a
     // plain function, safe on the page threads.
-    const HtmlColours colours = HtmlColours::fromPalette(Grid1->palette());
+    const HtmlColours colours = HtmlColours::fromPalette(m_satelliteSheet->palette());
     const CityPage page =
-        CalculatedCityPage(satellites, batchSunTime(sunTimeFunction()),
+        CalculatedCityPage(satellites, batchSunTime(m_sunTime),
                            [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); });
-    runBatch(*this, QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
+    runBatch(QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
              [&](const BatchProgress& progress, const BatchRun& how) {
                  return ExportCityPages(cities, folder, page, progress, CurrentNumberLocale(), how);
              });
 }
 
-void TForm1::Button7Click()
+void SheetsPage::exportSatelliteTables()
 {
-    const QString folder = askBatchFolder(*this, QStringLiteral("Pasta para as tabelas por satélite"));
+    const QString folder = askBatchFolder(QStringLiteral("Pasta para as tabelas por satélite"));
     if (folder.isEmpty())
         return;
     // Copies: the batch reads them on its threads while the dialog runs.
-    const Sheet satellites = Grid1->sheet();
-    const Sheet cities = Grid2->sheet();
-    runBatch(*this, QStringLiteral("Gravando as tabelas por satélite..."), QStringLiteral("arquivos"),
+    const Sheet satellites = m_satelliteSheet->sheet();
+    const Sheet cities = m_citySheet->sheet();
+    runBatch(QStringLiteral("Gravando as tabelas por satélite..."), QStringLiteral("arquivos"),
              [&](const BatchProgress& progress, const BatchRun& how) {
                  return ExportSatelliteTables(satellites, cities, folder, progress, CurrentNumberLocale(), how);
              });
 }
 
-void TForm1::Button8Click()
+void SheetsPage::exportGrid()
 {
-    const Sheet satellites = Grid1->sheet();
-    const int row = Grid1->currentRow();
+    const Sheet satellites = m_satelliteSheet->sheet();
+    const int row = m_satelliteSheet->currentRow();
     GridSatellitePosition(satellites, row);  // refuse before any dialog
     GridBoundsText text = GridBoundsAsText(GridBounds{});
-    if (!Dialogs().askGridBounds(this, satellites.cell(0, row), text))
+    if (!Dialogs().askGridBounds(window(), satellites.cell(SatelliteColumn::Name, row), text))
         return;
     const GridBounds bounds = ReadGridBounds(text);
-    const QString folder = askBatchFolder(*this, QStringLiteral("Pasta para a grade"));
+    const QString folder = askBatchFolder(QStringLiteral("Pasta para a grade"));
     if (folder.isEmpty())
         return;
-    runBatch(*this, QStringLiteral("Calculando a grade..."), QStringLiteral("latitudes"),
+    runBatch(QStringLiteral("Calculando a grade..."), QStringLiteral("latitudes"),
              [&](const BatchProgress& progress, const BatchRun& how) {
                  return ExportGrid(satellites, row, bounds, folder, progress, CurrentNumberLocale(), how);
              });

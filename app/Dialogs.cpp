@@ -2,6 +2,7 @@
 
 #include "app/GridBoundsDialog.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -123,4 +124,10 @@ void ShowCurrentException(QWidget* parent)
         message = QStringLiteral("Erro desconhecido");
     }
     Dialogs().showError(parent, StandardErrorText(message));
+}
+
+void ConnectHandler(QAbstractButton* button, QWidget* owner, std::function<void()> handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, owner,
+                     [owner, handler = std::move(handler)] { RunHandler(owner->window(), handler); });
 }

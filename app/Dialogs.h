@@ -8,8 +8,10 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QPrinter;
 class QWidget;
 struct GridBoundsText;
@@ -76,5 +78,10 @@ void RunHandler(QWidget* parent, F&& handler)
         ShowCurrentException(parent);
     }
 }
+
+// Runs handler through RunHandler on every click of button, an error shown
+// over the window that owner sits in at that moment; the connection ends
+// with owner.
+void ConnectHandler(QAbstractButton* button, QWidget* owner, std::function<void()> handler);
 
 #endif

@@ -1,7 +1,6 @@
 #include "app/TableView.h"
 
 #include "app/Dialogs.h"
-#include "formats/TableFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -179,12 +178,6 @@ void TableView::setCell(int col, int row, const QString& text)
 {
     m_model->m_sheet.setCell(col, row, text);
     m_model->publishCell(col, row);
-}
-
-void TableView::LoadTableFile(const QString& path)
-{
-    const TableFile file = TableFile::read(path);
-    modifySheet([&](Sheet& s) { file.applyTo(s); });
 }
 
 int TableView::currentRow() const

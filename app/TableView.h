@@ -1,6 +1,6 @@
-// The table view behind both sheets (Grid1, Grid2): a QTableView over a
-// Sheet. Row 0 of the sheet is the header row and is drawn by the horizontal
-// header (section c shows cell (c, 0)); data row r of the sheet is model row
+// The table view behind both sheets: a QTableView over a Sheet. Row 0 of
+// the sheet is the header row and is drawn by the horizontal header
+// (section c shows cell (c, 0)); data row r of the sheet is model row
 // r - 1. Whole rows are selected, nothing is edited in place.
 //
 // Everything outside addresses cells as the sheet does, (column, row) with
@@ -85,11 +85,6 @@ public:
     void setColCount(int cols);
     QString cell(int col, int row) const { return sheet().cell(col, row); }
     void setCell(int col, int row, const QString& text);
-
-    // Fills the sheet from a table file (see TableFile.h). Throws
-    // TableFileError ("Cannot open file " and the path); the sheet is then
-    // left as it was.
-    void LoadTableFile(const QString& path);
 
     // The sheet row of the current row, or -1 when there is none.
     int currentRow() const;

@@ -18,10 +18,10 @@ int main(int argc, char** argv)
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTranslations);
 
-    std::unique_ptr<TForm1> Form1;
-    RunHandler(nullptr, [&] { Form1 = std::make_unique<TForm1>(); });
-    if (!Form1)
+    std::unique_ptr<MainWindow> window;
+    RunHandler(nullptr, [&] { window = std::make_unique<MainWindow>(); });
+    if (!window)
         return 1;
-    Form1->show();
+    window->show();
     return app.exec();
 }

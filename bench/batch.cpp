@@ -19,8 +19,8 @@
 namespace {
 
 struct RealTables {
-    Sheet satellites = TForm1::BuiltInSatelliteSheet();
-    Sheet cities = TForm1::BuiltInCitySheet();
+    Sheet satellites = MainWindow::BuiltInSatelliteSheet();
+    Sheet cities = MainWindow::BuiltInCitySheet();
     CitySites sites;
     RealTables()
     {

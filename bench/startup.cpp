@@ -19,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -81,32 +83,42 @@ QString folder(int64_t real)
     return real ? QStringLiteral(PARVOLIN_BINARY_DIR) : tables().folder();
 }
 
-bool loaded(const TForm1& form, int64_t real)
+// A control of the window, found by its object name as the tests find it.
+template <class T>
+T* control(const MainWindow& form, const char* name)
 {
-    return form.Grid2->rowCount() == (real ? 5572 : kCities + 1)
-        && form.Grid1->rowCount() == (real ? 166 : kSatellites + 1);
+    T* found = form.findChild<T*>(QLatin1String(name));
+    if (!found)
+        throw std::runtime_error(std::string("the window has no control ") + name);
+    return found;
 }
 
-// FormCreate alone: the probe and the two tables into the sheets. point=1
+bool loaded(const MainWindow& form, int64_t real)
+{
+    return form.sheetsPage().cities().rowCount() == (real ? 5572 : kCities + 1)
+        && form.sheetsPage().satellites().rowCount() == (real ? 166 : kSatellites + 1);
+}
+
+// loadTables alone: the probe and the two tables into the sheets. point=1
 // is a decimal-point locale, 0 a decimal-comma one (probe fails, built-in
 // sheets restored, comma pair loaded); real=1 the real tables.
-void BM_FormCreate(benchmark::State& state)
+void BM_LoadTables(benchmark::State& state)
 {
     SetCurrentNumberLocale(state.range(0) ? QStringLiteral("en_US") : QStringLiteral("pt_BR"));
-    TForm1 form(folder(state.range(1)));
+    MainWindow form(folder(state.range(1)));
     for (auto _ : state)
-        form.FormCreate();
+        form.loadTables();
     if (!loaded(form, state.range(1)))
         state.SkipWithError("tables not loaded");
 }
-BENCHMARK(BM_FormCreate)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"point", "real"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTables)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"point", "real"})->Unit(benchmark::kMillisecond);
 
-// The whole window: controls, built-in sheets and FormCreate.
+// The whole window: controls, built-in sheets and loadTables.
 void BM_WindowCreation(benchmark::State& state)
 {
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
     for (auto _ : state) {
-        auto form = std::make_unique<TForm1>(folder(state.range(0)));
+        auto form = std::make_unique<MainWindow>(folder(state.range(0)));
         benchmark::DoNotOptimize(form.get());
     }
 }
@@ -117,12 +129,12 @@ BENCHMARK(BM_WindowCreation)->Arg(0)->Arg(1)->ArgName("real")->Unit(benchmark::k
 void BM_Calcular(benchmark::State& state)
 {
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
-    TForm1 form(folder(state.range(0)));
-    form.PBNumEdit1->setValue(-23.5505L);
-    form.PBNumEdit2->setValue(-46.6333L);
-    form.PBNumEdit3->setValue(760);
+    MainWindow form(folder(state.range(0)));
+    control<NumEdit>(form, "PBNumEdit1")->setValue(-23.5505L);
+    control<NumEdit>(form, "PBNumEdit2")->setValue(-46.6333L);
+    control<NumEdit>(form, "PBNumEdit3")->setValue(760);
     for (auto _ : state)
-        form.Button1Click();
+        form.sheetsPage().calculate();
     if (!loaded(form, state.range(0)))
         state.SkipWithError("tables not loaded");
 }
@@ -132,7 +144,7 @@ BENCHMARK(BM_Calcular)->Arg(0)->Arg(1)->ArgName("real")->Unit(benchmark::kMillis
 void BM_CalculateSheet(benchmark::State& state)
 {
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
-    Sheet sheet = TForm1::BuiltInSatelliteSheet();
+    Sheet sheet = MainWindow::BuiltInSatelliteSheet();
     LoadTableFile(sheet, tables().folder() + QStringLiteral("/satelite_vg.csv"));
     const SunTimeFunction sun = FixedDateSunTime(21, 6, 2025, 180);
     for (auto _ : state)
@@ -146,10 +158,10 @@ BENCHMARK(BM_CalculateSheet)->Unit(benchmark::kMillisecond);
 void BM_FindRowByPrefix(benchmark::State& state)
 {
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
-    TForm1 form(folder(1));
+    MainWindow form(folder(1));
     const QString missing = QStringLiteral("são paulo x");
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindRowByPrefix(form.Grid2->sheet(), 0, missing));
+        benchmark::DoNotOptimize(FindRowByPrefix(form.sheetsPage().cities(), 0, missing));
     if (!loaded(form, 1))
         state.SkipWithError("tables not loaded");
 }
@@ -158,14 +170,15 @@ BENCHMARK(BM_FindRowByPrefix)->Unit(benchmark::kMicrosecond);
 void BM_TypeAhead(benchmark::State& state)
 {
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
-    TForm1 form(folder(1));
+    MainWindow form(folder(1));
+    TableView* citySheet = control<TableView>(form, "Grid2");
     const QString typed = QStringLiteral("são paulo");
     for (auto _ : state) {
-        form.Grid2->keyboardSearch(QString());  // a new prefix
+        citySheet->keyboardSearch(QString());  // a new prefix
         for (const QChar c : typed)
-            form.Grid2->keyboardSearch(QString(c));
+            citySheet->keyboardSearch(QString(c));
     }
-    if (form.Label4->text() != QStringLiteral("São Paulo"))
+    if (control<QLabel>(form, "Label4")->text() != QStringLiteral("São Paulo"))
         state.SkipWithError("São Paulo not chosen");
 }
 BENCHMARK(BM_TypeAhead)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "formats/TableFile.h"
 #include "app/TableView.h"
 #include "app/MainWindow.h"
+#include "tests/app/WindowControls.h"
 
 #include "tests/support/BatchTestSupport.h"
 #include "tests/support/Gate.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -47,9 +49,10 @@ protected:
                   "Macap\xe1;AP;0;-51,066;14\r\n"
                   "Sem altitude;XX;-10;-50;\r\n"
                   "S\xe3o Paulo;SP;-23,5505;-46,6333;760\r\n");
-        form = std::make_unique<TForm1>(tables.path());
+        form = std::make_unique<MainWindow>(tables.path());
+        ui.emplace(*form);
         ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
-        ASSERT_EQ(form->Grid2->rowCount(), 5);
+        ASSERT_EQ(ui->citySheet->rowCount(), 5);
     }
 
     // What a batch must leave alone.
@@ -63,16 +66,17 @@ protected:
     };
     WindowState state() const
     {
-        return {form->Grid1->sheet(), form->Grid2->sheet(),
-                {form->PBNumEdit1->text(), form->PBNumEdit2->text(), form->PBNumEdit3->text(), form->Label4->text(),
-                 form->Label21->text(), QString::number(form->Grid1->currentRow()),
-                 QString::number(form->Grid2->currentRow())}};
+        return {ui->satelliteSheet->sheet(), ui->citySheet->sheet(),
+                {ui->latitudeEdit->text(), ui->longitudeEdit->text(), ui->altitudeEdit->text(), ui->cityLabel->text(),
+                 ui->stateLabel->text(), QString::number(ui->satelliteSheet->currentRow()),
+                 QString::number(ui->citySheet->currentRow())}};
     }
 
     batchtest::LocaleScope locale{"pt_BR"};
     FakeDialogs dialogs;
     QTemporaryDir tables, out;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
+    std::optional<WindowControls> ui;
 };
 
 TEST_F(BatchWindow, ButtonsSitUnderGravarWithItsSizeAndFollowItInTheTabOrder)
@@ -82,15 +86,15 @@ TEST_F(BatchWindow, ButtonsSitUnderGravarWithItsSizeAndFollowItInTheTabOrder)
         const char* text;
         int top;
     } buttons[] = {
-        {form->Button4, "Por cidade", 296},
-        {form->Button7, "Por satélite", 328},
-        {form->Button8, "Grade", 360},
+        {ui->perCityButton, "Por cidade", 296},
+        {ui->perSatelliteButton, "Por satélite", 328},
+        {ui->gridButton, "Grade", 360},
     };
-    QWidget* previous = form->Button3;
+    QWidget* previous = ui->saveButton;
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->text(), QString::fromUtf8(b.text));
         EXPECT_EQ(b.button->geometry(), QRect(552, b.top, 75, 25));
-        EXPECT_EQ(b.button->parentWidget(), form->TabSheet1);
+        EXPECT_EQ(b.button->parentWidget(), ui->sheetsPage);
         EXPECT_FALSE(b.button->toolTip().isEmpty());
         EXPECT_TRUE(b.button->isEnabled());
         EXPECT_FALSE(b.button->isHidden());
@@ -101,14 +105,13 @@ TEST_F(BatchWindow, ButtonsSitUnderGravarWithItsSizeAndFollowItInTheTabOrder)
 }
 
 // What "Gravar" writes after choosing the city row and pressing "Calcular".
-QByteArray gravarAfterCalcular(TForm1& form, FakeDialogs& dialogs, int cityRow)
+QByteArray gravarAfterCalcular(MainWindow& form, FakeDialogs& dialogs, int cityRow)
 {
-    bool may = true;
-    form.Grid2SelectCell(0, cityRow, may);
-    form.Button1Click();
+    form.sheetsPage().chooseCity(cityRow);
+    form.sheetsPage().calculate();
     QTemporaryDir dir;
     dialogs.saveAnswers.push_back(SaveFileAnswer{dir.filePath(QStringLiteral("gravar")), 0});
-    form.Button3Click();
+    form.sheetsPage().saveHtml();
     return batchtest::readAll(dir.filePath(QStringLiteral("gravar.htm")));
 }
 
@@ -118,7 +121,7 @@ TEST_F(BatchWindow, APorCidadePageIsByteForByteWhatGravarWritesForThatCity)
     form->setSunTimeFunction(FixedDateSunTime(15, 6, 2026, 180));
     const WindowState before = state();
     dialogs.directoryAnswers.push_back(out.path());
-    form->Button4->click();
+    ui->perCityButton->click();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(state() == before);
     const QStringList pages = {QStringLiteral("Brasília - DF.htm"), QStringLiteral("Macapá - AP.htm"),
@@ -143,7 +146,7 @@ TEST_F(BatchWindow, APorCidadePageIsByteForByteWhatGravarWritesForThatCity)
 TEST_F(BatchWindow, WithTodaysClockThePagesShowTodaysSunTimes)
 {
     dialogs.directoryAnswers.push_back(out.path());
-    form->Button4->click();
+    ui->perCityButton->click();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(batchtest::readAll(out.filePath(QStringLiteral("São Paulo - SP.htm"))),
               gravarAfterCalcular(*form, dialogs, 4));
@@ -152,12 +155,11 @@ TEST_F(BatchWindow, WithTodaysClockThePagesShowTodaysSunTimes)
 TEST_F(BatchWindow, PorSateliteWritesATablePerSatelliteAndSaysSo)
 {
     // A city chosen and calculated first: the batch must not disturb it.
-    bool may = true;
-    form->Grid2SelectCell(0, 4, may);
-    form->Button1Click();
+    form->sheetsPage().chooseCity(4);
+    form->sheetsPage().calculate();
     const WindowState before = state();
     dialogs.directoryAnswers.push_back(out.path());
-    form->Button7->click();
+    ui->perSatelliteButton->click();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(entries(out.path()), (QStringList{QStringLiteral("AsiaSat.csv"), QStringLiteral("SES-6.csv"),
                                                 QStringLiteral("Star One C2.csv")}));
@@ -167,20 +169,20 @@ TEST_F(BatchWindow, PorSateliteWritesATablePerSatelliteAndSaysSo)
                              "(linha 3): a altitude \"\" não é um número")
                   .arg(QDir::toNativeSeparators(out.path())));
     EXPECT_TRUE(state() == before);
-    EXPECT_EQ(form->batchFolder, out.path());
+    EXPECT_EQ(form->sheetsPage().batchFolder(), out.path());
 }
 
 TEST_F(BatchWindow, ACancelledFolderDialogWritesNothingAndAnUnwritableFolderGivesTheReason)
 {
     const WindowState before = state();
-    form->Button7->click();  // no answer queued: the user cancels
+    ui->perSatelliteButton->click();  // no answer queued: the user cancels
     EXPECT_TRUE(dialogs.informations.isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 
     const QString file = out.filePath(QStringLiteral("arquivo"));
     writeFile(file, "x");
     dialogs.directoryAnswers.push_back(file);
-    form->Button7->click();
+    ui->perSatelliteButton->click();
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("Not a directory"))) << dialogs.errors[0].toStdString();
     EXPECT_TRUE(dialogs.informations.isEmpty());
@@ -190,11 +192,11 @@ TEST_F(BatchWindow, ACancelledFolderDialogWritesNothingAndAnUnwritableFolderGive
 
 TEST_F(BatchWindow, GradeAsksTheBoundsWithBrazilsDefaultsThenTheFolder)
 {
-    form->Grid1->setCurrentRowSilently(3);
+    ui->satelliteSheet->setCurrentRowSilently(3);
     const WindowState before = state();
     dialogs.gridAnswers.push_back(GridBoundsText{"0", "-2", "-50", "-49,5", "0,5"});
     dialogs.directoryAnswers.push_back(out.path());
-    form->Button8->click();
+    ui->gridButton->click();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(dialogs.gridOffers.size(), 1u);
     const GridBoundsText& offered = dialogs.gridOffers[0];
@@ -213,17 +215,17 @@ TEST_F(BatchWindow, GradeAsksTheBoundsWithBrazilsDefaultsThenTheFolder)
 
 TEST_F(BatchWindow, GradeRefusesBadBoundsAndARowWithoutAPositionBeforeAskingTheFolder)
 {
-    form->Grid1->setCurrentRowSilently(3);
+    ui->satelliteSheet->setCurrentRowSilently(3);
     dialogs.gridAnswers.push_back(GridBoundsText{"-34", "6", "-74", "-34", "1"});
     dialogs.directoryAnswers.push_back(out.path());
-    form->Button8->click();
+    ui->gridButton->click();
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0], QStringLiteral("A latitude inicial deve ser maior ou igual à final: a grade vai do "
                                                 "norte para o sul (por exemplo, de 6 a -34)."));
     EXPECT_EQ(dialogs.directoryAnswers.size(), 1u) << "the folder was not asked";
 
-    form->Grid1->setCurrentRowSilently(2);  // the row without a position
-    form->Button8->click();
+    ui->satelliteSheet->setCurrentRowSilently(2);  // the row without a position
+    ui->gridButton->click();
     ASSERT_EQ(dialogs.errors.size(), 2);
     EXPECT_EQ(dialogs.errors[1],
               QStringLiteral("Escolha na planilha de satélites a linha de um satélite com posição."));
@@ -242,7 +244,7 @@ class BatchWindowProgress : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(form.Grid2->rowCount(), 5000);
+        ASSERT_GT(ui.citySheet->rowCount(), 5000);
         ASSERT_TRUE(out.isValid());
         dialogs.directoryAnswers.push_back(out.path());
         form.setProgressClock([this] { return nowMs.load(); });
@@ -310,7 +312,8 @@ protected:
     static constexpr int Threads = 4;
     batchtest::LocaleScope locale{"pt_BR"};
     FakeDialogs dialogs;
-    TForm1 form{QStringLiteral(PARVOLIN_BINARY_DIR)};
+    MainWindow form{QStringLiteral(PARVOLIN_BINARY_DIR)};
+    WindowControls ui{form};
     QTemporaryDir out;
     std::atomic<qint64> nowMs{0};
     Gate gate;
@@ -321,7 +324,7 @@ protected:
 TEST_F(BatchWindowProgress, TheProgressDialogsCancelStopsABatchOfTheRealTables)
 {
     const QString shown =
-        clickAndCancel(form.Button4, [](const QProgressDialog& progress) { return progress.value() > 0; });
+        clickAndCancel(ui.perCityButton, [](const QProgressDialog& progress) { return progress.value() > 0; });
     EXPECT_TRUE(shown.contains(QStringLiteral("1 de 5572 arquivos"))) << shown.toStdString();
     expectInterrupted();
     const QStringList written = entries(out.path());
@@ -337,7 +340,7 @@ TEST_F(BatchWindowProgress, PorSateliteShowsItsDialogAndCancelsWhileStillCalcula
     // The tables of every satellite are calculated in full before the first
     // file is written: the dialog must come up and take a cancel then too,
     // with the count of files still at 0.
-    const QString shown = clickAndCancel(form.Button7, [](const QProgressDialog&) { return true; });
+    const QString shown = clickAndCancel(ui.perSatelliteButton, [](const QProgressDialog&) { return true; });
     EXPECT_TRUE(shown.contains(QStringLiteral("0 de 165 arquivos"))) << shown.toStdString();
     expectInterrupted();
     EXPECT_TRUE(entries(out.path()).isEmpty()) << entries(out.path()).join(QLatin1Char(' ')).toStdString();

@@ -4,6 +4,7 @@
 #include "app/NumEdit.h"
 #include "app/TableView.h"
 #include "app/MainWindow.h"
+#include "tests/app/WindowControls.h"
 
 #include "tests/support/CaseName.h"
 
@@ -20,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -125,9 +127,10 @@ protected:
             const QString file = QString::fromLatin1(name);
             ASSERT_TRUE(QFile::copy(tablesFolder() + QLatin1Char('/') + file, dir.filePath(file))) << name;
         }
-        form = std::make_unique<TForm1>(dir.path());
+        form = std::make_unique<MainWindow>(dir.path());
+        ui.emplace(*form);
         form->setSunTimeFunction(FixedDateSunTime(21, 6, 2025, 180));
-        form->Grid2->setTypingClock([this] { return typingMs; });
+        ui->citySheet->setTypingClock([this] { return typingMs; });
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
@@ -152,17 +155,18 @@ protected:
     // The site edits show the city's numbers of that row.
     void expectSiteOf(int row)
     {
-        const TableView* g = form->Grid2;
-        EXPECT_EQ(form->Label4->text(), g->cell(0, row));
-        EXPECT_EQ(form->Label21->text(), g->cell(1, row));
-        EXPECT_NEAR(static_cast<double>(form->PBNumEdit1->value()), cellNumber(g->cell(2, row)), 1e-9);
-        EXPECT_NEAR(static_cast<double>(form->PBNumEdit2->value()), cellNumber(g->cell(3, row)), 1e-9);
-        EXPECT_NEAR(static_cast<double>(form->PBNumEdit3->value()), cellNumber(g->cell(4, row)), 1e-9);
+        const TableView* g = ui->citySheet;
+        EXPECT_EQ(ui->cityLabel->text(), g->cell(0, row));
+        EXPECT_EQ(ui->stateLabel->text(), g->cell(1, row));
+        EXPECT_NEAR(static_cast<double>(ui->latitudeEdit->value()), cellNumber(g->cell(2, row)), 1e-9);
+        EXPECT_NEAR(static_cast<double>(ui->longitudeEdit->value()), cellNumber(g->cell(3, row)), 1e-9);
+        EXPECT_NEAR(static_cast<double>(ui->altitudeEdit->value()), cellNumber(g->cell(4, row)), 1e-9);
     }
 
     FakeDialogs dialogs;
     QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
+    std::optional<WindowControls> ui;
     // The city sheet's typing clock: letters typed one after the other come
     // at once; a pause moves it past any keyboard interval.
     qint64 typingMs = 0;
@@ -171,13 +175,13 @@ protected:
 TEST_P(RealTables, EveryMunicipalityAndTheSatellitesInViewLoad)
 {
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    const Sheet& cities = form->Grid2->sheet();
+    const Sheet& cities = ui->citySheet->sheet();
     EXPECT_EQ(cities.rowCount(), 5572);
     EXPECT_EQ(cities.colCount(), 5);
     EXPECT_EQ(cities.row(0), (QStringList{QStringLiteral("Cidade"), QStringLiteral("Estado"),
                                           QStringLiteral("Latitude"), QStringLiteral("Longitude"),
                                           QStringLiteral("Altitude")}));
-    const Sheet& satellites = form->Grid1->sheet();
+    const Sheet& satellites = ui->satelliteSheet->sheet();
     EXPECT_EQ(satellites.rowCount(), 166);
     EXPECT_EQ(satellites.colCount(), 7);
     EXPECT_EQ(satellites.cell(0, 0), QStringLiteral("Satelite"));
@@ -216,29 +220,29 @@ TEST_P(RealTables, NamesWithAccentsAndApostrophesShowAsTheyAre)
     };
     for (const auto& c : cities) {
         const QString name = QString::fromUtf8(c.name);
-        const int row = findRow(form->Grid2, name, QString::fromLatin1(c.state));
+        const int row = findRow(ui->citySheet, name, QString::fromLatin1(c.state));
         ASSERT_GT(row, 0) << c.name;
-        EXPECT_EQ(form->Grid2->model()->index(row - 1, 0).data().toString(), name);
-        clickCell(form->Grid2, 0, row);
-        EXPECT_EQ(form->Grid2->currentRow(), row) << c.name;
-        EXPECT_EQ(form->Label4->text(), name);
-        EXPECT_EQ(form->Label21->text(), QString::fromLatin1(c.state));
-        EXPECT_EQ(form->PBNumEdit1->text(), localNumber(c.lat)) << c.name;
-        EXPECT_EQ(form->PBNumEdit2->text(), localNumber(c.lon)) << c.name;
-        EXPECT_EQ(form->PBNumEdit3->text(), QString::fromLatin1(c.alt)) << c.name;
+        EXPECT_EQ(ui->citySheet->model()->index(row - 1, 0).data().toString(), name);
+        clickCell(ui->citySheet, 0, row);
+        EXPECT_EQ(ui->citySheet->currentRow(), row) << c.name;
+        EXPECT_EQ(ui->cityLabel->text(), name);
+        EXPECT_EQ(ui->stateLabel->text(), QString::fromLatin1(c.state));
+        EXPECT_EQ(ui->latitudeEdit->text(), localNumber(c.lat)) << c.name;
+        EXPECT_EQ(ui->longitudeEdit->text(), localNumber(c.lon)) << c.name;
+        EXPECT_EQ(ui->altitudeEdit->text(), QString::fromLatin1(c.alt)) << c.name;
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_P(RealTables, SaoPauloAndStarOneD2AgreeWithAnIndependentComputation)
 {
-    const int city = findRow(form->Grid2, QStringLiteral("São Paulo"), QStringLiteral("SP"));
+    const int city = findRow(ui->citySheet, QStringLiteral("São Paulo"), QStringLiteral("SP"));
     ASSERT_GT(city, 0);
-    clickCell(form->Grid2, 0, city);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    clickCell(ui->citySheet, 0, city);
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 
-    const TableView* g = form->Grid1;
+    const TableView* g = ui->satelliteSheet;
     const int sat = findRow(g, QStringLiteral("Star One D2"));
     ASSERT_GT(sat, 0);
     EXPECT_EQ(g->cell(1, sat), localNumber("-70.1"));
@@ -247,7 +251,7 @@ TEST_P(RealTables, SaoPauloAndStarOneD2AgreeWithAnIndependentComputation)
     ASSERT_TRUE(TryStrToFloat(g->cell(3, sat), elevation)) << g->cell(3, sat).toStdString();
     ASSERT_TRUE(TryStrToFloat(g->cell(5, sat), skew)) << g->cell(5, sat).toStdString();
 
-    const TableView* c = form->Grid2;
+    const TableView* c = ui->citySheet;
     const Look look = IndependentLook(-70.1, cellNumber(c->cell(2, city)), cellNumber(c->cell(3, city)),
                                       cellNumber(c->cell(4, city)));
     EXPECT_NEAR(static_cast<double>(azimuth), look.azimuth, 0.05);
@@ -265,8 +269,8 @@ TEST_P(RealTables, SaoPauloAndStarOneD2AgreeWithAnIndependentComputation)
 
 TEST_P(RealTables, TypingTheFirstLettersChoosesTheFirstCityInTheSheetsOrder)
 {
-    form->Grid2->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), form->Grid2);
+    ui->citySheet->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ui->citySheet);
     const struct {
         bool pause;         // a pause first: a new prefix; else the letters add on
         const char* typed;  // UTF-8, in quick succession
@@ -281,18 +285,18 @@ TEST_P(RealTables, TypingTheFirstLettersChoosesTheFirstCityInTheSheetsOrder)
         {true, "sao", "Sabará", "MG"},            // "sa" reached it; no name starts with "sao"
         {true, "pau d'", "Pau D'Arco", "PA"},
     };
-    int expectedRow = form->Grid2->currentRow();
+    int expectedRow = ui->citySheet->currentRow();
     for (const auto& s : steps) {
         if (s.pause)
             typingMs += 60000;
-        typeText(form->Grid2, QString::fromUtf8(s.typed));
+        typeText(ui->citySheet, QString::fromUtf8(s.typed));
         if (s.name)
-            expectedRow = findRow(form->Grid2, QString::fromUtf8(s.name), QString::fromLatin1(s.state));
+            expectedRow = findRow(ui->citySheet, QString::fromUtf8(s.name), QString::fromLatin1(s.state));
         ASSERT_GT(expectedRow, 0) << s.typed;
-        EXPECT_EQ(form->Grid2->currentRow(), expectedRow) << s.typed;
+        EXPECT_EQ(ui->citySheet->currentRow(), expectedRow) << s.typed;
         expectSiteOf(expectedRow);
-        const QRect shown = form->Grid2->visualRect(form->Grid2->currentIndex());
-        EXPECT_TRUE(form->Grid2->viewport()->rect().intersects(shown)) << s.typed << ": scrolled into view";
+        const QRect shown = ui->citySheet->visualRect(ui->citySheet->currentIndex());
+        EXPECT_TRUE(ui->citySheet->viewport()->rect().intersects(shown)) << s.typed << ": scrolled into view";
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "app/SheetLook.h"
 #include "app/TableView.h"
 #include "app/MainWindow.h"
+#include "tests/app/WindowControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,7 +50,8 @@ struct PdfDialogs : FakeDialogs {
 struct Form : ::testing::Test {
     QTemporaryDir dir;
     PdfDialogs dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
+    std::optional<WindowControls> ui;
 
     void SetUp() override
     {
@@ -63,7 +66,8 @@ struct Form : ::testing::Test {
                                    "Belo Horizonte;MG;-19,92;-43,94;850\r\nManaus;AM;-3,10;-60,02;95\r\n"
                                    "Campinas;SP;-22,91;-47,06;685\r\n"));
         dialogs.pdf = dir.filePath(QStringLiteral("impresso.pdf"));
-        form = std::make_unique<TForm1>(dir.path());
+        form = std::make_unique<MainWindow>(dir.path());
+        ui.emplace(*form);
         form->setSunTimeFunction(FixedDateSunTime(22, 12, 2026, 180));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -94,19 +98,19 @@ struct Form : ::testing::Test {
 
 TEST_F(Form, BothSheetsHaveTheirLookWidthsAndAlignment)
 {
-    ASSERT_NE(qobject_cast<SheetHeader*>(form->Grid1->horizontalHeader()), nullptr);
-    ASSERT_NE(qobject_cast<SheetHeader*>(form->Grid2->horizontalHeader()), nullptr);
-    EXPECT_EQ(header(form->Grid1)->kind(), SheetKind::Satellite);
-    EXPECT_EQ(header(form->Grid2)->kind(), SheetKind::City);
+    ASSERT_NE(qobject_cast<SheetHeader*>(ui->satelliteSheet->horizontalHeader()), nullptr);
+    ASSERT_NE(qobject_cast<SheetHeader*>(ui->citySheet->horizontalHeader()), nullptr);
+    EXPECT_EQ(header(ui->satelliteSheet)->kind(), SheetKind::Satellite);
+    EXPECT_EQ(header(ui->citySheet)->kind(), SheetKind::City);
     const QList<int> satWidths{128, 64, 64, 64, 64, 64, 64};
     const QList<int> cityWidths{192, 128, 64, 61, 67};
     for (int c = 0; c < satWidths.size(); ++c)
-        EXPECT_EQ(form->Grid1->columnWidth(c), satWidths[c]) << c;
+        EXPECT_EQ(ui->satelliteSheet->columnWidth(c), satWidths[c]) << c;
     for (int c = 0; c < cityWidths.size(); ++c)
-        EXPECT_EQ(form->Grid2->columnWidth(c), cityWidths[c]) << c;
-    EXPECT_EQ(form->Grid1->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
-    EXPECT_EQ(form->Grid2->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
-    for (TableView* g : {form->Grid1, form->Grid2}) {
+        EXPECT_EQ(ui->citySheet->columnWidth(c), cityWidths[c]) << c;
+    EXPECT_EQ(ui->satelliteSheet->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_EQ(ui->citySheet->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    for (TableView* g : {ui->satelliteSheet, ui->citySheet}) {
         EXPECT_EQ(g->horizontalHeader()->height(), kSheetRowHeight);
         EXPECT_EQ(g->rowHeight(0), kSheetRowHeight);
     }
@@ -117,10 +121,12 @@ TEST_F(Form, BothSheetsHaveTheirLookWidthsAndAlignment)
         int row, col;
         Qt::Alignment expected;
     } cases[] = {
-        {form->Grid1, 0, 0, Qt::AlignLeft | Qt::AlignTop},  {form->Grid1, 0, 1, Qt::AlignRight | Qt::AlignTop},
-        {form->Grid1, 0, 6, Qt::AlignRight | Qt::AlignTop}, {form->Grid1, 3, 2, Qt::AlignRight | Qt::AlignTop},
-        {form->Grid2, 0, 1, Qt::AlignLeft | Qt::AlignTop},  {form->Grid2, 2, 1, Qt::AlignLeft | Qt::AlignTop},
-        {form->Grid2, 0, 2, Qt::AlignRight | Qt::AlignTop}, {form->Grid2, 4, 4, Qt::AlignRight | Qt::AlignTop},
+        {ui->satelliteSheet, 0, 0, Qt::AlignLeft | Qt::AlignTop},
+        {ui->satelliteSheet, 0, 1, Qt::AlignRight | Qt::AlignTop},
+        {ui->satelliteSheet, 0, 6, Qt::AlignRight | Qt::AlignTop},
+        {ui->satelliteSheet, 3, 2, Qt::AlignRight | Qt::AlignTop},
+        {ui->citySheet, 0, 1, Qt::AlignLeft | Qt::AlignTop},  {ui->citySheet, 2, 1, Qt::AlignLeft | Qt::AlignTop},
+        {ui->citySheet, 0, 2, Qt::AlignRight | Qt::AlignTop}, {ui->citySheet, 4, 4, Qt::AlignRight | Qt::AlignTop},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.grid->sheetModel()->alignment(c.row, c.col), c.expected) << c.row << "," << c.col;
@@ -128,7 +134,7 @@ TEST_F(Form, BothSheetsHaveTheirLookWidthsAndAlignment)
 
 TEST_F(Form, RowsAreSelectedWholeWithShiftAndByDragging)
 {
-    TableView* grid = form->Grid1;
+    TableView* grid = ui->satelliteSheet;
     auto centre = [&](int row) { return grid->visualRect(grid->sheetModel()->index(row - 1, 3)).center(); };
     auto selectedRows = [&] {
         QList<int> rows;
@@ -151,20 +157,20 @@ TEST_F(Form, RowsAreSelectedWholeWithShiftAndByDragging)
 
 TEST_F(Form, CitySheetSortsByAltitudeValueWithoutChangingTheSiteOrTheCurrentRow)
 {
-    TableView* grid = form->Grid2;
+    TableView* grid = ui->citySheet;
     // Choose Santos (row 2) by a click.
     const QRect santos = grid->visualRect(grid->sheetModel()->index(1, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, santos.center());
-    ASSERT_EQ(form->Label4->text(), QStringLiteral("Santos"));
+    ASSERT_EQ(ui->cityLabel->text(), QStringLiteral("Santos"));
     ASSERT_EQ(grid->currentRow(), 2);
-    const QString lat = form->PBNumEdit1->text();
+    const QString lat = ui->latitudeEdit->text();
 
-    form->Label4->setText(QStringLiteral("sem evento"));
+    ui->cityLabel->setText(QStringLiteral("sem evento"));
     clickTitle(grid, 4);
     EXPECT_EQ(column(grid, 4), (QStringList{"2", "95", "685", "760", "850"}));
     EXPECT_EQ(grid->currentRow(), 2) << "the current row keeps its number";
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("sem evento")) << "no selection event";
-    EXPECT_EQ(form->PBNumEdit1->text(), lat);
+    EXPECT_EQ(ui->cityLabel->text(), QStringLiteral("sem evento")) << "no selection event";
+    EXPECT_EQ(ui->latitudeEdit->text(), lat);
     EXPECT_EQ(header(grid)->sortMarks(), (std::vector<SortKey>{{4, SortDirection::Ascending}}));
 
     clickTitle(grid, 4);
@@ -176,11 +182,11 @@ TEST_F(Form, CitySheetSortsByAltitudeValueWithoutChangingTheSiteOrTheCurrentRow)
 
 TEST_F(Form, SatelliteSheetSortsByAzimuthAfterACalculation)
 {
-    form->PBNumEdit1->setValue(-23.55L);
-    form->PBNumEdit2->setValue(-46.63L);
-    form->Button1->click();
+    ui->latitudeEdit->setValue(-23.55L);
+    ui->longitudeEdit->setValue(-46.63L);
+    ui->calculateButton->click();
     ASSERT_TRUE(dialogs.errors.isEmpty());
-    TableView* grid = form->Grid1;
+    TableView* grid = ui->satelliteSheet;
     std::map<QString, QStringList> rowsByName;
     for (int r = 1; r < grid->rowCount(); ++r)
         rowsByName[grid->cell(0, r)] = grid->sheet().row(r);
@@ -210,14 +216,14 @@ TEST_F(Form, SatelliteSheetSortsByAzimuthAfterACalculation)
 
 TEST_F(Form, NoSortNearAColumnBorderOrWithASingleDataRow)
 {
-    TableView* grid = form->Grid1;
+    TableView* grid = ui->satelliteSheet;
     const Sheet before = grid->sheet();
     clickTitleAt(grid, 0, 2);
     clickTitleAt(grid, 0, grid->horizontalHeader()->sectionSize(0) - 2);
     EXPECT_EQ(grid->sheet(), before);
     EXPECT_TRUE(header(grid)->sortMarks().empty());
 
-    Sheet one = TForm1::BuiltInSatelliteSheet();
+    Sheet one = MainWindow::BuiltInSatelliteSheet();
     one.setRowCount(2);
     one.setCell(0, 1, QStringLiteral("Star One C2"));
     grid->setSheet(one);
@@ -231,7 +237,7 @@ TEST_F(Form, GravarWritesTheSheetAsHtmlUnderTheNameWithTheDefaultExtension)
     const QString existing = dir.filePath(QStringLiteral("folha.htm"));
     writeCp1252(existing, QStringLiteral("antigo"));
     dialogs.saveAnswers.push_back(SaveFileAnswer{dir.filePath(QStringLiteral("folha")), 0});
-    form->Button3->click();
+    ui->saveButton->click();
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].filters, QStringList{QStringLiteral("Arquivo htm (*.htm)")});
     EXPECT_EQ(dialogs.saveRequests[0].defaultSuffix, QStringLiteral("htm"));
@@ -239,11 +245,11 @@ TEST_F(Form, GravarWritesTheSheetAsHtmlUnderTheNameWithTheDefaultExtension)
     EXPECT_TRUE(dialogs.informations.isEmpty());
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), SheetToHtml(form->Grid1->sheet(), SatelliteCellRightAligned,
-                                       HtmlColours::fromPalette(form->Grid1->palette())));
+    EXPECT_EQ(f.readAll(), SheetToHtml(ui->satelliteSheet->sheet(), SatelliteCellRightAligned,
+                                       HtmlColours::fromPalette(ui->satelliteSheet->palette())));
 
     // Cancelled: nothing happens.
-    form->Button3->click();
+    ui->saveButton->click();
     EXPECT_EQ(dialogs.saveRequests.size(), 2u);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -252,20 +258,20 @@ TEST_F(Form, GravarIntoAFolderThatDoesNotExistShowsTheError)
 {
     const QString path = dir.filePath(QStringLiteral("nao/existe/folha.htm"));
     dialogs.saveAnswers.push_back(SaveFileAnswer{path, 0});
-    form->Button3->click();
+    ui->saveButton->click();
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Cannot Create file ") + path + QLatin1Char('.')});
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("nao"))).exists());
 }
 
 TEST_F(Form, ImprimirPrintsTheSatelliteSheetAfterThePrintDialog)
 {
-    form->Button2->click();  // cancelled
+    ui->printButton->click();  // cancelled
     EXPECT_EQ(dialogs.printDialogs, 1);
     EXPECT_FALSE(QFile::exists(dialogs.pdf));
 
     dialogs.printAnswers.push_back(true);
     const QDate before = QDate::currentDate();
-    form->Button2->click();
+    ui->printButton->click();
     const QDate after = QDate::currentDate();  // another day only across midnight
     EXPECT_EQ(dialogs.printDialogs, 2);
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
@@ -275,8 +281,8 @@ TEST_F(Form, ImprimirPrintsTheSatelliteSheetAfterThePrintDialog)
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.startsWith(PrintDateLine(before)) || text.startsWith(PrintDateLine(after)))
         << text.left(40).toStdString();
-    for (int r = 0; r < form->Grid1->rowCount(); ++r)
-        EXPECT_TRUE(text.contains(form->Grid1->cell(0, r))) << r;
+    for (int r = 0; r < ui->satelliteSheet->rowCount(); ++r)
+        EXPECT_TRUE(text.contains(ui->satelliteSheet->cell(0, r))) << r;
 }
 
 } // namespace

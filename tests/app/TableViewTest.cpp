@@ -1,10 +1,8 @@
 #include "tests/support/FakeDialogs.h"
-#include "formats/TableFile.h"
 #include "app/TableView.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,20 +118,6 @@ TEST_F(TableViewTest, PlainCodeChangesReachTheViewEvenWhenTheyFail)
     view.setRowCount(2);
     EXPECT_EQ(view.model()->rowCount(), 1);
     EXPECT_TRUE(events.empty());
-}
-
-TEST_F(TableViewTest, LoadTableFileFailsWithThePathAndKeepsTheSheet)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("nada.csv"));
-    const Sheet before = view.sheet();
-    try {
-        view.LoadTableFile(path);
-        FAIL() << "no error";
-    } catch (const TableFileError& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Cannot open file ") + path);
-    }
-    EXPECT_EQ(view.sheet(), before);
 }
 
 TEST_F(TableViewTest, AlignmentIsAskedByRowAndColumn)

@@ -9,6 +9,7 @@
 #include "app/TableView.h"
 #include "tape/TapeGeometry.h"
 #include "app/MainWindow.h"
+#include "tests/app/WindowControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 
 #include <iterator>
 #include <memory>
+#include <optional>
 
 inline QByteArray ReadFileBytes(const QString& path)
 {
@@ -90,13 +92,14 @@ protected:
     void start(const char* locale)
     {
         SetCurrentNumberLocale(QString::fromLatin1(locale));
-        form = std::make_unique<TForm1>(folder.path());
+        form = std::make_unique<MainWindow>(folder.path());
+        ui.emplace(*form);
         form->setSunTimeFunction(FixedDateSunTime(21, 6, 2025, 180));
-        form->PageControl1->setCurrentIndex(1);
+        ui->pages->setCurrentIndex(1);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
-        ASSERT_EQ(form->Grid1->rowCount(), kTapeSheetRows);
+        ASSERT_EQ(ui->satelliteSheet->rowCount(), kTapeSheetRows);
     }
 
     // A number text in the locale's notation, from C notation.
@@ -105,17 +108,18 @@ protected:
         return QString::fromLatin1(c).replace(QLatin1Char('.'), CurrentNumberLocale().decimal);
     }
 
-    void calcular() { form->Button1->click(); }
-    void executar() { form->Button5->click(); }
-    void gravarImagem() { form->Button6->click(); }
+    void calcular() { ui->calculateButton->click(); }
+    void executar() { ui->drawButton->click(); }
+    void gravarImagem() { ui->saveImageButton->click(); }
 
-    const QImage& bitmap() const { return form->Image1->bitmap(); }
+    const QImage& bitmap() const { return ui->tapeView->bitmap(); }
     // The tape of the initial texts: 239,389 mm at 300 dpi.
     static tape::TapeGeometry initialGeometry() { return tape::ComputeTapeGeometry(239.389, 300); }
 
     FakeDialogs dialogs;
     TapeProgramFolder folder;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
+    std::optional<WindowControls> ui;
 };
 
 #endif

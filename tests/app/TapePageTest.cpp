@@ -86,7 +86,7 @@ TEST_P(TapePageLocales, ExecutarWithTheInitialTexts)
     start(GetParam());
     // The initial perimeter is written in the locale's notation, so that it
     // draws under either.
-    EXPECT_EQ(form->Edit1->text(), n("239.389"));
+    EXPECT_EQ(ui->perimeterEdit->text(), n("239.389"));
     EXPECT_TRUE(bitmap().isNull());
 
     executar();
@@ -94,14 +94,14 @@ TEST_P(TapePageLocales, ExecutarWithTheInitialTexts)
     ASSERT_EQ(bitmap().size(), QSize(2827, 591));
     EXPECT_EQ(bitmap().format(), QImage::Format_RGB888);
     EXPECT_EQ(tape::ImageResolutionDpi(bitmap()), 300);
-    EXPECT_EQ(form->Image1->resolutionX(), 300);
-    EXPECT_EQ(form->Image1->resolutionY(), 300);
-    EXPECT_EQ(form->Image1->size(), QSize(2837, 601));
+    EXPECT_EQ(ui->tapeView->resolutionX(), 300);
+    EXPECT_EQ(ui->tapeView->resolutionY(), 300);
+    EXPECT_EQ(ui->tapeView->size(), QSize(2837, 601));
 
     // The scroll box scrolls over the whole view.
-    const QWidget* viewport = form->ScrollBox1->viewport();
-    EXPECT_EQ(form->ScrollBox1->horizontalScrollBar()->maximum(), 2837 - viewport->width());
-    EXPECT_EQ(form->ScrollBox1->verticalScrollBar()->maximum(), 601 - viewport->height());
+    const QWidget* viewport = ui->tapeScrollArea->viewport();
+    EXPECT_EQ(ui->tapeScrollArea->horizontalScrollBar()->maximum(), 2837 - viewport->width());
+    EXPECT_EQ(ui->tapeScrollArea->verticalScrollBar()->maximum(), 601 - viewport->height());
 
     // Frame, centre lines and the 355-degree tick; no satellite has an
     // azimuth yet, and empty azimuth cells are passed over without a word.
@@ -119,7 +119,7 @@ TEST_P(TapePageLocales, ExecutarWithTheInitialTexts)
     EXPECT_FALSE(IsBlack(tape, x355 + 1, g.r + 100));
 
     // The view shows the tape centred, on white.
-    const QImage shown = form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage shown = ui->tapeView->grab().toImage().convertToFormat(QImage::Format_RGB888);
     ASSERT_EQ(shown.size(), QSize(2837, 601));
     EXPECT_EQ(shown.copy(5, 5, 2827, 591), tape);
     EXPECT_TRUE(AllWhite(shown.copy(0, 0, 2837, 5)));
@@ -130,18 +130,18 @@ TEST_P(TapePageLocales, ExecutarWithTheInitialTexts)
     // Every drawing starts afresh: after another tape, the same texts give
     // the same image.
     const QImage first = tape.copy();
-    form->Edit1->setText(n("100"));
-    form->Edit3->setText(QStringLiteral("60"));
-    form->CheckBox1->setChecked(true);
+    ui->perimeterEdit->setText(n("100"));
+    ui->fontSizeEdit->setText(QStringLiteral("60"));
+    ui->boldCheck->setChecked(true);
     executar();
     EXPECT_EQ(bitmap().size(), QSize(1181, 591));
-    form->Edit1->setText(n("239.389"));
-    form->Edit3->setText(QStringLiteral("25"));
-    form->CheckBox1->setChecked(false);
+    ui->perimeterEdit->setText(n("239.389"));
+    ui->fontSizeEdit->setText(QStringLiteral("25"));
+    ui->boldCheck->setChecked(false);
     executar();
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(bitmap(), first);
-    EXPECT_EQ(form->Image1->size(), QSize(2837, 601));
+    EXPECT_EQ(ui->tapeView->size(), QSize(2837, 601));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TapePageLocales, ::testing::Values("pt_BR", "en_US"), TextCaseName());
@@ -164,10 +164,10 @@ TEST_F(TapePage, TheEditsAndTheCheckBoxReachTheDrawing)
     };
     start("pt_BR");
     for (const Case& c : cases) {
-        form->Edit1->setText(QString::fromLatin1(c.perimeter));
-        form->Edit2->setText(QString::fromLatin1(c.resolution));
-        form->Edit3->setText(QString::fromLatin1(c.fontSize));
-        form->CheckBox1->setChecked(c.bold);
+        ui->perimeterEdit->setText(QString::fromLatin1(c.perimeter));
+        ui->resolutionEdit->setText(QString::fromLatin1(c.resolution));
+        ui->fontSizeEdit->setText(QString::fromLatin1(c.fontSize));
+        ui->boldCheck->setChecked(c.bold);
         executar();
         EXPECT_TRUE(dialogs.errors.isEmpty()) << c.perimeter;
 
@@ -176,8 +176,8 @@ TEST_F(TapePage, TheEditsAndTheCheckBoxReachTheDrawing)
         tape::BeginTape(expected, g);
         tape::DrawScale(expected, g, c.fontPoints, c.bold, ScreenDpi());
         EXPECT_EQ(bitmap(), expected) << c.perimeter;
-        EXPECT_EQ(form->Image1->resolutionX(), g.dpi) << c.perimeter;
-        EXPECT_EQ(form->Image1->size(), QSize(g.W + 10, g.H + 10)) << c.perimeter;
+        EXPECT_EQ(ui->tapeView->resolutionX(), g.dpi) << c.perimeter;
+        EXPECT_EQ(ui->tapeView->size(), QSize(g.W + 10, g.H + 10)) << c.perimeter;
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(TapePage, SatellitesAboveTheHorizonAreMarkedTheOthersSkipped)
     const QImage scaleOnly = bitmap().copy();
 
     calcular();
-    const TableView* grid = form->Grid1;
+    const TableView* grid = ui->satelliteSheet;
     ASSERT_EQ(grid->cell(2, 2), QStringLiteral("----"));
     ASSERT_TRUE(grid->cell(2, 3).isEmpty());
     executar();
@@ -216,13 +216,13 @@ TEST_F(TapePage, AnAzimuthThatIsNotANumberEndsTheDrawingThere)
     executar();
     const QImage scaleOnly = bitmap().copy();
     calcular();
-    form->Grid1->setCell(2, 4, QStringLiteral("abc"));
+    ui->satelliteSheet->setCell(2, 4, QStringLiteral("abc"));
     executar();
     ASSERT_EQ(dialogs.errors, QStringList{QStringLiteral("'abc' is not a valid floating point value.")});
 
     // Row 1 stays marked; rows 4 and 5 get nothing.
     const tape::TapeGeometry g = initialGeometry();
-    const int x = g.azimuthX(static_cast<double>(StrToFloat(form->Grid1->cell(2, 1))));
+    const int x = g.azimuthX(static_cast<double>(StrToFloat(ui->satelliteSheet->cell(2, 1))));
     const int y = tape::TapeGeometry::markerY(1);
     EXPECT_TRUE(DiscAt(bitmap(), x, y));
     EXPECT_EQ(DifferencesOutside(bitmap(), scaleOnly, {MarkerBox(x, y)}), 0);
@@ -265,19 +265,19 @@ TEST_P(TapePageNoTape, LeavesTheTapeAsItWas)
 {
     const NoTapeCase& c = GetParam();
     start(c.locale);
-    form->Edit1->setText(n("100"));
+    ui->perimeterEdit->setText(n("100"));
     executar();
     ASSERT_TRUE(dialogs.errors.isEmpty());
     const QImage before = bitmap().copy();
 
-    form->Edit1->setText(QString::fromUtf8(c.perimeter));
-    form->Edit2->setText(QString::fromUtf8(c.resolution));
+    ui->perimeterEdit->setText(QString::fromUtf8(c.perimeter));
+    ui->resolutionEdit->setText(QString::fromUtf8(c.resolution));
     executar();
     EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(bitmap(), before);
     EXPECT_EQ(tape::ImageResolutionDpi(bitmap()), 300);
-    EXPECT_EQ(form->Image1->resolutionX(), 300);
-    EXPECT_EQ(form->Image1->size(), QSize(1191, 601));
+    EXPECT_EQ(ui->tapeView->resolutionX(), 300);
+    EXPECT_EQ(ui->tapeView->size(), QSize(1191, 601));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TapePageNoTape, ::testing::ValuesIn(kNoTapeCases),
@@ -308,13 +308,13 @@ TEST_F(TapePage, AFontSizeThatIsNotAnIntegerLeavesTheFrameWithoutAScale)
     tape::BeginTape(frameOnly, g);
     for (const auto& c : cases) {
         // From a tape of another size and resolution.
-        form->Edit1->setText(QStringLiteral("100"));
-        form->Edit2->setText(QStringLiteral("150"));
-        form->Edit3->setText(QStringLiteral("25"));
+        ui->perimeterEdit->setText(QStringLiteral("100"));
+        ui->resolutionEdit->setText(QStringLiteral("150"));
+        ui->fontSizeEdit->setText(QStringLiteral("25"));
         executar();
-        form->Edit1->setText(QStringLiteral("239,389"));
-        form->Edit2->setText(QStringLiteral("300"));
-        form->Edit3->setText(QString::fromLatin1(c.text));
+        ui->perimeterEdit->setText(QStringLiteral("239,389"));
+        ui->resolutionEdit->setText(QStringLiteral("300"));
+        ui->fontSizeEdit->setText(QString::fromLatin1(c.text));
         dialogs.errors.clear();
         executar();
         EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf8(c.message)}) << c.text;
@@ -322,8 +322,8 @@ TEST_F(TapePage, AFontSizeThatIsNotAnIntegerLeavesTheFrameWithoutAScale)
         EXPECT_EQ(bitmap(), frameOnly) << c.text;
         EXPECT_FALSE(IsBlack(bitmap(), g.majorTickX(1), g.r + 100)) << c.text;
         EXPECT_EQ(tape::ImageResolutionDpi(bitmap()), 300) << c.text;
-        EXPECT_EQ(form->Image1->resolutionX(), 300) << c.text;
-        EXPECT_EQ(form->Image1->size(), QSize(2837, 601)) << c.text;
+        EXPECT_EQ(ui->tapeView->resolutionX(), 300) << c.text;
+        EXPECT_EQ(ui->tapeView->size(), QSize(2837, 601)) << c.text;
     }
 }
 
@@ -339,10 +339,11 @@ TEST_F(TapePage, Screenshot)
     EXPECT_TRUE(page.save(QStringLiteral(PARVOLIN_BINARY_DIR "/tape_page_pt_BR.png")));
     // The tape's top-left corner shows inside the scroll box, at the view's
     // margin.
-    const QPoint corner = form->Image1->mapTo(form.get(), QPoint(5, 5));
+    const QPoint corner = ui->tapeView->mapTo(form.get(), QPoint(5, 5));
     EXPECT_EQ(page.pixel(corner), qRgb(0, 0, 0));
     EXPECT_EQ(page.pixel(corner - QPoint(2, 2)), qRgb(255, 255, 255));
-    EXPECT_TRUE(form->ScrollBox1->geometry().contains(form->ScrollBox1->parentWidget()->mapFrom(form.get(), corner)));
+    EXPECT_TRUE(
+        ui->tapeScrollArea->geometry().contains(ui->tapeScrollArea->parentWidget()->mapFrom(form.get(), corner)));
 }
 
 } // namespace

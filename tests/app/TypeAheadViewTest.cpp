@@ -3,6 +3,7 @@
 #include "tests/support/ProgramFolder.h"
 #include "app/TableView.h"
 #include "app/MainWindow.h"
+#include "tests/app/WindowControls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -138,21 +139,22 @@ TEST(TypeAheadWindow, ACityWithABadCellReachedByTypingIsRefusedWithTheErrorBox)
     FakeDialogs dialogs;
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
     ProgramFolder folder;
-    TForm1 form(folder.path());
+    MainWindow form(folder.path());
+    WindowControls ui(form);
     qint64 nowMs = 0;
-    form.Grid2->setTypingClock([&] { return nowMs; });
+    ui.citySheet->setTypingClock([&] { return nowMs; });
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Grid2->setFocus();
-    QTest::keyClicks(form.Grid2, QStringLiteral("bel"));
-    EXPECT_EQ(form.Label4->text(), QStringLiteral("Belém"));
+    ui.citySheet->setFocus();
+    QTest::keyClicks(ui.citySheet, QStringLiteral("bel"));
+    EXPECT_EQ(ui.cityLabel->text(), QStringLiteral("Belém"));
     nowMs += 60000;  // a pause: a new prefix
-    QTest::keyClicks(form.Grid2, QStringLiteral("ma"));  // Manaus has no altitude
+    QTest::keyClicks(ui.citySheet, QStringLiteral("ma"));  // Manaus has no altitude
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0], QStringLiteral("'' is not a valid floating point value."));
-    EXPECT_EQ(form.Grid2->currentRow(), 2);
-    EXPECT_EQ(form.Label4->text(), QStringLiteral("Belém"));
-    EXPECT_EQ(form.PBNumEdit1->text(), QStringLiteral("-1,4558"));
+    EXPECT_EQ(ui.citySheet->currentRow(), 2);
+    EXPECT_EQ(ui.cityLabel->text(), QStringLiteral("Belém"));
+    EXPECT_EQ(ui.latitudeEdit->text(), QStringLiteral("-1,4558"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/ProgramFolder.h"
 #include "app/TableView.h"
 #include "app/MainWindow.h"
+#include "tests/app/WindowControls.h"
 #include "app/UpDown.h"
 
 #include "tests/support/CaseName.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -31,7 +33,8 @@ protected:
     void SetUp() override
     {
         SetCurrentNumberLocale(QString::fromLatin1(GetParam()));
-        form = std::make_unique<TForm1>(folder.path());
+        form = std::make_unique<MainWindow>(folder.path());
+        ui.emplace(*form);
         form->setSunTimeFunction(FixedDateSunTime(21, 6, 2025, 180));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -52,17 +55,18 @@ protected:
 
     FakeDialogs dialogs;
     ProgramFolder folder;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
+    std::optional<WindowControls> ui;
 };
 
 TEST_P(Window, CaptionPagesAndControlsWhereTheyBelong)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Parvolin v. 0.5 beta"));
-    EXPECT_EQ(form->PageControl1->size(), QSize(790, 504));
-    ASSERT_EQ(form->PageControl1->count(), 2);
-    EXPECT_EQ(form->PageControl1->tabText(0), QStringLiteral("Planilhas"));
-    EXPECT_EQ(form->PageControl1->tabText(1), QStringLiteral("Fita"));
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(ui->pages->size(), QSize(790, 504));
+    ASSERT_EQ(ui->pages->count(), 2);
+    EXPECT_EQ(ui->pages->tabText(0), QStringLiteral("Planilhas"));
+    EXPECT_EQ(ui->pages->tabText(1), QStringLiteral("Fita"));
+    EXPECT_EQ(ui->pages->currentWidget(), ui->sheetsPage);
 
     const struct {
         const char* name;
@@ -86,7 +90,7 @@ TEST_P(Window, CaptionPagesAndControlsWhereTheyBelong)
     for (const auto& c : controls) {
         auto* w = form->findChild<QWidget*>(QLatin1String(c.name));
         ASSERT_NE(w, nullptr) << c.name;
-        EXPECT_EQ(w->parentWidget(), form->TabSheet1) << c.name;
+        EXPECT_EQ(w->parentWidget(), ui->sheetsPage) << c.name;
         if (qobject_cast<QLabel*>(w)) {
             // a caption keeps its place; it may be wider where this font needs it
             EXPECT_EQ(w->pos(), c.geometry.topLeft()) << c.name;
@@ -107,95 +111,95 @@ TEST_P(Window, CaptionPagesAndControlsWhereTheyBelong)
             text = b->text();
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
     }
-    EXPECT_EQ(form->Label4->pos(), QPoint(608, 16));
-    EXPECT_EQ(form->Label21->pos(), QPoint(608, 32));
-    EXPECT_TRUE(form->Button1->font().bold());
+    EXPECT_EQ(ui->cityLabel->pos(), QPoint(608, 16));
+    EXPECT_EQ(ui->stateLabel->pos(), QPoint(608, 32));
+    EXPECT_TRUE(ui->calculateButton->font().bold());
     for (QPushButton* b : form->findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
     }
-    EXPECT_EQ(form->Label1->buddy(), form->PBNumEdit1);
-    EXPECT_EQ(form->Label2->buddy(), form->PBNumEdit2);
-    EXPECT_EQ(form->Label7->buddy(), form->PBNumEdit3);
-    EXPECT_EQ(form->Label5->buddy(), form->Edit1);
-    EXPECT_EQ(form->Label9->buddy(), form->Edit3);
+    EXPECT_EQ(ui->latitudeCaption->buddy(), ui->latitudeEdit);
+    EXPECT_EQ(ui->longitudeCaption->buddy(), ui->longitudeEdit);
+    EXPECT_EQ(ui->altitudeCaption->buddy(), ui->altitudeEdit);
+    EXPECT_EQ(ui->perimeterCaption->buddy(), ui->perimeterEdit);
+    EXPECT_EQ(ui->fontSizeCaption->buddy(), ui->fontSizeEdit);
 }
 
 TEST_P(Window, TheTapePage)
 {
-    form->PageControl1->setCurrentIndex(1);
+    ui->pages->setCurrentIndex(1);
     QApplication::processEvents();
-    EXPECT_EQ(form->ScrollBox1->parentWidget(), form->TabSheet2);
-    EXPECT_EQ(form->ScrollBox1->pos(), QPoint(0, 0));
-    EXPECT_EQ(form->ScrollBox1->height(), 385);
-    EXPECT_EQ(form->ScrollBox1->width(), form->TabSheet2->width());
-    EXPECT_EQ(form->ScrollBox1->widget(), form->Image1);
-    EXPECT_EQ(form->Image1->objectName(), QStringLiteral("Image1"));
+    EXPECT_EQ(ui->tapeScrollArea->parentWidget(), ui->tapePage);
+    EXPECT_EQ(ui->tapeScrollArea->pos(), QPoint(0, 0));
+    EXPECT_EQ(ui->tapeScrollArea->height(), 385);
+    EXPECT_EQ(ui->tapeScrollArea->width(), ui->tapePage->width());
+    EXPECT_EQ(ui->tapeScrollArea->widget(), ui->tapeView);
+    EXPECT_EQ(ui->tapeView->objectName(), QStringLiteral("Image1"));
 
-    EXPECT_EQ(form->Edit1->text(), n("239.389"));
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("Perimetro"));
-    EXPECT_EQ(form->Label10->text(), QStringLiteral("Milimetros"));
-    EXPECT_EQ(form->Label9->text(), QStringLiteral("Tamanho Fonte"));
-    EXPECT_EQ(form->CheckBox1->text(), QStringLiteral("Negrito"));
-    EXPECT_FALSE(form->CheckBox1->isChecked());
-    EXPECT_EQ(form->Button5->text(), QStringLiteral("Executar"));
-    EXPECT_EQ(form->Button6->text(), QStringLiteral("Gravar Imagem"));
-    for (QWidget* w : {static_cast<QWidget*>(form->Label6), static_cast<QWidget*>(form->Edit2),
-                       static_cast<QWidget*>(form->Label8)}) {
+    EXPECT_EQ(ui->perimeterEdit->text(), n("239.389"));
+    EXPECT_EQ(ui->perimeterCaption->text(), QStringLiteral("Perimetro"));
+    EXPECT_EQ(ui->perimeterUnit->text(), QStringLiteral("Milimetros"));
+    EXPECT_EQ(ui->fontSizeCaption->text(), QStringLiteral("Tamanho Fonte"));
+    EXPECT_EQ(ui->boldCheck->text(), QStringLiteral("Negrito"));
+    EXPECT_FALSE(ui->boldCheck->isChecked());
+    EXPECT_EQ(ui->drawButton->text(), QStringLiteral("Executar"));
+    EXPECT_EQ(ui->saveImageButton->text(), QStringLiteral("Gravar Imagem"));
+    for (QWidget* w : {static_cast<QWidget*>(ui->resolutionCaption), static_cast<QWidget*>(ui->resolutionEdit),
+                       static_cast<QWidget*>(ui->resolutionUnit)}) {
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     }
-    EXPECT_EQ(form->Label6->text(), QStringLiteral("Resolução :"));
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("300"));
-    EXPECT_EQ(form->Label8->text(), QStringLiteral("dpi"));
+    EXPECT_EQ(ui->resolutionCaption->text(), QStringLiteral("Resolução :"));
+    EXPECT_EQ(ui->resolutionEdit->text(), QStringLiteral("300"));
+    EXPECT_EQ(ui->resolutionUnit->text(), QStringLiteral("dpi"));
     // Every visible control lies on the page below the scroll box.
-    for (QWidget* w : {static_cast<QWidget*>(form->Label5), static_cast<QWidget*>(form->Edit1),
-                       static_cast<QWidget*>(form->Label10), static_cast<QWidget*>(form->Label9),
-                       static_cast<QWidget*>(form->Edit3), static_cast<QWidget*>(form->UpDown1),
-                       static_cast<QWidget*>(form->CheckBox1), static_cast<QWidget*>(form->Button5),
-                       static_cast<QWidget*>(form->Button6)}) {
+    for (QWidget* w : {static_cast<QWidget*>(ui->perimeterCaption), static_cast<QWidget*>(ui->perimeterEdit),
+                       static_cast<QWidget*>(ui->perimeterUnit), static_cast<QWidget*>(ui->fontSizeCaption),
+                       static_cast<QWidget*>(ui->fontSizeEdit), static_cast<QWidget*>(ui->fontSizeSpinner),
+                       static_cast<QWidget*>(ui->boldCheck), static_cast<QWidget*>(ui->drawButton),
+                       static_cast<QWidget*>(ui->saveImageButton)}) {
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_GE(w->y(), 385) << w->objectName().toStdString();
-        EXPECT_TRUE(form->TabSheet2->rect().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_TRUE(ui->tapePage->rect().contains(w->geometry())) << w->objectName().toStdString();
     }
 
     // The scroll box follows the window's width.
     form->resize(1000, 600);
     QApplication::processEvents();
-    EXPECT_EQ(form->ScrollBox1->width(), form->TabSheet2->width());
-    EXPECT_EQ(form->ScrollBox1->height(), 385);
-    EXPECT_EQ(form->Button5->pos(), QPoint(296, 394));
+    EXPECT_EQ(ui->tapeScrollArea->width(), ui->tapePage->width());
+    EXPECT_EQ(ui->tapeScrollArea->height(), 385);
+    EXPECT_EQ(ui->drawButton->pos(), QPoint(296, 394));
 }
 
 TEST_P(Window, TheSpinnerRewritesTheFontSize)
 {
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("25"));
-    EXPECT_EQ(form->UpDown1->position(), 25);
-    auto* up = form->UpDown1->findChild<QToolButton*>(QStringLiteral("up"));
-    auto* down = form->UpDown1->findChild<QToolButton*>(QStringLiteral("down"));
+    EXPECT_EQ(ui->fontSizeEdit->text(), QStringLiteral("25"));
+    EXPECT_EQ(ui->fontSizeSpinner->position(), 25);
+    auto* up = ui->fontSizeSpinner->findChild<QToolButton*>(QStringLiteral("up"));
+    auto* down = ui->fontSizeSpinner->findChild<QToolButton*>(QStringLiteral("down"));
     ASSERT_TRUE(up && down);
     up->click();
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("26"));
-    form->Edit3->setText(QStringLiteral("99"));  // typed text is not limited
+    EXPECT_EQ(ui->fontSizeEdit->text(), QStringLiteral("26"));
+    ui->fontSizeEdit->setText(QStringLiteral("99"));  // typed text is not limited
     up->click();
     up->click();
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("100"));
-    form->Edit3->setText(QStringLiteral("3"));
+    EXPECT_EQ(ui->fontSizeEdit->text(), QStringLiteral("100"));
+    ui->fontSizeEdit->setText(QStringLiteral("3"));
     down->click();
     down->click();
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("2"));
-    form->Edit3->setText(QStringLiteral("500"));
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("500"));
+    EXPECT_EQ(ui->fontSizeEdit->text(), QStringLiteral("2"));
+    ui->fontSizeEdit->setText(QStringLiteral("500"));
+    EXPECT_EQ(ui->fontSizeEdit->text(), QStringLiteral("500"));
 }
 
 TEST_P(Window, TabOrder)
 {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    const QWidget* order[] = {form->PBNumEdit1, form->PBNumEdit2, form->Button1, form->Grid1,
-                              form->Grid2,      form->PBNumEdit3, form->Button2, form->Button3};
-    form->PBNumEdit1->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), form->PBNumEdit1);
+    const QWidget* order[] = {ui->latitudeEdit, ui->longitudeEdit, ui->calculateButton, ui->satelliteSheet,
+                              ui->citySheet,      ui->altitudeEdit, ui->printButton, ui->saveButton};
+    ui->latitudeEdit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ui->latitudeEdit);
     for (size_t i = 1; i < std::size(order); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
@@ -204,69 +208,69 @@ TEST_P(Window, TabOrder)
 
 TEST_P(Window, EnterInASiteEditStartsNothing)
 {
-    const Sheet before = form->Grid1->sheet();
-    QSignalSpy calcular(form->Button1, &QPushButton::clicked);
-    QSignalSpy beeped(form->PBNumEdit1, &NumEdit::keyRefused);
+    const Sheet before = ui->satelliteSheet->sheet();
+    QSignalSpy calcular(ui->calculateButton, &QPushButton::clicked);
+    QSignalSpy beeped(ui->latitudeEdit, &NumEdit::keyRefused);
     form->activateWindow();
-    form->PBNumEdit1->setFocus();
-    QTest::keyClick(form->PBNumEdit1, Qt::Key_Return);
-    QTest::keyClick(form->PBNumEdit1, Qt::Key_Enter);
+    ui->latitudeEdit->setFocus();
+    QTest::keyClick(ui->latitudeEdit, Qt::Key_Return);
+    QTest::keyClick(ui->latitudeEdit, Qt::Key_Enter);
     EXPECT_EQ(beeped.count(), 2);
     EXPECT_EQ(calcular.count(), 0);
-    EXPECT_EQ(form->Grid1->sheet(), before);
+    EXPECT_EQ(ui->satelliteSheet->sheet(), before);
 }
 
 TEST_P(Window, ChoosingACityRowSetsTheSite)
 {
-    clickCell(form->Grid2, 3, 1);
+    clickCell(ui->citySheet, 3, 1);
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("São Paulo"));
-    EXPECT_EQ(form->Label21->text(), QStringLiteral("SP"));
-    EXPECT_GE(form->Label4->width(), form->Label4->sizeHint().width());
-    EXPECT_EQ(form->PBNumEdit1->text(), n("-23.5505"));
-    EXPECT_EQ(form->PBNumEdit2->text(), n("-46.6333"));
-    EXPECT_EQ(form->PBNumEdit3->text(), QStringLiteral("760"));
+    EXPECT_EQ(ui->cityLabel->text(), QStringLiteral("São Paulo"));
+    EXPECT_EQ(ui->stateLabel->text(), QStringLiteral("SP"));
+    EXPECT_GE(ui->cityLabel->width(), ui->cityLabel->sizeHint().width());
+    EXPECT_EQ(ui->latitudeEdit->text(), n("-23.5505"));
+    EXPECT_EQ(ui->longitudeEdit->text(), n("-46.6333"));
+    EXPECT_EQ(ui->altitudeEdit->text(), QStringLiteral("760"));
 
     // The keyboard moves to the next city and chooses it.
-    form->Grid2->setFocus();
-    QTest::keyClick(form->Grid2, Qt::Key_Down);
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("Belém"));
-    EXPECT_EQ(form->PBNumEdit1->text(), n("-1.4558"));
-    EXPECT_EQ(form->Grid2->currentRow(), 2);
+    ui->citySheet->setFocus();
+    QTest::keyClick(ui->citySheet, Qt::Key_Down);
+    EXPECT_EQ(ui->cityLabel->text(), QStringLiteral("Belém"));
+    EXPECT_EQ(ui->latitudeEdit->text(), n("-1.4558"));
+    EXPECT_EQ(ui->citySheet->currentRow(), 2);
 
     // Typing, then a click on the current row again puts its city back.
-    form->PBNumEdit1->setText(QStringLiteral("5"));
-    clickCell(form->Grid2, 0, 2);
-    EXPECT_EQ(form->PBNumEdit1->text(), n("-1.4558"));
+    ui->latitudeEdit->setText(QStringLiteral("5"));
+    clickCell(ui->citySheet, 0, 2);
+    EXPECT_EQ(ui->latitudeEdit->text(), n("-1.4558"));
 }
 
 TEST_P(Window, ACityWithoutAltitudeChangesNothing)
 {
-    clickCell(form->Grid2, 0, 1);
-    clickCell(form->Grid2, 0, 3);  // Manaus: empty altitude cell
+    clickCell(ui->citySheet, 0, 1);
+    clickCell(ui->citySheet, 0, 3);  // Manaus: empty altitude cell
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0], QStringLiteral("'' is not a valid floating point value."));
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("São Paulo"));
-    EXPECT_EQ(form->PBNumEdit1->text(), n("-23.5505"));
-    EXPECT_EQ(form->PBNumEdit3->text(), QStringLiteral("760"));
-    EXPECT_EQ(form->Grid2->currentRow(), 1);
+    EXPECT_EQ(ui->cityLabel->text(), QStringLiteral("São Paulo"));
+    EXPECT_EQ(ui->latitudeEdit->text(), n("-23.5505"));
+    EXPECT_EQ(ui->altitudeEdit->text(), QStringLiteral("760"));
+    EXPECT_EQ(ui->citySheet->currentRow(), 1);
 }
 
 TEST_P(Window, ASatelliteRowOnlyMovesTheHighlight)
 {
-    const Sheet before = form->Grid1->sheet();
-    clickCell(form->Grid1, 0, 2);
-    EXPECT_EQ(form->Grid1->currentRow(), 2);
-    EXPECT_EQ(form->Grid1->sheet(), before);
-    EXPECT_EQ(form->PBNumEdit1->text(), QStringLiteral("-21"));
+    const Sheet before = ui->satelliteSheet->sheet();
+    clickCell(ui->satelliteSheet, 0, 2);
+    EXPECT_EQ(ui->satelliteSheet->currentRow(), 2);
+    EXPECT_EQ(ui->satelliteSheet->sheet(), before);
+    EXPECT_EQ(ui->latitudeEdit->text(), QStringLiteral("-21"));
 }
 
 TEST_P(Window, ACityClickThenCalcularFillsTheSheet)
 {
-    clickCell(form->Grid2, 0, 1);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    clickCell(ui->citySheet, 0, 1);
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    const TableView* g = form->Grid1;
+    const TableView* g = ui->satelliteSheet;
     const QRegularExpression clock(QStringLiteral("^(\\d\\d:\\d\\d:\\d\\d)?$"));
     int filled = 0;
     int times = 0;
@@ -305,22 +309,22 @@ TEST_P(Window, ACityClickThenCalcularFillsTheSheet)
 
 TEST_P(Window, ABadSiteEditStopsTheCommandBeforeAnyRow)
 {
-    const Sheet before = form->Grid1->sheet();
-    form->PBNumEdit2->setText(QStringLiteral("4x"));
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    const Sheet before = ui->satelliteSheet->sheet();
+    ui->longitudeEdit->setText(QStringLiteral("4x"));
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0], QStringLiteral("'4x' is not a valid floating point value."));
-    EXPECT_EQ(form->Grid1->sheet(), before);
+    EXPECT_EQ(ui->satelliteSheet->sheet(), before);
 }
 
 TEST_P(Window, Screenshot)
 {
-    clickCell(form->Grid2, 0, 1);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    clickCell(ui->citySheet, 0, 1);
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
     QApplication::processEvents();
     const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_planilhas.png")));
-    form->PageControl1->setCurrentIndex(1);
+    ui->pages->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_fita.png")));
 }

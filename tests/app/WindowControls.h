@@ -1,0 +1,83 @@
+// The window's controls for a test, found by their object names as a user's
+// script would find them: WindowControls ui(form); ui.satelliteSheet->...
+#ifndef PARVOLIN_TESTS_WINDOWCONTROLS_H
+#define PARVOLIN_TESTS_WINDOWCONTROLS_H
+
+#include "app/ImageView.h"
+#include "app/MainWindow.h"
+#include "app/NumEdit.h"
+#include "app/TableView.h"
+#include "app/UpDown.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+struct WindowControls {
+    explicit WindowControls(const MainWindow& window) : window(window) {}
+
+    // The control of that type and object name; a missing one fails the
+    // test and stops it, before anything is done to a null control.
+    template <class T>
+    T* find(const char* name) const
+    {
+        T* control = window.findChild<T*>(QLatin1String(name));
+        if (!control) {
+            ADD_FAILURE() << "the window has no " << T::staticMetaObject.className() << " named " << name;
+            throw std::runtime_error(std::string("missing control ") + name);
+        }
+        return control;
+    }
+
+    const MainWindow& window;
+    QTabWidget* pages = find<QTabWidget>("PageControl1");
+    SheetsPage* sheetsPage = find<SheetsPage>("TabSheet1");  // "Planilhas"
+    TapePage* tapePage = find<TapePage>("TabSheet2");        // "Fita"
+
+    // "Planilhas"
+    TableView* citySheet = find<TableView>("Grid2");
+    TableView* satelliteSheet = find<TableView>("Grid1");
+    QFrame* siteFrame = find<QFrame>("Bevel1");
+    QLabel* placeCaption = find<QLabel>("Label3");
+    QLabel* cityLabel = find<QLabel>("Label4");
+    QLabel* stateLabel = find<QLabel>("Label21");
+    QLabel* latitudeCaption = find<QLabel>("Label1");
+    NumEdit* latitudeEdit = find<NumEdit>("PBNumEdit1");
+    QLabel* longitudeCaption = find<QLabel>("Label2");
+    NumEdit* longitudeEdit = find<NumEdit>("PBNumEdit2");
+    QLabel* altitudeCaption = find<QLabel>("Label7");
+    NumEdit* altitudeEdit = find<NumEdit>("PBNumEdit3");
+    QPushButton* calculateButton = find<QPushButton>("Button1");     // "Calcular"
+    QPushButton* printButton = find<QPushButton>("Button2");         // "Imprimir"
+    QPushButton* saveButton = find<QPushButton>("Button3");          // "Gravar"
+    QPushButton* perCityButton = find<QPushButton>("Button4");       // "Por cidade"
+    QPushButton* perSatelliteButton = find<QPushButton>("Button7");  // "Por satélite"
+    QPushButton* gridButton = find<QPushButton>("Button8");          // "Grade"
+
+    // "Fita"
+    QScrollArea* tapeScrollArea = find<QScrollArea>("ScrollBox1");
+    ImageView* tapeView = find<ImageView>("Image1");
+    QLabel* perimeterCaption = find<QLabel>("Label5");
+    QLineEdit* perimeterEdit = find<QLineEdit>("Edit1");  // mm
+    QLabel* perimeterUnit = find<QLabel>("Label10");
+    QLabel* fontSizeCaption = find<QLabel>("Label9");
+    QLineEdit* fontSizeEdit = find<QLineEdit>("Edit3");
+    UpDown* fontSizeSpinner = find<UpDown>("UpDown1");
+    QCheckBox* boldCheck = find<QCheckBox>("CheckBox1");
+    QPushButton* drawButton = find<QPushButton>("Button5");       // "Executar"
+    QPushButton* saveImageButton = find<QPushButton>("Button6");  // "Gravar Imagem"
+    QLabel* resolutionCaption = find<QLabel>("Label6");
+    QLineEdit* resolutionEdit = find<QLineEdit>("Edit2");  // dpi, hidden
+    QLabel* resolutionUnit = find<QLabel>("Label8");
+};
+
+#endif
