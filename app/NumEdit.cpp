@@ -1,6 +1,7 @@
 #include "app/NumEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 
 #include <cmath>
@@ -29,6 +30,14 @@ void NumEdit::refuse()
 
 void NumEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (m_takesPairs && event->matches(QKeySequence::Paste)) {
+        long double lat = 0, lon = 0;
+        if (ParseCoordinatePair(QApplication::clipboard()->text(), lat, lon)) {
+            event->accept();
+            emit coordinatePairPasted(lat, lon);
+            return;
+        }
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // No default button: Enter starts nothing.
         event->accept();
@@ -51,9 +60,16 @@ void NumEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QChar decimal = CurrentNumberLocale().decimal;
+    if (typed.size() == 1 && (c == QLatin1Char('.') || c == QLatin1Char(','))) {
+        // Either key is the decimal separator: maps and GPS apps write a
+        // point, a Brazilian keyboard's keypad a comma, and these edits never
+        // show a thousands separator that the other could stand for.
+        insert(QString(decimal));
+        event->accept();
+        return;
+    }
     if (typed.size() == 1
-        && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == decimal
-            || c == QLatin1Char('E'))) {
+        && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('E'))) {
         QLineEdit::keyPressEvent(event);
         return;
     }

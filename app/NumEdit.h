@@ -16,16 +16,24 @@ public:
     long double value() const;
     void setValue(long double value);
 
+    // When on, pasting a coordinate pair as map apps copy it ("-23.5505,
+    // -46.6333", see ParseCoordinatePair) inserts nothing and tells
+    // coordinatePairPasted instead; any other text is pasted as it is.
+    void setTakesCoordinatePairs(bool on) { m_takesPairs = on; }
+
 signals:
     // A key was refused with a beep (a character that is no part of a
     // number, or Enter).
     void keyRefused();
+    // A coordinate pair was pasted (see setTakesCoordinatePairs).
+    void coordinatePairPasted(long double lat, long double lon);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refuse();
+    bool m_takesPairs = false;
 };
 
 #endif

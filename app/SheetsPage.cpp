@@ -10,12 +10,15 @@
 #include "sheet/CitySite.h"
 #include "sheet/SheetAlignment.h"
 #include "sheet/SheetColumns.h"
+#include "sheet/SiteLimits.h"
 
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <stdexcept>
 
 namespace {
 
@@ -73,6 +76,12 @@ SheetsPage::SheetsPage(const Sheet& satellites, const Sheet& cities, QWidget* pa
     latitudeCaption->setBuddy(m_latitudeEdit);
     longitudeCaption->setBuddy(m_longitudeEdit);
     altitudeCaption->setBuddy(m_altitudeEdit);
+    // A pair pasted into "Latitude", as map apps copy it, fills both.
+    m_latitudeEdit->setTakesCoordinatePairs(true);
+    connect(m_latitudeEdit, &NumEdit::coordinatePairPasted, this, [this](long double lat, long double lon) {
+        m_latitudeEdit->setValue(lat);
+        m_longitudeEdit->setValue(lon);
+    });
 
     m_calculateButton = MakeButton(this, "Button1", QStringLiteral("Calcular"), 592, 127, 121, 30);
     QFont bold = m_calculateButton->font();
@@ -151,6 +160,11 @@ void SheetsPage::chooseCity(int row)
 void SheetsPage::calculate()
 {
     const Site s = site();
+    // A point off the Earth still gives believable angles: refused before
+    // any row is touched.
+    const QString problem = SiteProblem(s);
+    if (!problem.isEmpty())
+        throw std::runtime_error(problem.toStdString());
     m_satelliteSheet->modifySheet([&](Sheet& sheet) { CalculateSheet(sheet, s, m_sunTime); });
 }
 

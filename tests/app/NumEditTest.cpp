@@ -22,16 +22,30 @@ TEST_P(NumEditTyping, KeepsOnlyTheCharactersOfANumber)
     edit.setText(QString());
     QSignalSpy refused(&edit, &NumEdit::keyRefused);
     const QChar decimal = CurrentNumberLocale().decimal;
-    const QChar other = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    QTest::keyClicks(&edit, QStringLiteral("-1") + decimal + QStringLiteral("5e3x ") + other + QStringLiteral("+7"));
+    QTest::keyClicks(&edit, QStringLiteral("-1") + decimal + QStringLiteral("5e3x +7"));
     EXPECT_EQ(edit.text(), QStringLiteral("-1") + decimal + QStringLiteral("5E37"));
-    EXPECT_EQ(refused.count(), 4);  // x, blank, the other separator, +
+    EXPECT_EQ(refused.count(), 3);  // x, blank, +
     EXPECT_EQ(edit.value(), -1.5e37L);
 
     QTest::keyClick(&edit, Qt::Key_Return);
-    EXPECT_EQ(refused.count(), 5);
+    EXPECT_EQ(refused.count(), 4);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), QStringLiteral("-1") + decimal + QStringLiteral("5E3"));
+}
+
+TEST_P(NumEditTyping, APointOrACommaTypedIsTheLocalesDecimalSeparator)
+{
+    // "-23.5505" as a map app writes it, typed under either locale.
+    for (const char* typed : {"-23.5505", "-23,5505"}) {
+        NumEdit edit;
+        edit.setText(QString());
+        QSignalSpy refused(&edit, &NumEdit::keyRefused);
+        QTest::keyClicks(&edit, QString::fromLatin1(typed));
+        EXPECT_EQ(edit.text(), QStringLiteral("-23") + CurrentNumberLocale().decimal + QStringLiteral("5505"))
+            << typed;
+        EXPECT_EQ(refused.count(), 0) << typed;
+        EXPECT_EQ(edit.value(), -23.5505L) << typed;
+    }
 }
 
 TEST_P(NumEditTyping, AltAndMetaChordsAreFilteredLikePlainKeys)
@@ -64,6 +78,32 @@ TEST_P(NumEditTyping, PasteTakesAnyText)
         GTEST_SKIP() << "no clipboard on this platform";
     EXPECT_EQ(edit.text(), QStringLiteral("-23.5505x"));
     EXPECT_THROW(edit.value(), ConversionError);
+}
+
+TEST_P(NumEditTyping, APastedCoordinatePairIsToldWhereTheEditTakesPairs)
+{
+    NumEdit edit;
+    edit.setText(QStringLiteral("1"));
+    QSignalSpy pairs(&edit, &NumEdit::coordinatePairPasted);
+    QApplication::clipboard()->setText(QStringLiteral("-23.5505, -46.6333"));
+    if (QApplication::clipboard()->text() != QStringLiteral("-23.5505, -46.6333"))
+        GTEST_SKIP() << "no clipboard on this platform";
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pairs.count(), 0) << "an edit that takes no pairs pastes the text";
+    EXPECT_EQ(edit.text(), QStringLiteral("1-23.5505, -46.6333"));
+
+    edit.setText(QStringLiteral("1"));
+    edit.setTakesCoordinatePairs(true);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(pairs.count(), 1);
+    EXPECT_EQ(pairs[0][0].value<long double>(), -23.5505L);
+    EXPECT_EQ(pairs[0][1].value<long double>(), -46.6333L);
+    EXPECT_EQ(edit.text(), QStringLiteral("1")) << "the pair is not pasted as text";
+
+    QApplication::clipboard()->setText(QStringLiteral("-23.5505"));  // one number: pasted as it is
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pairs.count(), 1);
+    EXPECT_EQ(edit.text(), QStringLiteral("1-23.5505"));
 }
 
 TEST_P(NumEditTyping, SetValueShowsRightAligned)

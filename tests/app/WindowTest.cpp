@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -315,6 +316,58 @@ TEST_P(Window, ABadSiteEditStopsTheCommandBeforeAnyRow)
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0], QStringLiteral("'4x' is not a valid floating point value."));
     EXPECT_EQ(ui->satelliteSheet->sheet(), before);
+}
+
+TEST_P(Window, ACoordinatePairPastedIntoLatitudeFillsLatitudeAndLongitude)
+{
+    QApplication::clipboard()->setText(QStringLiteral("-3.1190, -60.0217"));
+    if (QApplication::clipboard()->text() != QStringLiteral("-3.1190, -60.0217"))
+        GTEST_SKIP() << "no clipboard on this platform";
+    ui->latitudeEdit->setFocus();
+    QTest::keyClick(ui->latitudeEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ui->latitudeEdit->text(), n("-3.119"));
+    EXPECT_EQ(ui->longitudeEdit->text(), n("-60.0217"));
+    // Into "Longitude" the same text is pasted as it is, and then refused
+    // by "Calcular" as no number.
+    ui->longitudeEdit->setText(QString());
+    ui->longitudeEdit->setFocus();
+    QTest::keyClick(ui->longitudeEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ui->longitudeEdit->text(), QStringLiteral("-3.1190, -60.0217"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_P(Window, ASiteOffTheEarthIsRefusedWithTheFieldAndItsRangeBeforeAnyRow)
+{
+    clickCell(ui->citySheet, 0, 1);
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    const Sheet before = ui->satelliteSheet->sheet();
+    const QString d(CurrentNumberLocale().decimal);
+    const struct {
+        NumEdit* edit;
+        QString text, message;
+    } cases[] = {
+        {ui->latitudeEdit, QStringLiteral("91"), QStringLiteral("A latitude deve estar entre -90 e 90 graus (valor: 91).")},
+        {ui->latitudeEdit, QStringLiteral("1E308"),
+         QStringLiteral("A latitude deve estar entre -90 e 90 graus (valor: fora de qualquer medida).")},
+        {ui->longitudeEdit, QStringLiteral("1000"),
+         QStringLiteral("A longitude deve estar entre -360 e 360 graus (valor: 1000).")},
+        {ui->altitudeEdit, QStringLiteral("-1E308"),
+         QStringLiteral("A altitude deve estar entre -500 e 9000 metros (valor: fora de qualquer medida).")},
+        {ui->altitudeEdit, QStringLiteral("9000") + d + QStringLiteral("5"),
+         QStringLiteral("A altitude deve estar entre -500 e 9000 metros (valor: 9000") + d
+             + QStringLiteral("5).")},
+    };
+    for (const auto& c : cases) {
+        const QString kept = c.edit->text();
+        c.edit->setText(c.text);
+        dialogs.errors.clear();
+        QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
+        ASSERT_EQ(dialogs.errors.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(dialogs.errors[0], c.message);
+        EXPECT_EQ(ui->satelliteSheet->sheet(), before) << c.text.toStdString() << ": no row touched";
+        c.edit->setText(kept);
+    }
 }
 
 TEST_P(Window, Screenshot)
