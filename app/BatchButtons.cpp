@@ -12,7 +12,6 @@
 #include "sheet/SheetColumns.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -78,18 +77,6 @@ private:
     qint64 m_startMs = 0;
     std::atomic<bool> m_cancel{false};
 };
-
-// The clock of the pages: the window's. Today's, which reads the date and
-// the time zone afresh for every cell, is read once when the batch starts
-// instead, so that every page is of the same day and the page threads do
-// not queue for the time-zone lock.
-SunTimeFunction batchSunTime(const SunTimeFunction& windowClock)
-{
-    if (windowClock.target_type() != TodaySunTime().target_type())
-        return windowClock;
-    const QDate today = QDate::currentDate();
-    return FixedDateSunTime(today.day(), today.month(), today.year(), calc::TimeZoneBiasMinutes());
-}
 
 } // namespace
 
@@ -157,8 +144,8 @@ void SheetsPage::exportCityPages()
     // plain function, safe on the page threads.
     const HtmlColours colours = HtmlColours::fromPalette(m_satelliteSheet->palette());
     const CityPage page =
-        CalculatedCityPage(satellites, batchSunTime(m_sunTime),
-                           [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); });
+        CityPagesForClock(satellites, m_sunTime,
+                          [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); });
     runBatch(QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
              [&](const BatchProgress& progress, const BatchRun& how) {
                  return ExportCityPages(cities, folder, page, progress, CurrentNumberLocale(), how);

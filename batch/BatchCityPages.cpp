@@ -5,9 +5,15 @@
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
 #include "formats/CityIndexHtml.h"
+#include "sheet/SiteTimeZone.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <algorithm>
-
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -23,6 +29,52 @@ CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunT
         CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres}, sunTime, locale);
         return html(sheet);
     };
+}
+
+int CityBiasMinutes(const CitySite& city, const QDate& date)
+{
+    const QByteArray id = CityTimeZoneId(city.city, city.state);
+    const QTimeZone zone = id.isEmpty() ? QTimeZone::systemTimeZone() : QTimeZone(id);
+    const QTimeZone used = zone.isValid() ? zone : QTimeZone::systemTimeZone();
+    return -used.offsetFromUtc(QDateTime(date, QTime(12, 0), used)) / 60;
+}
+
+CityPage CalculatedCityPageInCityTime(const Sheet& satellites, const QDate& date, const SheetHtmlWriter& html,
+                                      const NumberLocale& locale)
+{
+    // A few zones serve thousands of cities: each zone's offset is looked up
+    // once, under a lock, since the pages are made on several threads.
+    struct Offsets {
+        std::mutex mutex;
+        std::map<QByteArray, int> byZone;
+    };
+    auto offsets = std::make_shared<Offsets>();
+    return [satellites, date, html, locale, offsets](const CitySite& city) {
+        const QByteArray id = CityTimeZoneId(city.city, city.state);
+        int bias = 0;
+        {
+            std::lock_guard<std::mutex> lock(offsets->mutex);
+            const auto found = offsets->byZone.find(id);
+            if (found != offsets->byZone.end()) {
+                bias = found->second;
+            } else {
+                bias = CityBiasMinutes(city, date);
+                offsets->byZone.emplace(id, bias);
+            }
+        }
+        Sheet sheet = satellites;
+        CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres},
+                       FixedDateSunTime(date.day(), date.month(), date.year(), bias), locale);
+        return html(sheet);
+    };
+}
+
+CityPage CityPagesForClock(const Sheet& satellites, const SunTimeFunction& windowClock, const SheetHtmlWriter& html,
+                           const NumberLocale& locale)
+{
+    if (windowClock.target_type() == TodaySunTime().target_type())
+        return CalculatedCityPageInCityTime(satellites, QDate::currentDate(), html, locale);
+    return CalculatedCityPage(satellites, windowClock, html, locale);
 }
 
 BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,

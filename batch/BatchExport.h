@@ -12,6 +12,7 @@
 #include "batch/GridBounds.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -103,6 +104,23 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
 using SheetHtmlWriter = std::function<QByteArray(const Sheet&)>;
 CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
                             const NumberLocale& locale = CurrentNumberLocale());
+
+// The same, with each city's sun times on the given date in the city's own
+// clock (CityTimeZone, its offset at noon of that date), and in the
+// computer's for a city whose state has no zone: what "Por cidade" writes.
+CityPage CalculatedCityPageInCityTime(const Sheet& satellites, const QDate& date, const SheetHtmlWriter& html,
+                                      const NumberLocale& locale = CurrentNumberLocale());
+
+// The pages of "Por cidade" for the window's clock: with today's, each
+// city's page in the city's own hours on today's date (read once, so that
+// every page is of the same day); with any other clock (a test's fixed
+// one), that clock for every page.
+CityPage CityPagesForClock(const Sheet& satellites, const SunTimeFunction& windowClock, const SheetHtmlWriter& html,
+                           const NumberLocale& locale = CurrentNumberLocale());
+
+// The offset of a city's clock on a date, as a sun-time bias in minutes
+// (UTC = local time + bias): 240 for Manaus.
+int CityBiasMinutes(const CitySite& city, const QDate& date);
 
 // "Por satélite": for every satellite row with a position, one table file
 // "<Satélite>.csv" with a line per readable city: Cidade, Estado, Azimute,

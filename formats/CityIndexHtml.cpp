@@ -29,6 +29,8 @@ QByteArray CityIndexHtml(const std::vector<CityPageLink>& links)
     out += "<title>" + HtmlTextBytes(QStringLiteral("Ângulos de apontamento por cidade")) + "</title>\r\n";
     out += "</head>\r\n<body>\r\n";
     out += "<h1>" + HtmlTextBytes(QStringLiteral("Ângulos de apontamento por cidade")) + "</h1>\r\n";
+    out += "<p>" + HtmlTextBytes(QStringLiteral("A coluna Hora Az. de cada página está no horário da própria cidade."))
+           + "</p>\r\n";
     for (auto& [state, cities] : byState) {
         std::stable_sort(cities.begin(), cities.end(), [&](const CityPageLink* a, const CityPageLink* b) {
             return collator.compare(a->city, b->city) < 0;

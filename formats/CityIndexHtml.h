@@ -8,7 +8,8 @@
 #include <vector>
 
 // The index page: one heading per state (in alphabetical order), under it
-// a link per city.
+// a link per city, and a line saying that each page's sun times are in the
+// city's own clock.
 struct CityPageLink {
     QString city, state, fileName;
 };

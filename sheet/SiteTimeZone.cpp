@@ -68,18 +68,24 @@ QString OffsetText(int offsetSeconds)
 
 } // namespace
 
-QTimeZone CityTimeZone(const QString& city, const QString& state)
+QByteArray CityTimeZoneId(const QString& city, const QString& state)
 {
     const QString uf = state.trimmed().toUpper();
     const QString name = Folded(city);
     if (uf == QLatin1String("AM") && IsWesternAmazonas(name))
-        return QTimeZone("America/Eirunepe");
+        return QByteArrayLiteral("America/Eirunepe");
     if (uf == QLatin1String("PE") && name == Folded(QString::fromUtf8(kNoronha)))
-        return QTimeZone("America/Noronha");
+        return QByteArrayLiteral("America/Noronha");
     for (const StateZone& s : kStateZones)
         if (uf == QLatin1String(s.state))
-            return QTimeZone(s.zone);
-    return QTimeZone();
+            return QByteArray(s.zone);
+    return QByteArray();
+}
+
+QTimeZone CityTimeZone(const QString& city, const QString& state)
+{
+    const QByteArray id = CityTimeZoneId(city, state);
+    return id.isEmpty() ? QTimeZone() : QTimeZone(id);
 }
 
 QTimeZone SiteTimeZone(const std::optional<CitySite>& city)

@@ -19,6 +19,9 @@
 // state its two-letter abbreviation (UF). Invalid for an unknown state, and
 // when the system's database lacks the zone.
 QTimeZone CityTimeZone(const QString& city, const QString& state);
+// Its IANA name ("America/Manaus"), the empty text for an unknown state: a
+// plain lookup, without the system's database.
+QByteArray CityTimeZoneId(const QString& city, const QString& state);
 
 // The zone of the site: the chosen city's (as CityTimeZone), or the
 // computer's own when the site was typed in (no city).

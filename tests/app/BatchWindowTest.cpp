@@ -143,11 +143,16 @@ TEST_F(BatchWindow, APorCidadePageIsByteForByteWhatGravarWritesForThatCity)
     EXPECT_GT(times, 0) << "no sun time on any page: the clock was not put to the test";
 }
 
-TEST_F(BatchWindow, WithTodaysClockThePagesShowTodaysSunTimes)
+TEST_F(BatchWindow, WithTodaysClockEachPageShowsTodaysSunTimesInTheCitysOwnClock)
 {
+    const QDate today = QDate::currentDate();
     dialogs.directoryAnswers.push_back(out.path());
     ui->perCityButton->click();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    if (QDate::currentDate() != today)
+        GTEST_SKIP() << "midnight passed during the batch";
+    // São Paulo's clock is UTC-3 whatever the computer's zone.
+    form->setSunTimeFunction(FixedDateSunTime(today.day(), today.month(), today.year(), 180));
     EXPECT_EQ(batchtest::readAll(out.filePath(QStringLiteral("São Paulo - SP.htm"))),
               gravarAfterCalcular(*form, dialogs, 4));
 }

@@ -2,6 +2,7 @@
 // pages' content is checked against "Gravar" in BatchCityPageContentTest.
 #include "batch/BatchExport.h"
 #include "batch/BatchFolder.h"
+#include "sheet/SheetColumns.h"
 
 #include "tests/support/BatchTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
@@ -261,6 +262,62 @@ TEST(BatchCityRows, ASiteOffTheEarthIsSkippedWithTheFieldAndItsRange)
               QStringLiteral("a longitude deve estar entre -360 e 360 graus (valor: 1000)"));
     EXPECT_TRUE(read.skipped[2].reason.startsWith(QStringLiteral("a altitude deve estar entre -500 e 9000 metros")))
         << read.skipped[2].reason.toStdString();
+}
+
+TEST(BatchCityClock, EachCityIsInItsOwnZone)
+{
+    const QDate june(2026, 6, 15);
+    const struct {
+        const char* city;  // UTF-8, as the city table writes it
+        const char* state;
+        int bias;
+    } cases[] = {
+        {"Manaus", "AM", 240},           {"São Paulo", "SP", 180},  {"Rio Branco", "AC", 300},
+        {"Eirunepé", "AM", 300},         {"Cuiabá", "MT", 240},     {"Fernando de Noronha", "PE", 120},
+        {"Recife", "PE", 180},
+    };
+    for (const auto& c : cases) {
+        CitySite site;
+        site.city = QString::fromUtf8(c.city);
+        site.state = QString::fromUtf8(c.state);
+        EXPECT_EQ(CityBiasMinutes(site, june), c.bias) << c.city;
+    }
+}
+
+TEST(BatchCityClock, TheManausPageHasItsSunTimesInManausTime)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    Sheet satellites = Sheet::withTitles({QStringLiteral("Satelite"), QStringLiteral("Posição"),
+                                          QStringLiteral("Azimute"), QStringLiteral("Elevação"),
+                                          QStringLiteral("Hora Az."), QStringLiteral("Polarização"),
+                                          QString()},
+                                         3);
+    satellites.setCell(0, 1, QStringLiteral("Star One C2"));
+    satellites.setCell(1, 1, QStringLiteral("-70,0"));
+    satellites.setCell(0, 2, QStringLiteral("SES-6"));
+    satellites.setCell(1, 2, QStringLiteral("-40,5"));
+    const SheetHtmlWriter cells = [](const Sheet& s) {
+        QByteArray out;
+        for (int r = 1; r < s.rowCount(); ++r)
+            out += s.cell(SatelliteColumn::SunTime, r).toLatin1() + '|';
+        return out;
+    };
+    CitySite manaus;
+    manaus.city = QStringLiteral("Manaus");
+    manaus.state = QStringLiteral("AM");
+    manaus.lat = -3.119L;
+    manaus.lon = -60.0217L;
+    manaus.altMetres = 92;
+    // Near the equinox both satellites' azimuths meet the Sun in daylight.
+    const QDate date(2026, 3, 15);
+    const QByteArray page = CalculatedCityPageInCityTime(satellites, date, cells)(manaus);
+    const QByteArray inManaus = CalculatedCityPage(satellites, FixedDateSunTime(15, 3, 2026, 240), cells)(manaus);
+    const QByteArray inBrasilia = CalculatedCityPage(satellites, FixedDateSunTime(15, 3, 2026, 180), cells)(manaus);
+    EXPECT_EQ(page, inManaus);
+    EXPECT_NE(page, inBrasilia) << "the zones differ by an hour";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\|\\d\\d:\\d\\d:\\d\\d\\|$"))
+                    .match(QString::fromLatin1(page)).hasMatch())
+        << page.toStdString();
 }
 
 TEST(BatchSummary, SaysHowManyFilesWhereAndWhichRowsWereSkipped)
