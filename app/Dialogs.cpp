@@ -6,8 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QDir>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <new>
 #include <stdexcept>
@@ -60,17 +64,35 @@ public:
 
     bool askPrint(QWidget* parent, QPrinter& printer) override
     {
+        OfferPdf(printer);
         QPrintDialog dialog(&printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         return dialog.exec() == QDialog::Accepted;
     }
 
+    bool askPrintPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override
+    {
+        OfferPdf(printer);
+        QPrintPreviewDialog dialog(&printer, parent);
+        // An error cannot leave through Qt's signal: it is shown there.
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&](QPrinter* target) { RunHandler(&dialog, [&] { paint(*target); }); });
+        return dialog.exec() == QDialog::Accepted;
+    }
+
     bool askGridBounds(QWidget* parent, const QString& satellite, GridBoundsText& bounds) override
     {
         return AskGridBoundsInDialog(parent, satellite, bounds);
+    }
+
+private:
+    static void OfferPdf(QPrinter& printer)
+    {
+        OfferPdfWithoutPrinters(printer, !QPrinterInfo::availablePrinters().isEmpty(),
+                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
 };
 
@@ -102,6 +124,15 @@ QString WithDefaultSuffix(const QString& path, const QString& suffix)
     if (name.isEmpty() || name.contains(QLatin1Char('.')))
         return path;
     return path + QLatin1Char('.') + suffix;
+}
+
+void OfferPdfWithoutPrinters(QPrinter& printer, bool printersInstalled, const QString& documentsFolder)
+{
+    if (printersInstalled || !printer.outputFileName().isEmpty())
+        return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(documentsFolder.isEmpty() ? QDir::homePath() : documentsFolder)
+                                  .filePath(QStringLiteral("parvolin.pdf")));
 }
 
 QString StandardErrorText(const QString& message)

@@ -43,6 +43,11 @@ public:
     virtual QString askDirectory(QWidget* parent, const QString& caption, const QString& start) = 0;
     // The standard print dialog on printer; true when the user confirms.
     virtual bool askPrint(QWidget* parent, QPrinter& printer) = 0;
+    // Qt's print preview of what paint draws on printer, from which the user
+    // prints; true when the user printed. paint's errors are shown in the
+    // standard error box.
+    virtual bool askPrintPreview(QWidget* parent, QPrinter& printer,
+                                 const std::function<void(QPrinter&)>& paint) = 0;
 
     // The bounds and step of the grid of look angles for the named
     // satellite, offered as bounds holds them; true when the user confirms,
@@ -53,6 +58,12 @@ public:
 // The path with ".suffix" appended when its file name has no extension, as
 // a save dialog does with a name typed without one.
 QString WithDefaultSuffix(const QString& path, const QString& suffix);
+
+// Lets the print dialogs offer printing to a PDF file on a machine with no
+// printer: the printer's output then becomes a PDF file, "parvolin.pdf" in
+// documentsFolder, unless it already has a file. A printer that has one, or
+// a machine with printers, keeps what it has.
+void OfferPdfWithoutPrinters(QPrinter& printer, bool printersInstalled, const QString& documentsFolder);
 
 // The seam in force (the Qt one unless a test installed another).
 DialogSeam& Dialogs();

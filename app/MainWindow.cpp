@@ -58,6 +58,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     m_sheetsPage = new SheetsPage(BuiltInSatelliteSheet(), BuiltInCitySheet(), m_pages);
     m_pages->addTab(m_sheetsPage, QStringLiteral("Planilhas"));
     m_tapePage = new TapePage([page = m_sheetsPage]() -> const Sheet& { return page->satellites(); }, m_pages);
+    m_tapePage->setPlaceSource([page = m_sheetsPage] { return page->placeText(); });
     m_pages->addTab(m_tapePage, QStringLiteral("Fita"));
     m_pages->setCurrentIndex(0);
 

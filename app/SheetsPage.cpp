@@ -138,6 +138,18 @@ void SheetsPage::setCities(const Sheet& sheet)
     m_citySheet->setSheet(sheet);
 }
 
+QString SheetsPage::placeText() const
+{
+    const QString coordinates = QStringLiteral("latitude %1, longitude %2")
+                                    .arg(m_latitudeEdit->text(), m_longitudeEdit->text());
+    const QString city = m_cityLabel->text();
+    if (city.isEmpty())
+        return coordinates;
+    const QString state = m_stateLabel->text();
+    return (state.isEmpty() ? city : city + QStringLiteral(" - ") + state) + QStringLiteral(" (") + coordinates
+           + QLatin1Char(')');
+}
+
 Site SheetsPage::site() const
 {
     Site s;

@@ -48,6 +48,11 @@ public:
     // The folder last chosen for a batch.
     QString batchFolder() const { return m_batchFolder; }
 
+    // The site as the page shows it, for a printout: "São Paulo - SP
+    // (latitude -23,5505, longitude -46,6333)", the coordinates alone when
+    // no city was chosen.
+    QString placeText() const;
+
     // Handlers.
     // The city of a row of the city sheet becomes the site. Throws
     // ConversionError for a coordinate that is no number, before anything

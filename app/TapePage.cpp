@@ -5,21 +5,31 @@
 #include "app/PageControls.h"
 #include "app/UpDown.h"
 #include "sheet/NumberText.h"
+#include "sheet/SheetColumns.h"
 #include "tape/ImageExport.h"
 #include "tape/TapeDrawing.h"
 #include "tape/TapeGeometry.h"
 
+#include "tape/TapePrinting.h"
+
 #include <QCheckBox>
+#include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 
+#include <cmath>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -37,6 +47,24 @@ double ParseDouble(const QString& text)
 {
     return static_cast<double>(StrToFloat(text));
 }
+
+// A length as the perimeter edit shows it: 3 decimals, the locale's separator.
+QString MillimetreText(long double mm)
+{
+    return QString::fromStdString(FixedPointC(mm, 3)).replace(QLatin1Char('.'), CurrentNumberLocale().decimal);
+}
+
+// A save dialog opens on the file last written, when there is one.
+void StartAtLastFile(SaveFileRequest& request, const QString& lastFile)
+{
+    if (lastFile.isEmpty())
+        return;
+    const QFileInfo last(lastFile);
+    request.directory = last.absolutePath();
+    request.fileName = last.fileName();
+}
+
+const long double kPi = std::acos(-1.0L);
 
 } // namespace
 
@@ -83,13 +111,110 @@ TapePage::TapePage(SheetSource satellites, QWidget* parent) : QWidget(parent), m
         w->hide();
     }
 
-    QWidget::setTabOrder(m_perimeterEdit, m_fontSizeEdit);
+    // The new controls sit right of the old ones and in the free row under
+    // them, covering none.
+    QLabel* diameterCaption = MakeLabel(this, "Label11", QStringLiteral("Diâmetro do tubo (mm)"), 8, 456);
+    m_diameterEdit = PlaceControl(new QLineEdit(this), "Edit4", 136, 452, 73, 21);
+    diameterCaption->setBuddy(m_diameterEdit);
+    m_printButton = MakeButton(this, "Button11", QStringLiteral("Imprimir"), 296, 450, 113, 25);
+    m_savePdfButton = MakeButton(this, "Button12", QStringLiteral("Gravar PDF"), 424, 450, 113, 25);
+    QLabel* listCaption = MakeLabel(this, "Label12", QStringLiteral("Satélites na fita"), 568, 390);
+    m_satelliteList = PlaceControl(new QListWidget(this), "ListBox1", 568, 405, 112, 70);
+    listCaption->setBuddy(m_satelliteList);
+    m_checkAllButton = MakeButton(this, "Button9", QStringLiteral("Marcar todos"), 686, 405, 92, 25);
+    m_uncheckAllButton = MakeButton(this, "Button10", QStringLiteral("Desmarcar todos"), 686, 433, 92, 25);
+
+    QWidget::setTabOrder(m_perimeterEdit, m_diameterEdit);
+    QWidget::setTabOrder(m_diameterEdit, m_fontSizeEdit);
     QWidget::setTabOrder(m_fontSizeEdit, m_boldCheck);
     QWidget::setTabOrder(m_boldCheck, m_drawButton);
     QWidget::setTabOrder(m_drawButton, m_saveImageButton);
+    QWidget::setTabOrder(m_saveImageButton, m_printButton);
+    QWidget::setTabOrder(m_printButton, m_savePdfButton);
+    QWidget::setTabOrder(m_savePdfButton, m_satelliteList);
+    QWidget::setTabOrder(m_satelliteList, m_checkAllButton);
+    QWidget::setTabOrder(m_checkAllButton, m_uncheckAllButton);
 
     ConnectHandler(m_drawButton, this, [this] { drawTape(); });
     ConnectHandler(m_saveImageButton, this, [this] { saveImage(); });
+    ConnectHandler(m_printButton, this, [this] { print(); });
+    ConnectHandler(m_savePdfButton, this, [this] { savePdf(); });
+    ConnectHandler(m_checkAllButton, this, [this] { setAllSatellitesChecked(true); });
+    ConnectHandler(m_uncheckAllButton, this, [this] { setAllSatellitesChecked(false); });
+    connect(m_satelliteList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (item->checkState() == Qt::Checked)
+            m_uncheckedNames.remove(item->text());
+        else
+            m_uncheckedNames.insert(item->text());
+    });
+    connect(m_diameterEdit, &QLineEdit::textEdited, this, [this](const QString& text) { diameterTyped(text); });
+    connect(m_diameterEdit, &QLineEdit::editingFinished, this,
+            [this] { RunHandler(window(), [this] { checkDiameter(); }); });
+    // A perimeter typed by hand is no longer the diameter's.
+    connect(m_perimeterEdit, &QLineEdit::textEdited, m_diameterEdit, &QLineEdit::clear);
+}
+
+void TapePage::showEvent(QShowEvent* event)
+{
+    refreshSatelliteList();
+    QWidget::showEvent(event);
+}
+
+void TapePage::refreshSatelliteList()
+{
+    const Sheet& sheet = m_satellites();
+    QStringList names;
+    for (int row = 1; row < sheet.rowCount(); ++row)
+        if (!tape::IsUnplacedAzimuth(sheet.cell(SatelliteColumn::Azimuth, row)))
+            names << sheet.cell(SatelliteColumn::Name, row);
+    // An uncheck lasts while its name stays on the sheet.
+    for (auto it = m_uncheckedNames.begin(); it != m_uncheckedNames.end();)
+        it = names.contains(*it) ? std::next(it) : m_uncheckedNames.erase(it);
+
+    const QSignalBlocker block(m_satelliteList);
+    m_satelliteList->clear();
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, m_satelliteList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(m_uncheckedNames.contains(name) ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void TapePage::setAllSatellitesChecked(bool checked)
+{
+    refreshSatelliteList();
+    for (int i = 0; i < m_satelliteList->count(); ++i)
+        m_satelliteList->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+tape::CellText TapePage::checkedCells() const
+{
+    const Sheet& sheet = m_satellites();
+    return [&sheet, unchecked = m_uncheckedNames](int col, int row) {
+        if (col == SatelliteColumn::Azimuth && unchecked.contains(sheet.cell(SatelliteColumn::Name, row)))
+            return QString();
+        return sheet.cell(col, row);
+    };
+}
+
+void TapePage::diameterTyped(const QString& text)
+{
+    m_refusedDiameter.clear();
+    long double diameter = 0;
+    if (TryStrToFloat(text, diameter) && diameter > 0 && std::isfinite(diameter))
+        m_perimeterEdit->setText(MillimetreText(kPi * diameter));
+}
+
+void TapePage::checkDiameter()
+{
+    const QString text = m_diameterEdit->text();
+    if (text.isEmpty() || text == m_refusedDiameter)
+        return;
+    m_refusedDiameter = text;
+    const long double diameter = StrToFloat(text);
+    if (!(diameter > 0) || !std::isfinite(diameter))
+        throw std::runtime_error("O diâmetro do tubo deve ser um número maior que zero.");
+    m_refusedDiameter.clear();
 }
 
 void TapePage::resizeEvent(QResizeEvent* event)
@@ -100,6 +225,7 @@ void TapePage::resizeEvent(QResizeEvent* event)
 
 void TapePage::drawTape()
 {
+    checkDiameter();
     // Nothing changes until both edits are numbers and give a tape that can
     // be made.
     const double perimeter = ParseDouble(m_perimeterEdit->text());
@@ -124,10 +250,8 @@ void TapePage::drawTape()
     const int screenDpi = ScreenDpi();
     const int fontPoints = StrToInt(m_fontSizeEdit->text());
     tape::DrawScale(bitmap, g, fontPoints, m_boldCheck->isChecked(), screenDpi);
-    const Sheet& satellites = m_satellites();
-    tape::DrawMarkers(
-        bitmap, g, satellites.rowCount(), [&satellites](int col, int row) { return satellites.cell(col, row); },
-        ParseDouble, screenDpi);
+    refreshSatelliteList();
+    tape::DrawMarkers(bitmap, g, m_satellites().rowCount(), checkedCells(), ParseDouble, screenDpi);
 }
 
 void TapePage::saveImage()
@@ -143,11 +267,7 @@ void TapePage::saveImage()
     // No suffix from the dialog: the extension follows the type selected when
     // the user confirms, not the one selected when the dialog opened.
     request.defaultSuffix = QString();
-    if (!m_imageFileName.isEmpty()) {
-        const QFileInfo last(m_imageFileName);
-        request.directory = last.absolutePath();
-        request.fileName = last.fileName();
-    }
+    StartAtLastFile(request, m_imageFileName);
 
     const std::optional<SaveFileAnswer> answer = Dialogs().askSaveFile(window(), request);
     if (!answer)
@@ -158,4 +278,57 @@ void TapePage::saveImage()
     m_imageFileName = tape::WithDefaultExtension(answer->path, type);
 
     tape::WriteTapeImage(m_tapeView->bitmap(), m_imageFileName, tape::FormatForFileName(m_imageFileName, type.format));
+}
+
+QString TapePage::placeText() const
+{
+    return m_place ? m_place() : QString();
+}
+
+tape::TapePrintContent TapePage::printContent()
+{
+    checkDiameter();
+    tape::TapePrintContent c;
+    c.perimeterMm = ParseDouble(m_perimeterEdit->text());
+    c.resolutionDpi = ParseDouble(m_resolutionEdit->text());
+    tape::ComputeTapeGeometry(c.perimeterMm, c.resolutionDpi);
+    c.fontPoints = StrToInt(m_fontSizeEdit->text());
+    c.bold = m_boldCheck->isChecked();
+    c.screenDpi = ScreenDpi();
+    refreshSatelliteList();
+    c.markers = tape::CollectMarkers(m_satellites().rowCount(), checkedCells(), ParseDouble);
+    c.place = placeText();
+    c.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return c;
+}
+
+void TapePage::print()
+{
+    const tape::TapePrintContent content = printContent();
+    if (!m_printer) {
+        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageOrientation(QPageLayout::Landscape);
+    }
+    m_printer->setDocName(QStringLiteral("Fita"));
+    // True size: the printer's own paper and margins, never fitted to them.
+    m_printer->setFullPage(false);
+    Dialogs().askPrintPreview(window(), *m_printer,
+                              [content](QPrinter& printer) { tape::PaintTapePages(printer, content); });
+}
+
+void TapePage::savePdf()
+{
+    const tape::TapePrintContent content = printContent();
+    SaveFileRequest request;
+    request.caption = QStringLiteral("Gravar PDF");
+    request.filters = QStringList{QStringLiteral("Arquivo PDF (*.pdf)")};
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.fileName = QStringLiteral("fita.pdf");
+    StartAtLastFile(request, m_pdfFileName);
+    const std::optional<SaveFileAnswer> answer = Dialogs().askSaveFile(window(), request);
+    if (!answer)
+        return;
+    m_pdfFileName = answer->path;
+    tape::WriteTapePdf(m_pdfFileName, content);
 }

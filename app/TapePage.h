@@ -1,19 +1,27 @@
 // The page "Fita": the azimuth tape of the satellite sheet, drawn
-// ("Executar") and written to an image file ("Gravar Imagem").
+// ("Executar"), written to an image file ("Gravar Imagem"), printed at true
+// size ("Imprimir") or written as a PDF ("Gravar PDF"), with the satellites
+// checked in its list.
 #ifndef PARVOLIN_TAPEPAGE_H
 #define PARVOLIN_TAPEPAGE_H
 
 #include "sheet/Sheet.h"
 #include "tape/ImageExport.h"
+#include "tape/TapeDrawing.h"
+#include "tape/TapePrinting.h"
 
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class ImageView;
 class QCheckBox;
 class QLineEdit;
+class QListWidget;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class UpDown;
@@ -29,16 +37,42 @@ public:
     // sizes from the window's font.
     TapePage(SheetSource satellites, QWidget* parent);
 
+    // The place printed beside the tape (the city, or the coordinates).
+    // The window gives the site of its page "Planilhas".
+    using PlaceSource = std::function<QString()>;
+    void setPlaceSource(PlaceSource place) { m_place = std::move(place); }
+
     // Handlers.
     void drawTape();   // "Executar"
     void saveImage();  // "Gravar Imagem"
+    void print();      // "Imprimir"
+    void savePdf();    // "Gravar PDF"
+    void setAllSatellitesChecked(bool checked);  // "Marcar todos", "Desmarcar todos"
+
+    // The satellite list from the sheet as it is now: the rows that have an
+    // azimuth, each checked unless the user unchecked that name.
+    void refreshSatelliteList();
 
 protected:
     // The scroll box follows the page's width; the rest keeps its place.
     void resizeEvent(QResizeEvent* event) override;
+    // The list follows the sheet as the page comes into view.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The sheet's cells with the azimuth of an unchecked satellite left
+    // empty, so that every drawing skips it.
+    tape::CellText checkedCells() const;
+    // What the print and the PDF show; reads and parses the edits as
+    // "Executar" does.
+    tape::TapePrintContent printContent();
+    QString placeText() const;
+    // "Diâmetro do tubo (mm)": π × diameter into the perimeter.
+    void diameterTyped(const QString& text);
+    void checkDiameter();
+
     SheetSource m_satellites;
+    PlaceSource m_place;
     QScrollArea* m_tapeScrollArea;
     ImageView* m_tapeView;
     QLineEdit* m_perimeterEdit;  // mm
@@ -48,6 +82,19 @@ private:
     QPushButton* m_drawButton;
     QPushButton* m_saveImageButton;
     QLineEdit* m_resolutionEdit;  // dpi, hidden
+    QLineEdit* m_diameterEdit;    // of the pole, mm
+    QListWidget* m_satelliteList;
+    QPushButton* m_checkAllButton;
+    QPushButton* m_uncheckAllButton;
+    QPushButton* m_printButton;
+    QPushButton* m_savePdfButton;
+
+    QSet<QString> m_uncheckedNames;
+    // The diameter text last refused, so that one mistake gives one box.
+    QString m_refusedDiameter;
+    // Keeps what the print dialog chose for the next print.
+    std::shared_ptr<QPrinter> m_printer;
+    QString m_pdfFileName;
 
     // The image's save dialog offers the type and name last confirmed.
     int m_imageFileType = tape::kDefaultImageFileType;

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -78,6 +79,14 @@ struct WindowControls {
     QLabel* resolutionCaption = find<QLabel>("Label6");
     QLineEdit* resolutionEdit = find<QLineEdit>("Edit2");  // dpi, hidden
     QLabel* resolutionUnit = find<QLabel>("Label8");
+    QLabel* diameterCaption = find<QLabel>("Label11");
+    QLineEdit* diameterEdit = find<QLineEdit>("Edit4");  // mm
+    QPushButton* tapePrintButton = find<QPushButton>("Button11");  // "Imprimir"
+    QPushButton* savePdfButton = find<QPushButton>("Button12");    // "Gravar PDF"
+    QLabel* satelliteListCaption = find<QLabel>("Label12");
+    QListWidget* satelliteList = find<QListWidget>("ListBox1");
+    QPushButton* checkAllButton = find<QPushButton>("Button9");     // "Marcar todos"
+    QPushButton* uncheckAllButton = find<QPushButton>("Button10");  // "Desmarcar todos"
 };
 
 #endif

@@ -6,9 +6,11 @@
 #include "app/Dialogs.h"
 #include "batch/GridBounds.h"
 
+#include <QPrinter>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,6 +60,28 @@ public:
             return false;
         bool a = printAnswers.front();
         printAnswers.pop_front();
+        return a;
+    }
+
+    // A preview answered true paints on the printer, as printing from Qt's
+    // preview does; false or an empty queue closes it unprinted.
+    std::deque<bool> previewAnswers;
+    int previewDialogs = 0;
+    QString previewPdfFile;  // when set, the printer prints to this PDF file, as "Print to File" does
+
+    bool askPrintPreview(QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override
+    {
+        ++previewDialogs;
+        if (previewAnswers.empty())
+            return false;
+        const bool a = previewAnswers.front();
+        previewAnswers.pop_front();
+        if (a && !previewPdfFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(previewPdfFile);
+        }
+        if (a)
+            paint(printer);
         return a;
     }
 

@@ -1,0 +1,55 @@
+// The tape at true size as vector graphics (lines and text, no bitmap) on
+// the pages of any paged device: a printer, or a PDF through QPdfWriter.
+// The strips follow LayoutTapePrint; the scale and the markers follow the
+// rules of TapeDrawing, their fixed pixel sizes taken at the tape's
+// resolution, so that the print matches the image printed at that
+// resolution, only sharper.
+#ifndef PARVOLIN_TAPE_PRINTING_H
+#define PARVOLIN_TAPE_PRINTING_H
+
+#include "tape/TapeDrawing.h"
+
+#include <QPageSize>
+#include <QString>
+
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace tape {
+
+struct TapeMarkerSpec {
+    int row = 0;       // sheet row: fixes the marker's height, as on the image
+    QString name;
+    double azimuthDegrees = 0;
+};
+
+struct TapePrintContent {
+    double perimeterMm = 0;
+    double resolutionDpi = 300;  // the image's resolution: its pixel sizes become millimetres at it
+    int fontPoints = 25;
+    bool bold = false;
+    int screenDpi = 96;          // point sizes become pixels at it, as on the image
+    std::vector<TapeMarkerSpec> markers;
+    QString place;               // the city, or the coordinates
+    QString date;
+    QString perimeterText;       // as the user reads it: "239,389"
+};
+
+// The markers DrawMarkers would draw, in the same order, with the same
+// skipping and the same error on an azimuth that parseReal refuses.
+std::vector<TapeMarkerSpec> CollectMarkers(int rowCount, const CellText& cell, const ParseReal& parseReal);
+
+// Paints every page on device, whose page layout gives the printable area.
+// Throws TapeSizeError for a tape or a page that cannot be laid out, and
+// std::runtime_error when the device cannot be painted on.
+void PaintTapePages(QPagedPaintDevice& device, const TapePrintContent& content);
+
+// The same pages as a vector PDF of that page size and orientation, 28 pt
+// (9.9 mm) margins, written whole to fileName (the old file stays on a failure).
+void WriteTapePdf(const QString& fileName, const TapePrintContent& content,
+                  const QPageSize& pageSize = QPageSize(QPageSize::A4), bool landscape = true);
+
+} // namespace tape
+
+#endif
