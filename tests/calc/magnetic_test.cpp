@@ -60,7 +60,7 @@ struct TestPoint {
 
 std::vector<TestPoint> ReadTestValues(const std::string& name)
 {
-    const std::string path = std::string(PARVOLIN_SHARED_DATA_DIR "/wmm/") + name;
+    const std::string path = std::string(PARVOLIN_WMM_TEST_VALUES_DIR "/") + name;
     std::istringstream in(ReadText(path));
     std::map<std::string, int> column;  // lower-case name -> 0-based column
     std::vector<TestPoint> points;
