@@ -2,49 +2,43 @@
 
 #include "app/Dialogs.h"
 #include "formats/SansFont.h"
-#include "formats/TableFile.h"
+#include "formats/TableFolder.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
 
 namespace {
 
-QString folderWithSeparator(QString folder)
+// An explicit folder is used as it is; the empty text means the search.
+// When the search finds nothing, the folder of the program stands in and
+// loadTables() says where it looked.
+QString tableFolder(const QString& given, QStringList& triedInVain)
 {
-    if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
-// The sheet with a table file read over it; TableFileError, and the sheet
-// not handed on, when the file cannot be read.
-Sheet readOver(Sheet sheet, const QString& path)
-{
-    LoadTableFile(sheet, path);
-    return sheet;
+    if (!given.isEmpty())
+        return given.endsWith(QLatin1Char('/')) ? given : given + QLatin1Char('/');
+    const QStringList candidates = TableFolderCandidates();
+    try {
+        return FindTableFolder(candidates);
+    } catch (const TableFolderError&) {
+        triedInVain = candidates;
+        return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    }
 }
 
 } // namespace
 
 Sheet MainWindow::BuiltInSatelliteSheet()
 {
-    return Sheet::withTitles({QStringLiteral("Satelite"), QStringLiteral("Posição"), QStringLiteral("Azimute"),
-                              QStringLiteral("Elevação"), QStringLiteral("Hora Az."),
-                              QStringLiteral("Polarização"), QString()},
-                             100);
+    return ::BuiltInSatelliteSheet();
 }
 
 Sheet MainWindow::BuiltInCitySheet()
 {
-    return Sheet::withTitles({QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Latitude"),
-                              QStringLiteral("Longitude"), QStringLiteral("Altitude")},
-                             10);
+    return ::BuiltInCitySheet();
 }
 
 MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), m_programFolder(folderWithSeparator(programFolder))
+    : QMainWindow(parent), m_programFolder(tableFolder(programFolder, m_triedInVain))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Parvolin v. 0.5 beta"));
@@ -70,21 +64,19 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
 
 void MainWindow::loadTables()
 {
-    // The probe succeeds only where the decimal separator is the point; the
-    // decimal-point pair is then tried, and anything going wrong there falls
-    // back silently to the decimal-comma pair.
+    if (!m_triedInVain.isEmpty())
+        throw TableFolderError(TableFolderNotFoundMessage(m_triedInVain).toStdString());
     SheetsPage& page = *m_sheetsPage;
+    Sheet satellites = page.satellites();
+    Sheet cities = page.cities();
+    // The page takes whatever the reading left, an error's half included.
     try {
-        StrToFloat(QStringLiteral("1.99"));
-        page.setSatellites(readOver(page.satellites(), m_programFolder + QStringLiteral("satelite.csv")));
-        page.setCities(readOver(page.cities(), m_programFolder + QStringLiteral("municipios.csv")));
-        return;
+        ReadTablePair(m_programFolder, satellites, cities);
     } catch (...) {
+        page.setSatellites(satellites);
+        page.setCities(cities);
+        throw;
     }
-    // Start again from the built-in sheets, so that the comma pair is not laid
-    // over cells left by the point pair.
-    page.setSatellites(BuiltInSatelliteSheet());
-    page.setCities(BuiltInCitySheet());
-    page.setSatellites(readOver(page.satellites(), m_programFolder + QStringLiteral("satelite_vg.csv")));
-    page.setCities(readOver(page.cities(), m_programFolder + QStringLiteral("municipios_vg.csv")));
+    page.setSatellites(satellites);
+    page.setCities(cities);
 }

@@ -15,8 +15,9 @@ class MainWindow : public QMainWindow {
 public:
     // Builds both pages, then loads the tables (loadTables); an error
     // leaving it is shown in the standard error box and the window opens
-    // all the same. programFolder is where the table files are looked up;
-    // the empty text means the folder of the program file.
+    // all the same. programFolder is where the table files are read; the
+    // empty text means the first folder of TableFolderCandidates() that
+    // holds them (formats/TableFolder.h).
     explicit MainWindow(const QString& programFolder = QString(), QWidget* parent = nullptr);
 
     // The sheets before any file is loaded: their titles and empty rows.
@@ -35,7 +36,9 @@ public:
     TapePage& tapePage() const { return *m_tapePage; }
 
     // Start-up: reads the satellite table, then the city table, from the
-    // program folder over the sheets the page holds. Where the locale writes
+    // program folder over the sheets the page holds (ReadTablePair). When
+    // the search found no folder, throws TableFolderError naming every
+    // folder it tried. Where the locale writes
     // numbers with a decimal point the decimal-point pair (satelite.csv,
     // municipios.csv) is tried first; when anything goes wrong with it, both
     // sheets start again from the built-in ones and the decimal-comma pair
@@ -45,6 +48,7 @@ public:
     void loadTables();
 
 private:
+    QStringList m_triedInVain;  // before m_programFolder: filled by its search
     QString m_programFolder;
     QTabWidget* m_pages;
     SheetsPage* m_sheetsPage;

@@ -1,5 +1,6 @@
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
+#include "cli/CommandLine.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv)
 {
+    // A command for scripts runs on Qt Core alone: no display needed.
+    if (IsCommandLine(argc, argv))
+        return RunCommandLine(argc, argv);
     QApplication app(argc, argv);
 
     // The standard dialogs (file, print, message boxes) in the user's language.

@@ -73,6 +73,18 @@ HtmlColours HtmlColours::fromPalette(const QPalette& palette)
     return c;
 }
 
+HtmlColours HtmlColours::qtDefault()
+{
+    // Qt 6's built-in light palette: Button, ButtonText, ToolTipBase, Base
+    // and Text, in that order.
+    static const QColor kButton(0xEF, 0xEF, 0xEF);
+    static const QColor kButtonText(0x00, 0x00, 0x00);
+    static const QColor kToolTipBase(0xFF, 0xFF, 0xDC);
+    static const QColor kBase(0xFF, 0xFF, 0xFF);
+    static const QColor kText(0x00, 0x00, 0x00);
+    return HtmlColours{kButton, kButtonText, kToolTipBase, kBase, kText};
+}
+
 QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
                        const HtmlColours& colours)
 {

@@ -33,6 +33,12 @@ struct HtmlColours {
     //   text       QPalette::Text         (COLOR_WINDOWTEXT, drawn on Base)
     // Active colour group.
     static HtmlColours fromPalette(const QPalette& palette);
+
+    // What fromPalette gives for the window under Qt's own light palette,
+    // the one a platform theme without a palette of its own leaves (the
+    // offscreen and minimal platforms, X11 without a desktop theme), for
+    // writing pages where there is no application palette at all.
+    static HtmlColours qtDefault();
 };
 
 // The whole sheet, header row included. rightAligned(row, col) is the

@@ -3,9 +3,20 @@
 // Plain code: no window, so that tests and the batch export can use it
 // directly.
 //
-// A file is Windows-1252 text, one record per line (CR LF or LF), the first
-// line being the header. Its delimiter is guessed from its first two lines
-// among the comma, semicolon, "#", tab and "|".
+// A file is text, one record per line (CR LF or LF), the first line being
+// the header. It is read as UTF-8 when its bytes are well-formed UTF-8 and
+// hold a character beyond ASCII (a leading byte-order mark is then dropped),
+// and as Windows-1252 otherwise: a Windows-1252 file with accents is almost
+// never well-formed UTF-8, and an ASCII file reads the same either way. The
+// program itself writes Windows-1252. The delimiter is guessed from the
+// first two lines among the comma, semicolon, "#", tab and "|", not counting
+// those inside quoted fields.
+//
+// A field that opens with a double quote runs to the next quote that is not
+// doubled, and what follows that quote up to the delimiter is dropped. A
+// quoted field whose closing quote is missing runs to the end of the line:
+// it is the line's last field, delimiters included, its doubled quotes
+// undone.
 #ifndef PARVOLIN_TABLEFILE_H
 #define PARVOLIN_TABLEFILE_H
 
@@ -16,6 +27,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <stdexcept>
 #include <vector>
@@ -37,11 +49,13 @@ struct TableLine {
 
 // The delimiter of a file whose first two lines are these (second may be
 // empty), or the null character when no candidate occurs: the lines are
-// then not split.
-QChar FindDelimiter(const QString& first, const QString& second);
+// then not split. A candidate inside a field quoted as it would be split at
+// that candidate is not counted.
+QChar FindDelimiter(QStringView first, QStringView second);
 
-// Splits one line at the delimiter (a null delimiter gives one field).
-TableLine SplitTableLine(const QString& line, QChar delimiter);
+// Splits one line at the delimiter (a null delimiter gives one field), in
+// time linear in its length.
+TableLine SplitTableLine(QStringView line, QChar delimiter);
 
 // The lines of a decoded text; a line end after the last line adds no line.
 QStringList SplitLines(const QString& text);
@@ -50,6 +64,8 @@ class TableFile {
 public:
     // Reads and splits a file. Throws TableFileError.
     static TableFile read(const QString& path);
+    // Decodes line by line (UTF-8 or Windows-1252, see above), so that no
+    // decoded copy of the whole file is held.
     static TableFile fromBytes(const QByteArray& bytes);
     static TableFile fromText(const QString& text);
 
@@ -60,10 +76,22 @@ public:
     // Loads into an existing sheet: line n fills row n field by field, cells
     // beyond a line's fields keep their text, the sheet widens but never
     // narrows, and its row count becomes the number of lines (at least 1:
-    // the header row always stays).
-    void applyTo(Sheet& sheet) const;
+    // the header row always stays). Called on a temporary (as LoadTableFile
+    // does), it empties each line once the line is in the sheet, so that a
+    // large file's lines are not held twice.
+    void applyTo(Sheet& sheet) const&;
+    void applyTo(Sheet& sheet) &&;
 
 private:
+    // Widens and lengthens the sheet for the lines; the row count to end with.
+    int prepare(Sheet& sheet) const;
+    static void fillRow(Sheet& sheet, int row, const QStringList& fields);
+
+    // Splits the lines of text (bytes or a decoded text), each line turned
+    // into text by decode just before it is split.
+    template <typename View, typename Decode>
+    static TableFile fromLines(View text, Decode decode);
+
     QChar m_delimiter;
     std::vector<TableLine> m_lines;
 };

@@ -44,7 +44,7 @@ void Sheet::setCell(int col, int row, const QString& text)
     if (col >= line.size()) {
         if (text.isEmpty())
             return;  // it reads as empty already
-        line.reserve(col + 1);
+        // No exact reserve: a row filled left to right grows by doubling.
         while (line.size() < col)
             line.append(QString());
         line.append(text);

@@ -19,12 +19,14 @@ LAYERS = {
     "sheet": ({"sheet", "calc"}, {"QtCore"}),
     "formats": ({"formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
     "tape": ({"tape", "formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
+    "sky": ({"sky", "formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
     "batch": ({"batch", "formats", "sheet", "calc"}, {"QtCore"}),
-    "app": ({"app", "batch", "tape", "formats", "sheet", "calc"},
+    "cli": ({"cli", "batch", "formats", "sheet", "calc"}, {"QtCore"}),
+    "app": ({"app", "cli", "batch", "tape", "sky", "formats", "sheet", "calc"},
             {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"}),
 }
 # Outside headers a layer may use besides Qt and the standard library.
-OTHER = {"tape": {"jpeglib.h"}}
+OTHER = {"tape": {"jpeglib.h"}, "cli": {"unistd.h"}}
 # Tests may also use the test frameworks and Qt's test module.
 TEST_EXTRA = {"QtTest"}
 

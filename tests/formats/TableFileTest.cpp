@@ -55,6 +55,12 @@ TEST(FindDelimiter, ChoosesByTheFirstTwoLines)
         {"a,b", "1;2;3", ';'},
         // a one-line file: its own greatest count
         {"a;b;c", "", ';'},
+        // a delimiter inside a quoted field is not counted: a city name
+        // holding a semicolon and two commas, then decimal commas
+        {"Cidade;Estado;Azimute", "\"Rio; a,b,c\";RJ;12,5", ';'},
+        {"\"a|b|c\",d", "\"1|2|3\",4", ','},
+        // a quote opens a quoted field only at the start of a field
+        {"a\"b;c;d\"", "1\"2;3;4\"", ';'},
         {"nome", "Brasilsat", 0},
         {"", "", 0},
     };
@@ -82,8 +88,12 @@ TEST(SplitTableLine, FieldsQuotesAndTheLastField)
         {"\"ab\"cd;ef", ';', {"ab", "ef"}, 2},
         // doubled quotes count as one in unquoted fields too
         {"x\"\"y;z", ';', {"x\"y", "z"}, 2},
-        // an opening quote with no closing one gives an empty field
-        {"\"abc;def", ';', {"", "def"}, 2},
+        // an opening quote with no closing one runs to the end of the line,
+        // its doubled quotes undone, and widens nothing
+        {"\"abc;def", ';', {"abc;def"}, 1},
+        {"SES-22;\"Star One C4;-70,0", ';', {"SES-22", "Star One C4;-70,0"}, 2},
+        {"a;\"b \"\"c\"\";d", ';', {"a", "b \"c\";d"}, 2},
+        {"\"", ';', {""}, 1},
         // the last field loses one leading and one trailing quote
         {"a;\"b\"", ';', {"a", "b"}, 2},
         {"a;\"b\"\"c\"", ';', {"a", "b\"c"}, 2},
@@ -183,6 +193,120 @@ TEST(TableFile, DecodesWindows1252)
     EXPECT_EQ(t.line(0).fields,
               QStringList({QStringLiteral("Posição"), QStringLiteral("São Paulo"), QStringLiteral("€"),
                            QStringLiteral("“x”"), QString(QChar(0x81))}));
+}
+
+TEST(TableFile, AnUnterminatedQuoteKeepsItsTextAndEndsWithItsLine)
+{
+    const QByteArray head("Satelite;Posicao\r\nAMC-6;-135,1\r\n\"Star One C4;-70,0");
+    const struct {
+        const char* end;
+        int rows;
+    } cases[] = {{"", 3}, {"\r\n", 3}, {"\nSES-22;-139,0\n", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        Sheet s = builtIn();
+        TableFile::fromBytes(head + c.end).applyTo(s);
+        EXPECT_EQ(s.rowCount(), c.rows);
+        EXPECT_EQ(s.cell(0, 2), latin("Star One C4;-70,0"));
+        EXPECT_EQ(s.cell(1, 2), QString());  // the position is part of the name, no field of its own
+        EXPECT_EQ(s.cell(1, 1), latin("-135,1"));
+    }
+    // the quote does not reach into the next line
+    const TableFile t = TableFile::fromBytes(head + "\r\nSES-22;-139,0\r\n");
+    ASSERT_EQ(t.lineCount(), 4);
+    EXPECT_EQ(t.line(3).fields, QStringList({"SES-22", "-139,0"}));
+}
+
+// The fields of the first data line of a two-line file.
+QStringList dataFields(const QByteArray& bytes)
+{
+    const TableFile t = TableFile::fromBytes(bytes);
+    EXPECT_EQ(t.lineCount(), 2) << bytes.toStdString();
+    return t.lineCount() == 2 ? t.line(1).fields : QStringList();
+}
+
+TEST(TableFile, ReadsUtf8WithOrWithoutItsMarkAndWindows1252Alike)
+{
+    const QStringList names = {QStringLiteral("São João d'Aliança"), QStringLiteral("Açaí – “x” €"),
+                               QStringLiteral("Nº 1, ½ ÿ"), QStringLiteral("Itaú")};
+    const QString text = QStringLiteral("Cidade;Estado\r\n") + names.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    const struct {
+        const char* encoding;
+        QByteArray bytes;
+    } files[] = {
+        {"Windows-1252", EncodeCp1252(text)},
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with its mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.encoding);
+        const TableFile t = TableFile::fromBytes(f.bytes);
+        EXPECT_EQ(t.delimiter(), QLatin1Char(';'));
+        ASSERT_EQ(t.lineCount(), 2);
+        EXPECT_EQ(t.line(0).fields, QStringList({"Cidade", "Estado"}));  // the mark is no text of the file
+        EXPECT_EQ(t.line(1).fields, names);
+    }
+}
+
+TEST(TableFile, BytesThatAreNotWellFormedUtf8AreWindows1252)
+{
+    const struct {
+        const char* why;
+        QByteArray field;
+        QString expected;
+    } cases[] = {
+        {"an accent before a letter", "S\xe3o", QStringLiteral("São")},
+        {"a lone continuation byte", "\x80 x", QStringLiteral("€ x")},
+        {"an overlong slash", "\xc0\xaf", QStringLiteral("À¯")},
+        {"an overlong three-byte form", "\xe0\x9f\xbf", QStringLiteral("àŸ¿")},
+        {"an overlong four-byte form", "\xf0\x8f\xbf\xbf", QStringLiteral("ð\u008f¿¿")},
+        {"a surrogate", "\xed\xa0\x80", QStringLiteral("í\u00a0€")},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", QStringLiteral("ô\u0090€€")},
+        {"no five-byte forms", "\xf8\x88\x80\x80\x80", QStringLiteral("ø\u02c6€€€")},
+        {"a mark before Windows-1252", "\xef\xbb\xbf\xe9", QStringLiteral("ï»¿é")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dataFields("Nome;Pos\r\n" + c.field + ";1\r\n"), QStringList({c.expected, "1"})) << c.why;
+        // a well-formed line before it decides nothing: the whole file counts
+        const TableFile late = TableFile::fromBytes("Nome;Pos\r\n\xc3\xa9;1\r\n" + c.field + ";2\r\n");
+        ASSERT_EQ(late.lineCount(), 3) << c.why;
+        EXPECT_EQ(late.line(1).fields, QStringList({QStringLiteral("Ã©"), "1"})) << c.why;
+    }
+    // a lead byte cut off by the end of the file
+    EXPECT_EQ(dataFields("Nome;Pos\r\nabc;\xc3\xa9\xe3"), QStringList({"abc", QStringLiteral("Ã©ã")}));
+}
+
+TEST(TableFile, WellFormedUtf8AtTheEdgesOfItsForms)
+{
+    const struct {
+        QByteArray field;
+        QString expected;
+    } cases[] = {
+        {"\xc2\x80", QString(QChar(0x80))},
+        {"\xdf\xbf", QString(QChar(0x7ff))},
+        {"\xe0\xa0\x80", QString(QChar(0x800))},
+        {"\xed\x9f\xbf", QString(QChar(0xd7ff))},
+        {"\xee\x80\x80", QString(QChar(0xe000))},
+        {"\xef\xbf\xbf", QString(QChar(0xffff))},
+        {"\xf0\x90\x80\x80", QString::fromUcs4(U"\U00010000", 1)},
+        {"\xf0\x9f\x98\x80", QStringLiteral("😀")},
+        {"\xf4\x8f\xbf\xbf", QString::fromUcs4(U"\U0010FFFF", 1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dataFields("Nome;Pos\r\n" + c.field + ";1\r\n"), QStringList({c.expected, "1"}))
+            << c.field.toHex().toStdString();
+}
+
+TEST(TableFile, AnAsciiFileReadsTheSameEitherWay)
+{
+    const QByteArray ascii("Cidade,Estado\r\nSao Paulo,SP\r\n\"Rio, RJ\",RJ\r\n");
+    for (const QByteArray& bytes : {ascii, QByteArray("\xEF\xBB\xBF") + ascii}) {
+        const TableFile t = TableFile::fromBytes(bytes);
+        ASSERT_EQ(t.lineCount(), 3);
+        EXPECT_EQ(t.line(0).fields, QStringList({"Cidade", "Estado"}));
+        EXPECT_EQ(t.line(1).fields, QStringList({"Sao Paulo", "SP"}));
+        EXPECT_EQ(t.line(2).fields, QStringList({"Rio, RJ", "RJ"}));
+    }
 }
 
 TEST(TableFile, MissingFileNamesThePathAndLeavesTheSheet)

@@ -1,0 +1,146 @@
+// Reading table files far beyond the real ones: one line of 300,000 fields
+// (about 1 MB), which shows whether splitting a line stays linear in its
+// length, and a city table of 100 MB, for the time and the memory a load
+// takes. Each is written into a temporary folder on first use, not timed.
+//
+// The peak memory counter is the whole process's high-water mark: run the
+// 100 MB load on its own (--benchmark_filter=BM_LoadLargeTable) to read it as
+// that load's peak.
+#include "formats/TableFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kLongLineFields = 300000;
+constexpr qint64 kLargeTableBytes = 100LL * 1000 * 1000;
+
+const QTemporaryDir& folder()
+{
+    static const QTemporaryDir dir;
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder for the benchmark's tables");
+    return dir;
+}
+
+void openForWriting(QFile& f)
+{
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the benchmark's tables");
+}
+
+qint64 fileSize(const QString& path)
+{
+    return QFile(path).size();
+}
+
+// A decimal comma in every other field, as in the decimal-comma tables.
+QString writeLongLine()
+{
+    const QString path = folder().filePath(QStringLiteral("linha_longa.csv"));
+    QFile f(path);
+    openForWriting(f);
+    QByteArray bytes("Campo;Valor\r\n");
+    for (int i = 0; i < kLongLineFields; ++i)
+        bytes += i % 2 ? "1,5;" : "12;";
+    bytes.chop(1);
+    bytes += "\r\n";
+    f.write(bytes);
+    return path;
+}
+
+// Rows like the city table's, Windows-1252 as the program writes them,
+// written in chunks so that making the file costs no 100 MB buffer.
+QString writeLargeTable()
+{
+    const QString path = folder().filePath(QStringLiteral("municipios_grande.csv"));
+    QFile f(path);
+    openForWriting(f);
+    const char* states[] = {"SP", "MG", "BA", "RS", "GO", "PA", "AM", "PR"};
+    QByteArray chunk("Cidade;Estado;Latitude;Longitude;Altitude\r\n");
+    qint64 written = 0;
+    for (int i = 0; written + chunk.size() < kLargeTableBytes; ++i) {
+        chunk += (i % 3 ? "Santa Rita " : "S\xe3o Jo\xe3o ") + QByteArray::number(i) + ';' + states[i % 8] + ";-"
+                 + QByteArray::number(10 + i % 23) + ',' + QByteArray::number(1000 + i % 9000) + ";-"
+                 + QByteArray::number(40 + i % 31) + ',' + QByteArray::number(1000 + (i * 7) % 9000) + ';'
+                 + QByteArray::number(i % 1700) + "\r\n";
+        if (chunk.size() > (1 << 20)) {
+            written += f.write(chunk);
+            chunk.clear();
+        }
+    }
+    f.write(chunk);
+    return path;
+}
+
+const QString& longLine()
+{
+    static const QString path = writeLongLine();
+    return path;
+}
+
+const QString& largeTable()
+{
+    static const QString path = writeLargeTable();
+    return path;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kB on Linux
+}
+
+// Read as the window reads a table: into a sheet of the city table's width.
+void timeLoads(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        Sheet s(5, 1);
+        LoadTableFile(s, path);
+        benchmark::DoNotOptimize(s);
+        state.PauseTiming();
+        s = Sheet();  // freeing the sheet is not the load's time
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * fileSize(path));
+}
+
+// The long line split alone, no sheet filled: the reader's share of its load.
+void BM_SplitOneLongLine(benchmark::State& state)
+{
+    QFile f(longLine());
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the long line's file cannot be read");
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TableFile::fromBytes(bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_SplitOneLongLine)->Unit(benchmark::kMillisecond);
+
+void BM_LoadOneLongLine(benchmark::State& state)
+{
+    timeLoads(state, longLine());
+    state.counters["fields"] = kLongLineFields;
+}
+BENCHMARK(BM_LoadOneLongLine)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeTable(benchmark::State& state)
+{
+    timeLoads(state, largeTable());
+    state.counters["file_MB"] = static_cast<double>(fileSize(largeTable())) / 1e6;
+    state.counters["peak_rss_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_LoadLargeTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace

@@ -1,0 +1,390 @@
+#include "cli/CommandLine.h"
+
+#include "batch/BatchExport.h"
+#include "batch/BatchFolder.h"
+#include "batch/GridBounds.h"
+#include "formats/DefaultSheetHtml.h"
+#include "formats/TableFile.h"
+#include "formats/TableFolder.h"
+#include "sheet/SheetCalculation.h"
+#include "sheet/SheetColumns.h"
+#include "sheet/SiteLimits.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+// Arguments the command line refuses (exit status 2); what() in UTF-8.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw UsageError(message.toStdString());
+}
+
+// Set by the SIGINT handler, read by the batch's workers: a signal handler
+// may only touch a lock-free atomic.
+std::atomic<bool> g_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the SIGINT flag must be lock-free");
+
+void onInterrupt(int)
+{
+    g_interrupted.store(true);
+    // A second Ctrl+C ends the program at once.
+    std::signal(SIGINT, SIG_DFL);
+}
+
+struct OptionSpec {
+    const char* name;
+    const char* valueName;
+    const char* description;
+};
+
+// The options after a command, each with its help line.
+const OptionSpec kOptions[] = {
+    {"tabelas", "PASTA", "pasta das tabelas de satélites e cidades (sem ela, a mesma busca da janela)"},
+    {"satelite", "NOME", "exportar grade: o satélite, como escrito na tabela de satélites"},
+    {"lat-min", "GRAUS", "exportar grade: latitude mais ao sul (padrão %1)"},
+    {"lat-max", "GRAUS", "exportar grade: latitude mais ao norte (padrão %1)"},
+    {"lon-min", "GRAUS", "exportar grade: longitude mais a oeste (padrão %1)"},
+    {"lon-max", "GRAUS", "exportar grade: longitude mais a leste (padrão %1)"},
+    {"passo", "GRAUS", "exportar grade: passo da grade (padrão %1)"},
+    {"lat", "GRAUS", "calcular: latitude do local, norte positiva"},
+    {"lon", "GRAUS", "calcular: longitude do local, leste positiva"},
+    {"alt", "METROS", "calcular: altitude do local (padrão 0)"},
+};
+
+// The grid's default bound each grid option stands for, as the dialog
+// shows it.
+QString gridDefault(const QString& option)
+{
+    const GridBoundsText d = GridBoundsAsText(GridBounds{});
+    const std::map<QString, QString> byOption = {{QStringLiteral("lat-min"), d.latTo},
+                                                 {QStringLiteral("lat-max"), d.latFrom},
+                                                 {QStringLiteral("lon-min"), d.lonFrom},
+                                                 {QStringLiteral("lon-max"), d.lonTo},
+                                                 {QStringLiteral("passo"), d.step}};
+    const auto it = byOption.find(option);
+    return it == byOption.end() ? QString() : it->second;
+}
+
+QString helpLine(const QString& left, const QString& description)
+{
+    return left.leftJustified(20) + QLatin1Char(' ') + description + QLatin1Char('\n');
+}
+
+QString helpText()
+{
+    QString text = QStringLiteral(
+        "Uso: parvolin [COMANDO] [OPÇÕES]\n"
+        "\n"
+        "Sem comando, abre a janela. Os comandos abaixo trabalham sem janela, com as\n"
+        "tabelas que a janela carregaria:\n"
+        "  exportar cidades PASTA    uma página HTML por cidade e o índice, como \"Por cidade\"\n"
+        "  exportar satelites PASTA  uma tabela (.csv) por satélite, como \"Por satélite\"\n"
+        "  exportar grade PASTA --satelite NOME\n"
+        "                            a tabela (.csv) da grade do satélite, como \"Grade\"\n"
+        "  calcular --lat GRAUS --lon GRAUS [--alt METROS]\n"
+        "                            a planilha de satélites do local, como \"Calcular\",\n"
+        "                            em CSV na saída padrão\n"
+        "\n"
+        "Opções:\n");
+    for (const OptionSpec& o : kOptions) {
+        const QString left = QStringLiteral("  --%1 %2").arg(QString::fromUtf8(o.name), QString::fromUtf8(o.valueName));
+        QString description = QString::fromUtf8(o.description);
+        if (description.contains(QLatin1String("%1")))
+            description = description.arg(gridDefault(QString::fromUtf8(o.name)));
+        text += helpLine(left, description);
+    }
+    text += helpLine(QStringLiteral("  -h, --help"), QStringLiteral("mostra esta ajuda"));
+    text += helpLine(QStringLiteral("  -v, --version"), QStringLiteral("mostra a versão"));
+    text += QStringLiteral(
+        "\n"
+        "Os números aceitam ponto ou vírgula decimal. Ctrl+C interrompe uma exportação;\n"
+        "os arquivos já gravados ficam inteiros.\n"
+        "\n"
+        "Saída: 0 sucesso; 1 falha (a mensagem vai para a saída de erro); 2 argumentos\n"
+        "inválidos; 130 interrompido por Ctrl+C.\n"
+        "\n"
+        "Exemplos:\n"
+        "  parvolin calcular --lat -23,55 --lon -46,63 --alt 760\n"
+        "  parvolin exportar cidades ~/paginas\n"
+        "  parvolin exportar grade ~/grade --satelite \"Star One C2\" --passo 0.5\n"
+        "  parvolin exportar satelites ~/tabelas --tabelas ~/minhas-tabelas\n");
+    return text;
+}
+
+void writeOut(std::FILE* stream, const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+void say(std::FILE* stream, const QString& text)
+{
+    writeOut(stream, (text + QLatin1Char('\n')).toUtf8());
+}
+
+// A number typed with either decimal separator, in the locale's notation.
+QString inLocaleNotation(QString text, const NumberLocale& locale)
+{
+    text.replace(QLatin1Char(','), locale.decimal);
+    text.replace(QLatin1Char('.'), locale.decimal);
+    return text;
+}
+
+class Invocation {
+public:
+    explicit Invocation(const QStringList& arguments)
+    {
+        for (const OptionSpec& o : kOptions)
+            m_parser.addOption(QCommandLineOption(QString::fromUtf8(o.name), QString::fromUtf8(o.description),
+                                                  QString::fromUtf8(o.valueName)));
+        if (!m_parser.parse(arguments)) {
+            if (!m_parser.unknownOptionNames().isEmpty())
+                refuse(QStringLiteral("Opção desconhecida: %1").arg(m_parser.unknownOptionNames().join(QStringLiteral(", "))));
+            refuse(QStringLiteral("Falta o valor de uma opção (%1)").arg(arguments.join(QLatin1Char(' '))));
+        }
+        m_words = m_parser.positionalArguments();
+    }
+
+    const QStringList& words() const { return m_words; }
+
+    // Refuses any option given that the command does not take.
+    void allowOnly(const QStringList& names) const
+    {
+        for (const QString& name : m_parser.optionNames()) {
+            if (!names.contains(name))
+                refuse(QStringLiteral("A opção --%1 não vale para este comando").arg(name));
+        }
+    }
+
+    bool has(const QString& name) const { return m_parser.isSet(name); }
+    QString value(const QString& name) const { return m_parser.value(name); }
+
+    long double number(const QString& name) const
+    {
+        try {
+            return StrToFloat(inLocaleNotation(value(name), CurrentNumberLocale()));
+        } catch (const ConversionError&) {
+            refuse(QStringLiteral("--%1: \"%2\" não é um número").arg(name, value(name)));
+        }
+    }
+
+    // The tables the window would load, or those of --tabelas.
+    void loadTables(Sheet& satellites, Sheet& cities) const
+    {
+        const QStringList candidates =
+            has(QStringLiteral("tabelas")) ? QStringList{value(QStringLiteral("tabelas"))} : TableFolderCandidates();
+        satellites = BuiltInSatelliteSheet();
+        cities = BuiltInCitySheet();
+        ReadTablePair(FindTableFolder(candidates), satellites, cities);
+    }
+
+private:
+    QCommandLineParser m_parser;
+    QStringList m_words;
+};
+
+// Progress on standard error, only for a person watching a terminal.
+BatchProgress terminalProgress(const QString& what, const QString& unit)
+{
+    if (!isatty(STDERR_FILENO))
+        return [](int, int) { return true; };
+    return [what, unit](int done, int total) {
+        writeOut(stderr, QStringLiteral("\r%1 %2 de %3 %4").arg(what).arg(done).arg(total).arg(unit).toUtf8());
+        if (done == total)
+            writeOut(stderr, "\n");
+        return true;
+    };
+}
+
+using Export = std::function<BatchResult(const QString& folder, const BatchProgress&, const BatchRun&)>;
+
+int runExport(const QString& folder, const QString& what, const QString& unit, const Export& run)
+{
+    if (!QDir().mkpath(folder))
+        throw BatchError(QStringLiteral("A pasta %1 não pode ser criada").arg(QDir::toNativeSeparators(folder))
+                             .toStdString());
+    BatchRun how;
+    g_interrupted.store(false);
+    how.cancel = &g_interrupted;
+    const auto previous = std::signal(SIGINT, onInterrupt);
+    BatchResult result;
+    try {
+        result = run(folder, terminalProgress(what, unit), how);
+    } catch (...) {
+        std::signal(SIGINT, previous);
+        throw;
+    }
+    std::signal(SIGINT, previous);
+    if (result.cancelled || g_interrupted.load()) {
+        say(stderr, BatchSummary(result));
+        return kExitInterrupted;
+    }
+    say(stdout, BatchSummary(result));
+    return kExitOk;
+}
+
+// The satellite row of that name, the first data row being 1; the exact
+// name first, then regardless of case and surrounding blanks.
+int satelliteRow(const Sheet& satellites, const QString& name)
+{
+    for (const bool loose : {false, true}) {
+        for (int row = 1; row < satellites.rowCount(); ++row) {
+            const QString cell = satellites.cell(SatelliteColumn::Name, row);
+            if (loose ? cell.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0 : cell == name)
+                return row;
+        }
+    }
+    throw BatchError(QStringLiteral("O satélite \"%1\" não está na tabela de satélites").arg(name).toStdString());
+}
+
+GridBounds gridBounds(const Invocation& in)
+{
+    const NumberLocale& locale = CurrentNumberLocale();
+    GridBoundsText text = GridBoundsAsText(GridBounds{});
+    const std::pair<const char*, QString*> fields[] = {{"lat-max", &text.latFrom}, {"lat-min", &text.latTo},
+                                                       {"lon-min", &text.lonFrom}, {"lon-max", &text.lonTo},
+                                                       {"passo", &text.step}};
+    for (const auto& [name, field] : fields) {
+        if (in.has(QString::fromLatin1(name)))
+            *field = inLocaleNotation(in.value(QString::fromLatin1(name)), locale);
+    }
+    try {
+        return ReadGridBounds(text, locale);
+    } catch (const BatchError& e) {
+        refuse(QString::fromUtf8(e.what()));
+    }
+}
+
+int exportCommand(const Invocation& in)
+{
+    const QStringList& w = in.words();
+    if (w.size() != 3)
+        refuse(QStringLiteral("Uso: parvolin exportar cidades|satelites|grade PASTA"));
+    const QString kind = w[1];
+    const QString folder = w[2];
+    const QString tables = QStringLiteral("tabelas");
+    Sheet satellites, cities;
+    if (kind == QLatin1String("cidades")) {
+        in.allowOnly({tables});
+        in.loadTables(satellites, cities);
+        // As the button: each city's page in the city's own clock.
+        const CityPage page = CityPagesForClock(satellites, TodaySunTime(), SatelliteSheetHtmlInDefaultColours);
+        return runExport(folder, QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
+                         [&](const QString& f, const BatchProgress& progress, const BatchRun& how) {
+                             return ExportCityPages(cities, f, page, progress, CurrentNumberLocale(), how);
+                         });
+    }
+    if (kind == QLatin1String("satelites")) {
+        in.allowOnly({tables});
+        in.loadTables(satellites, cities);
+        return runExport(folder, QStringLiteral("Gravando as tabelas por satélite..."), QStringLiteral("arquivos"),
+                         [&](const QString& f, const BatchProgress& progress, const BatchRun& how) {
+                             return ExportSatelliteTables(satellites, cities, f, progress, CurrentNumberLocale(),
+                                                          how);
+                         });
+    }
+    if (kind == QLatin1String("grade")) {
+        in.allowOnly({tables, QStringLiteral("satelite"), QStringLiteral("lat-min"), QStringLiteral("lat-max"),
+                      QStringLiteral("lon-min"), QStringLiteral("lon-max"), QStringLiteral("passo")});
+        if (!in.has(QStringLiteral("satelite")))
+            refuse(QStringLiteral("exportar grade pede --satelite NOME"));
+        const GridBounds bounds = gridBounds(in);
+        in.loadTables(satellites, cities);
+        const int row = satelliteRow(satellites, in.value(QStringLiteral("satelite")));
+        GridSatellitePosition(satellites, row);  // refuse before the folder is made
+        return runExport(folder, QStringLiteral("Calculando a grade..."), QStringLiteral("latitudes"),
+                         [&](const QString& f, const BatchProgress& progress, const BatchRun& how) {
+                             return ExportGrid(satellites, row, bounds, f, progress, CurrentNumberLocale(), how);
+                         });
+    }
+    refuse(QStringLiteral("Exportação desconhecida: %1 (cidades, satelites ou grade)").arg(kind));
+}
+
+int calculateCommand(const Invocation& in)
+{
+    if (in.words().size() != 1)
+        refuse(QStringLiteral("calcular não leva argumentos além das opções"));
+    in.allowOnly({QStringLiteral("tabelas"), QStringLiteral("lat"), QStringLiteral("lon"), QStringLiteral("alt")});
+    if (!in.has(QStringLiteral("lat")) || !in.has(QStringLiteral("lon")))
+        refuse(QStringLiteral("calcular pede --lat GRAUS e --lon GRAUS"));
+    Site site;
+    site.lat = in.number(QStringLiteral("lat"));
+    site.lon = in.number(QStringLiteral("lon"));
+    site.altMetres = in.has(QStringLiteral("alt")) ? in.number(QStringLiteral("alt")) : 0;
+    const QString problem = SiteProblem(site);
+    if (!problem.isEmpty())
+        refuse(problem);
+    Sheet satellites, cities;
+    in.loadTables(satellites, cities);
+    CalculateSheet(satellites, site, TodaySunTime());
+    const QChar delimiter = TableDelimiter(CurrentNumberLocale());
+    QByteArray out;
+    for (int row = 0; row < satellites.rowCount(); ++row) {
+        QStringList fields;
+        for (int col = 0; col < satellites.colCount(); ++col)
+            fields << satellites.cell(col, row);
+        AppendTableLine(out, fields, delimiter);
+    }
+    writeOut(stdout, out);
+    return kExitOk;
+}
+
+bool isOneOf(const char* argument, std::initializer_list<const char*> words)
+{
+    for (const char* w : words) {
+        if (qstrcmp(argument, w) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsCommandLine(int argc, char** argv)
+{
+    return argc > 1 && isOneOf(argv[1], {"exportar", "calcular", "--version", "--help", "-h", "-v"});
+}
+
+int RunCommandLine(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("parvolin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PARVOLIN_VERSION));
+    const QString first = QString::fromLocal8Bit(argv[1]);
+    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
+        say(stdout, QStringLiteral("parvolin %1").arg(QCoreApplication::applicationVersion()));
+        return kExitOk;
+    }
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        writeOut(stdout, helpText().toUtf8());
+        return kExitOk;
+    }
+    try {
+        const Invocation in(QCoreApplication::arguments());
+        return first == QLatin1String("exportar") ? exportCommand(in) : calculateCommand(in);
+    } catch (const UsageError& e) {
+        say(stderr, QString::fromUtf8(e.what()));
+        say(stderr, QStringLiteral("Veja: parvolin --help"));
+        return kExitBadArguments;
+    } catch (const std::exception& e) {
+        say(stderr, QString::fromUtf8(e.what()));
+        return kExitFailure;
+    }
+}

@@ -1,0 +1,15 @@
+// The satellite sheet's HTML page without a window: for the command line,
+// which has no application palette to take the colours from.
+#ifndef PARVOLIN_DEFAULTSHEETHTML_H
+#define PARVOLIN_DEFAULTSHEETHTML_H
+
+#include "sheet/Sheet.h"
+
+#include <QByteArray>
+
+// SheetToHtml with the satellite sheet's alignment rule and
+// HtmlColours::qtDefault(): the bytes "Gravar" and "Por cidade" write under
+// Qt's own light palette.
+QByteArray SatelliteSheetHtmlInDefaultColours(const Sheet& sheet);
+
+#endif

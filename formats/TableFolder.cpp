@@ -1,0 +1,131 @@
+#include "formats/TableFolder.h"
+
+#include "formats/TableFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kPointSatellites = QStringLiteral("satelite.csv");
+const QString kPointCities = QStringLiteral("municipios.csv");
+const QString kCommaSatellites = QStringLiteral("satelite_vg.csv");
+const QString kCommaCities = QStringLiteral("municipios_vg.csv");
+
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The probe the start-up has always used: it succeeds only where the
+// decimal separator is the point.
+bool writesDecimalPoint(const NumberLocale& locale)
+{
+    try {
+        StrToFloat(QStringLiteral("1.99"), locale);
+        return true;
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
+bool holdsPair(const QString& folder, const QString& satellites, const QString& cities)
+{
+    const QDir dir(folder);
+    return QFileInfo(dir.filePath(satellites)).isFile() && QFileInfo(dir.filePath(cities)).isFile();
+}
+
+Sheet readOver(Sheet sheet, const QString& path)
+{
+    LoadTableFile(sheet, path);
+    return sheet;
+}
+
+} // namespace
+
+Sheet BuiltInSatelliteSheet()
+{
+    return Sheet::withTitles({QStringLiteral("Satelite"), QStringLiteral("Posição"), QStringLiteral("Azimute"),
+                              QStringLiteral("Elevação"), QStringLiteral("Hora Az."),
+                              QStringLiteral("Polarização"), QString()},
+                             100);
+}
+
+Sheet BuiltInCitySheet()
+{
+    return Sheet::withTitles({QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Latitude"),
+                              QStringLiteral("Longitude"), QStringLiteral("Altitude")},
+                             10);
+}
+
+bool HoldsTablePair(const QString& folder, const NumberLocale& locale)
+{
+    return (writesDecimalPoint(locale) && holdsPair(folder, kPointSatellites, kPointCities)) ||
+           holdsPair(folder, kCommaSatellites, kCommaCities);
+}
+
+QStringList TableFolderCandidates()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    QStringList candidates{
+        program,
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/parvolin"),
+#ifdef PARVOLIN_INSTALL_DATA_DIR
+        QStringLiteral(PARVOLIN_INSTALL_DATA_DIR),
+#endif
+#ifdef PARVOLIN_DATA_DIR_FROM_BIN
+        program + QLatin1Char('/') + QStringLiteral(PARVOLIN_DATA_DIR_FROM_BIN),
+#endif
+    };
+    QStringList unique;
+    for (const QString& c : candidates) {
+        const QString clean = QDir::cleanPath(c);
+        if (!clean.isEmpty() && !unique.contains(clean))
+            unique << clean;
+    }
+    return unique;
+}
+
+QString FindTableFolder(const QStringList& candidates, const NumberLocale& locale)
+{
+    for (const QString& folder : candidates) {
+        if (HoldsTablePair(folder, locale))
+            return withSeparator(folder);
+    }
+    throw TableFolderError(TableFolderNotFoundMessage(candidates).toStdString());
+}
+
+QString TableFolderNotFoundMessage(const QStringList& candidates)
+{
+    QString message = QStringLiteral("As tabelas de satélites e cidades (%1 e %2, ou %3 e %4) não foram "
+                                     "encontradas. Pastas procuradas:")
+                          .arg(kPointSatellites, kPointCities, kCommaSatellites, kCommaCities);
+    for (const QString& folder : candidates)
+        message += QStringLiteral("\n  ") + QDir::toNativeSeparators(folder);
+    return message;
+}
+
+void ReadTablePair(const QString& folder, Sheet& satellites, Sheet& cities, const NumberLocale& locale)
+{
+    const QString dir = withSeparator(folder);
+    // Anything going wrong with the point pair falls back silently to the
+    // comma pair, as the start-up always has.
+    if (writesDecimalPoint(locale)) {
+        try {
+            Sheet s = readOver(satellites, dir + kPointSatellites);
+            Sheet c = readOver(cities, dir + kPointCities);
+            satellites = std::move(s);
+            cities = std::move(c);
+            return;
+        } catch (...) {
+        }
+    }
+    // Start again from the built-in sheets, so that the comma pair is not
+    // laid over cells left by the point pair.
+    satellites = BuiltInSatelliteSheet();
+    cities = BuiltInCitySheet();
+    satellites = readOver(satellites, dir + kCommaSatellites);
+    cities = readOver(cities, dir + kCommaCities);
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# check_packaging.sh metadata PACKAGING_DIR: validates the desktop entry and
+#   the AppStream metadata.
+# check_packaging.sh deb BUILD_DIR: makes the Debian package in a scratch
+#   folder and checks its files and dependencies.
+# Prints "SKIPPED: ..." when a tool is missing (tools/setup.sh installs them).
+set -euo pipefail
+MODE="$1"
+DIR="$2"
+ID=br.parvolin.Parvolin
+
+need() {
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIPPED: $tool not found"
+            exit 0
+        fi
+    done
+}
+
+case "$MODE" in
+    metadata)
+        need desktop-file-validate appstreamcli
+        desktop-file-validate "$DIR/$ID.desktop"
+        appstreamcli validate --no-net "$DIR/$ID.metainfo.xml"
+        ;;
+    deb)
+        need cpack dpkg-deb dpkg-shlibdeps
+        OUT="$(mktemp -d)"
+        trap 'rm -rf "$OUT"' EXIT
+        (cd "$DIR" && cpack -G DEB -B "$OUT" >"$OUT/cpack.log") || { cat "$OUT/cpack.log"; exit 1; }
+        DEB="$(ls "$OUT"/parvolin_*.deb)"
+        FILES="$(dpkg-deb -c "$DEB")"
+        INFO="$(dpkg-deb --info "$DEB")"
+        status=0
+        for f in ./usr/bin/parvolin \
+                 ./usr/share/parvolin/satelite.csv ./usr/share/parvolin/municipios.csv \
+                 ./usr/share/parvolin/satelite_vg.csv ./usr/share/parvolin/municipios_vg.csv \
+                 ./usr/share/applications/$ID.desktop \
+                 ./usr/share/icons/hicolor/scalable/apps/$ID.svg \
+                 ./usr/share/metainfo/$ID.metainfo.xml; do
+            if ! grep -q " $f\$" <<<"$FILES"; then
+                echo "missing from the package: $f"
+                status=1
+            fi
+        done
+        DEPENDS="$(grep -i '^ *Depends:' <<<"$INFO" || true)"
+        for lib in libqt6widgets6 libjpeg; do
+            if ! grep -q "$lib" <<<"$DEPENDS"; then
+                echo "Depends does not name $lib: $DEPENDS"
+                status=1
+            fi
+        done
+        grep -q '^ *Package: parvolin$' <<<"$INFO" || { echo "package name is not parvolin"; status=1; }
+        exit $status
+        ;;
+    *)
+        echo "usage: $0 metadata|deb DIR" >&2
+        exit 2
+        ;;
+esac
