@@ -54,6 +54,8 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     m_tapePage = new TapePage([page = m_sheetsPage]() -> const Sheet& { return page->satellites(); }, m_pages);
     m_tapePage->setPlaceSource([page = m_sheetsPage] { return page->placeText(); });
     m_pages->addTab(m_tapePage, QStringLiteral("Fita"));
+    m_pointingPage = new PointingPage(*m_sheetsPage, m_programFolder, m_pages);
+    m_pages->addTab(m_pointingPage, QStringLiteral("Apontamento"));
     m_pages->setCurrentIndex(0);
 
     resize(790, 504);

@@ -1,8 +1,10 @@
 // The one window of the program, Form1: the page "Planilhas" (SheetsPage)
-// and the page "Fita" (TapePage) on a tab widget.
+// the page "Fita" (TapePage) and the page "Apontamento" (PointingPage) on a
+// tab widget.
 #ifndef PARVOLIN_MAINWINDOW_H
 #define PARVOLIN_MAINWINDOW_H
 
+#include "app/PointingPage.h"
 #include "app/SheetsPage.h"
 #include "app/TapePage.h"
 
@@ -34,6 +36,7 @@ public:
 
     SheetsPage& sheetsPage() const { return *m_sheetsPage; }
     TapePage& tapePage() const { return *m_tapePage; }
+    PointingPage& pointingPage() const { return *m_pointingPage; }
 
     // Start-up: reads the satellite table, then the city table, from the
     // program folder over the sheets the page holds (ReadTablePair). When
@@ -53,6 +56,7 @@ private:
     QTabWidget* m_pages;
     SheetsPage* m_sheetsPage;
     TapePage* m_tapePage;
+    PointingPage* m_pointingPage;
 };
 
 #endif

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -106,6 +107,16 @@ SheetsPage::SheetsPage(const Sheet& satellites, const Sheet& cities, QWidget* pa
     // only moves the highlight.
     ConnectHandler(m_calculateButton, this, [this] { calculate(); });
     setUpSheets();
+
+    for (NumEdit* edit : {m_latitudeEdit, m_longitudeEdit, m_altitudeEdit})
+        connect(edit, &QLineEdit::textChanged, this, &SheetsPage::siteChanged);
+    connect(m_satelliteSheet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &SheetsPage::currentSatelliteChanged);
+    QAbstractItemModel* satelliteModel = m_satelliteSheet->model();
+    connect(satelliteModel, &QAbstractItemModel::dataChanged, this, &SheetsPage::currentSatelliteChanged);
+    connect(satelliteModel, &QAbstractItemModel::modelReset, this, &SheetsPage::currentSatelliteChanged);
+    connect(satelliteModel, &QAbstractItemModel::layoutChanged, this, &SheetsPage::currentSatelliteChanged);
+    connect(satelliteModel, &QAbstractItemModel::rowsRemoved, this, &SheetsPage::currentSatelliteChanged);
 }
 
 void SheetsPage::setUpSheets()
@@ -159,9 +170,40 @@ Site SheetsPage::site() const
     return s;
 }
 
+QString SheetsPage::latitudeText() const
+{
+    return m_latitudeEdit->text();
+}
+
+QString SheetsPage::longitudeText() const
+{
+    return m_longitudeEdit->text();
+}
+
+QString SheetsPage::altitudeText() const
+{
+    return m_altitudeEdit->text();
+}
+
+std::optional<CitySite> SheetsPage::chosenCity() const
+{
+    // The edits show a chosen city's numbers as NumEditText writes them.
+    if (m_chosenCity && m_latitudeEdit->text() == NumEditText(m_chosenCity->lat)
+        && m_longitudeEdit->text() == NumEditText(m_chosenCity->lon))
+        return m_chosenCity;
+    return std::nullopt;
+}
+
+int SheetsPage::currentSatelliteRow() const
+{
+    return m_satelliteSheet->currentRow();
+}
+
 void SheetsPage::chooseCity(int row)
 {
     const CitySite city = CitySiteOfRow(m_citySheet->sheet(), row);
+    // Before the edits change, so that their signals find the city.
+    m_chosenCity = city;
     SetAutoSizedText(m_cityLabel, city.city);
     SetAutoSizedText(m_stateLabel, city.state);
     m_latitudeEdit->setValue(city.lat);

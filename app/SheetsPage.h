@@ -5,6 +5,7 @@
 #define PARVOLIN_SHEETSPAGE_H
 
 #include "batch/BatchExport.h"
+#include "sheet/CitySite.h"
 #include "sheet/SheetCalculation.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class NumEdit;
 class QLabel;
@@ -65,6 +67,24 @@ public:
     void exportSatelliteTables();  // "Por satélite"
     void exportGrid();             // "Grade"
 
+    // What the page "Apontamento" follows. The site edits' texts as typed.
+    QString latitudeText() const;
+    QString longitudeText() const;
+    QString altitudeText() const;
+    // The city last chosen, while the latitude and longitude edits still
+    // hold its site (a corrected altitude keeps it: the zone stays); none
+    // once the site was typed.
+    std::optional<CitySite> chosenCity() const;
+    // The sheet row current in the satellite sheet, -1 for none.
+    int currentSatelliteRow() const;
+
+signals:
+    // A site edit's text changed (a chosen city changes them too).
+    void siteChanged();
+    // The current row of the satellite sheet moved, or the sheet's contents
+    // changed (loaded, calculated, sorted).
+    void currentSatelliteChanged();
+
 private:
     // The site the edits hold now, read latitude, longitude, altitude in
     // that order. Throws ConversionError.
@@ -96,6 +116,7 @@ private:
     QPushButton* m_gridButton;
 
     SunTimeFunction m_sunTime;
+    std::optional<CitySite> m_chosenCity;
     // The printer of the print dialog, kept with its choices between prints.
     std::shared_ptr<QPrinter> m_printer;
     QString m_batchFolder;

@@ -4,6 +4,7 @@
 
 #include "calc/arithmetic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -55,6 +56,34 @@ std::string TwoDigits(int n)
     return n >= 10 ? std::to_string(n) : "0" + std::to_string(n);
 }
 
+// The Sun's right ascension and declination, and Greenwich's sidereal angle
+// at 0 h, degrees (the last unreduced), at day number d: the classic
+// low-precision formulas, with the elements of the apparent orbit linear in
+// the day number.
+struct SunEquatorial {
+    Real ra, decl, g0;
+};
+
+SunEquatorial SunAt(Real d)
+{
+    const Real w = kPerihelionArg0 + kPerihelionArgRate * d;
+    const Real e = kEccentricity0 - kEccentricityRate * d;
+    const Real m = kMeanAnomaly0 + kMeanAnomalyRate * d; // unreduced
+    const Real oblecl = kObliquity0 - kObliquityRate * d;
+    const Real meanLon = NormalizeDegrees(w + NormalizeDegrees(m));
+    // One step of Kepler's equation is enough at this eccentricity.
+    const Real ecc = NormalizeDegrees(m + kDegreesPerRadian * e * SinDeg(m) * (1 + e * CosDeg(m)));
+    const Real xv = CosDeg(ecc) - e;
+    const Real yv = Sqrt(1 - e * e) * SinDeg(ecc);
+    const Real r = Sqrt(xv * xv + yv * yv);
+    const Real v = Atan2Deg(yv, xv);
+    const Real trueLon = NormalizeDegrees(v + w);
+    const Real x = r * CosDeg(trueLon);
+    const Real y = r * SinDeg(trueLon) * CosDeg(oblecl);
+    const Real z = r * SinDeg(trueLon) * SinDeg(oblecl);
+    return {NormalizeDegrees(Atan2Deg(y, x)), Atan2Deg(z, Sqrt(x * x + y * y)), meanLon + kDegreesPerHalfTurn};
+}
+
 } // namespace
 
 double DayNumber(int day, int month, int year, int hour, int minute, int second)
@@ -78,26 +107,10 @@ Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat)
     Finite(lon);
     Finite(lat);
 
-    // Position of the Sun: the classic low-precision formulas, with the
-    // elements of the apparent orbit linear in the day number.
-    const Real w = kPerihelionArg0 + kPerihelionArgRate * d;
-    const Real e = kEccentricity0 - kEccentricityRate * d;
-    const Real m = kMeanAnomaly0 + kMeanAnomalyRate * d; // unreduced
-    const Real oblecl = kObliquity0 - kObliquityRate * d;
-    const Real meanLon = NormalizeDegrees(w + NormalizeDegrees(m));
-    // One step of Kepler's equation is enough at this eccentricity.
-    const Real ecc = NormalizeDegrees(m + kDegreesPerRadian * e * SinDeg(m) * (1 + e * CosDeg(m)));
-    const Real xv = CosDeg(ecc) - e;
-    const Real yv = Sqrt(1 - e * e) * SinDeg(ecc);
-    const Real r = Sqrt(xv * xv + yv * yv);
-    const Real v = Atan2Deg(yv, xv);
-    const Real trueLon = NormalizeDegrees(v + w);
-    const Real x = r * CosDeg(trueLon);
-    const Real y = r * SinDeg(trueLon) * CosDeg(oblecl);
-    const Real z = r * SinDeg(trueLon) * SinDeg(oblecl);
-    const Real ra = NormalizeDegrees(Atan2Deg(y, x));
-    const Real decl = Atan2Deg(z, Sqrt(x * x + y * y));
-    const Real g0 = meanLon + kDegreesPerHalfTurn; // Greenwich sidereal angle at 0 h, unreduced
+    const SunEquatorial sun = SunAt(d);
+    const Real ra = sun.ra;
+    const Real decl = sun.decl;
+    const Real g0 = sun.g0;
 
     // South of the equator the northern half of the sky is turned into the
     // quadrants from 90 to 270, where the solution picked below is the
@@ -205,6 +218,25 @@ std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, 
     if (hour < kFirstHourShown || hour > kLastHourShown)
         return std::string();
     return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+}
+
+SunPlace SunPosition(Real dayNumber, Real lat, Real lon)
+{
+    const Real d = Finite(dayNumber);
+    Finite(lat);
+    Finite(lon);
+    const SunEquatorial sun = SunAt(d);
+    // Local hour angle: Greenwich's sidereal angle advanced by the hour of
+    // the day (the day number's fraction, UT) and the site's longitude.
+    const Real ut = (d - static_cast<Real>(Floor(d))) * kHoursPerDay;
+    const Real h = NormalizeDegrees(sun.g0 + kDegreesPerHour * ut + lon - sun.ra);
+    const Real sinPhi = SinDeg(lat);
+    const Real cosPhi = CosDeg(lat);
+    const Real sinEl = sinPhi * SinDeg(sun.decl) + cosPhi * CosDeg(sun.decl) * CosDeg(h);
+    const Real elevation = Atan2Deg(sinEl, Sqrt(1 - std::min<Real>(sinEl * sinEl, 1)));
+    // Azimuth from the south, turned to count from the north.
+    const Real fromSouth = Atan2Deg(SinDeg(h), CosDeg(h) * sinPhi - TanDeg(sun.decl) * cosPhi);
+    return {NormalizeDegrees(fromSouth + kDegreesPerHalfTurn), elevation};
 }
 
 } // namespace calc

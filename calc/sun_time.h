@@ -36,6 +36,15 @@ double DayNumber(int day, int month, int year, int hour, int minute, int second)
 // southern azimuth by 180 degrees, exactly 0, or outside [0, 360).
 Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat);
 
+// Where the Sun stands seen from (lat, lon) at day number dayNumber (read
+// as UT, see DayNumber): azimuth clockwise from true north in [0, 360), and
+// geometric elevation (no refraction), from the same low-precision elements
+// as SunAzimuthHour; good to about 0.05 degrees against Meeus' series.
+struct SunPlace {
+    Real azimuth, elevation;
+};
+SunPlace SunPosition(Real dayNumber, Real lat, Real lon);
+
 // Offset of the local time zone in force now, daylight saving included,
 // in whole minutes, with UTC = local time + bias (180 in Brasilia).
 int TimeZoneBiasMinutes();

@@ -6,10 +6,12 @@
 #include "app/ImageView.h"
 #include "app/MainWindow.h"
 #include "app/NumEdit.h"
+#include "app/PointingPage.h"
 #include "app/TableView.h"
 #include "app/UpDown.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +89,21 @@ struct WindowControls {
     QListWidget* satelliteList = find<QListWidget>("ListBox1");
     QPushButton* checkAllButton = find<QPushButton>("Button9");     // "Marcar todos"
     QPushButton* uncheckAllButton = find<QPushButton>("Button10");  // "Desmarcar todos"
+
+    // "Apontamento"
+    PointingPage* pointingPage = find<PointingPage>("TabSheet3");
+    QDateEdit* dateEdit = find<QDateEdit>("DateEdit");
+    QLineEdit* satelliteField = find<QLineEdit>("SatelliteField");
+    QLineEdit* trueAzimuthField = find<QLineEdit>("TrueAzimuthField");
+    QLineEdit* declinationField = find<QLineEdit>("DeclinationField");
+    QLineEdit* magneticAzimuthField = find<QLineEdit>("MagneticAzimuthField");
+    QLineEdit* elevationField = find<QLineEdit>("ElevationField");
+    QLineEdit* skewField = find<QLineEdit>("SkewField");
+    QLineEdit* shadowTimeField = find<QLineEdit>("ShadowTimeField");
+    QLabel* pointingLine = find<QLabel>("PointingLine");
+    QLabel* zoneLine = find<QLabel>("ZoneLine");
+    QPushButton* saveFigureButton = find<QPushButton>("SaveFigureButton");  // "Gravar figura"
+    SkyWidget* skyView = find<SkyWidget>("SkyView");                        // "Céu"
 };
 
 #endif

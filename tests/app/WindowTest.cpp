@@ -64,9 +64,10 @@ TEST_P(Window, CaptionPagesAndControlsWhereTheyBelong)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Parvolin v. 0.5 beta"));
     EXPECT_EQ(ui->pages->size(), QSize(790, 504));
-    ASSERT_EQ(ui->pages->count(), 2);
+    ASSERT_EQ(ui->pages->count(), 3);
     EXPECT_EQ(ui->pages->tabText(0), QStringLiteral("Planilhas"));
     EXPECT_EQ(ui->pages->tabText(1), QStringLiteral("Fita"));
+    EXPECT_EQ(ui->pages->tabText(2), QStringLiteral("Apontamento"));
     EXPECT_EQ(ui->pages->currentWidget(), ui->sheetsPage);
 
     const struct {

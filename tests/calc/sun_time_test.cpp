@@ -551,4 +551,41 @@ TEST(SunAzimuthTimeText, TextDoesNotFollowTheLocale)
     std::setlocale(LC_ALL, "C");
 }
 
+// ---------------------------------------------------------------------------
+// The Sun's place
+
+TEST(SunPosition, AgreesWithTheIndependentSunOverDaysAndPlaces)
+{
+    // Every two hours of a day a month, at places north and south: the
+    // unit's elements against NOAA's series, within 0.05 degrees on the
+    // sky (an azimuth difference shrinks by the cosine of the elevation).
+    for (const Place& p : kPlaces) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int hour = 0; hour < 24; hour += 2) {
+                const double dn = calc::DayNumber(15, month, 2026, hour, 17, 0);
+                const calc::SunPlace got = calc::SunPosition(dn, p.lat, p.lon);
+                const SunSeen want = NoaaSun(JulianDay(dn), p.lat, p.lon);
+                const std::string what = std::string(p.name) + " " + std::to_string(month) + " " + std::to_string(hour);
+                EXPECT_NEAR(static_cast<double>(got.elevation), want.elevation, 0.05) << what;
+                const double azimuthOff = std::remainder(static_cast<double>(got.azimuth) - want.azimuth, 360.0);
+                EXPECT_NEAR(azimuthOff * std::cos(Rad(want.elevation)), 0, 0.05) << what;
+                EXPECT_GE(got.azimuth, 0) << what;
+                EXPECT_LT(got.azimuth, 360) << what;
+            }
+        }
+    }
+}
+
+TEST(SunPosition, StandsOnTheAzimuthLineAtTheAzimuthHour)
+{
+    // The two Sun pieces of the unit agree with each other: at the hour
+    // SunAzimuthHour gives, the Sun's azimuth lies on the line.
+    const Real lat = -3.119L, lon = -60.0217L;
+    const Real az = calc::SatelliteAzimuth(-70, lat, lon, 0.092L);
+    const double dn = CrossingDayNumber(20, 3, 2026, az, lon, lat);
+    const calc::SunPlace sun = calc::SunPosition(dn, lat, lon);
+    EXPECT_LT(OffLine(static_cast<double>(sun.azimuth), static_cast<double>(az)), 0.05);
+    EXPECT_GT(sun.elevation, 0);
+}
+
 } // namespace

@@ -1,0 +1,186 @@
+#include "sky/Pointing.h"
+
+#include "calc/calc.h"
+#include "sheet/SiteLimits.h"
+#include "sheet/SiteTimeZone.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSecondsPerMinute = 60;
+
+QString Degrees(long double value, const NumberLocale& locale)
+{
+    return FormatFixed2(value, locale) + QChar(0x00B0);
+}
+
+// Reads one edit's text; false, with the sentence in line, when it is no number.
+bool ReadEdit(const QString& text, const char* what, long double& value, QString& line,
+              const NumberLocale& locale)
+{
+    try {
+        value = NumEditValue(text, locale);
+        return true;
+    } catch (const ConversionError&) {
+        line = QStringLiteral("A %1 \u201c%2\u201d não é um número: corrija-a na página Planilhas.")
+                   .arg(QLatin1String(what), text);
+        return false;
+    }
+}
+
+// The shadow time's text and the Sun's direction then; the text says so when
+// the Sun never stands on the line in the hours shown.
+void FillShadowTime(PointingFields& f, const PointingInput& in, const Site& site, long double azimuth)
+{
+    const QDate& date = in.date;
+    // The site's offset on that date: UTC = local time + bias.
+    const int bias = -in.zone.offsetFromUtc(QDateTime(date, QTime(12, 0), in.zone)) / kSecondsPerMinute;
+    std::string text;
+    try {
+        text = calc::SunAzimuthTimeText(azimuth, site.lon, site.lat, date.day(), date.month(), date.year(), bias);
+    } catch (const calc::ArithmeticError&) {
+        text.clear();
+    }
+    if (text.empty()) {
+        f.shadowTime = QStringLiteral("nenhuma entre 06:00 e 19:00");
+        return;
+    }
+    f.shadowTime = QString::fromStdString(text);
+    const QTime local = QTime::fromString(f.shadowTime, QStringLiteral("HH:mm:ss"));
+    f.sunAtShadow = SunAt(date, local, in.zone, static_cast<double>(site.lat), static_cast<double>(site.lon));
+}
+
+// The declination, the compass azimuth and the sentence; or why the model
+// has no answer.
+void FillMagnetic(PointingFields& f, const PointingInput& in, const Site& site, long double azimuth,
+                  const NumberLocale& locale)
+{
+    if (!in.magnetic || !in.magnetic->model) {
+        f.line = in.magnetic ? in.magnetic->problem : QStringLiteral("Sem modelo magnético.");
+        return;
+    }
+    const calc::MagneticModel& model = *in.magnetic->model;
+    const double year = calc::DecimalYear(in.date.year(), in.date.month(), in.date.day());
+    double d = 0;
+    try {
+        d = model.at(static_cast<double>(site.lat), static_cast<double>(site.lon),
+                     static_cast<double>(site.altMetres) / 1000, year)
+                .declination;
+    } catch (const calc::ModelError&) {
+        f.line = year < model.epoch() || year >= model.validUntil()
+                     ? ModelValidityMessage(model)
+                     : QStringLiteral("O modelo magnético não tem resposta para este local.");
+        return;
+    }
+    f.declinationDeg = d;
+    const QString size = FormatFixed2(std::fabs(d), locale);
+    const bool none = size == FormatFixed2(0, locale);
+    // East-positive: a west declination (d < 0) makes the compass read more.
+    const QString side = d < 0 ? QStringLiteral("leste") : QStringLiteral("oeste");
+    const QString compass = Degrees(calc::MagneticAzimuth(static_cast<double>(azimuth), d), locale);
+    f.declination = Degrees(d, locale);
+    if (!none)
+        f.declination += d < 0 ? QStringLiteral(" (oeste)") : QStringLiteral(" (leste)");
+    f.magneticAzimuth = compass;
+    f.line = none ? QStringLiteral("Aponte a bússola para %1 (o mesmo que o azimute verdadeiro).").arg(compass)
+                  : QStringLiteral("Aponte a bússola para %1 (%2%3 a %4 do azimute verdadeiro).")
+                        .arg(compass, size, QChar(0x00B0), side);
+}
+
+} // namespace
+
+QString ModelValidityMessage(const calc::MagneticModel& model)
+{
+    return QStringLiteral("Modelo magnético %1 válido de %2 a %3: substitua o arquivo do modelo (WMM*.COF) pelo atual.")
+        .arg(QString::fromStdString(model.name()).remove(QLatin1Char('-')))
+        .arg(static_cast<int>(std::floor(model.epoch())))
+        .arg(static_cast<int>(std::floor(model.validUntil())));
+}
+
+MagneticModelFile LoadMagneticModel(const QString& folder)
+{
+    MagneticModelFile result;
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("WMM*.COF")}, QDir::Files | QDir::Readable, QDir::Name);
+    if (names.isEmpty()) {
+        result.problem = QStringLiteral(
+            "Falta o arquivo do modelo magnético (WMM*.COF) na pasta do programa: sem ele não há declinação.");
+        return result;
+    }
+    result.fileName = names.last();
+    QFile file(QDir(folder).filePath(result.fileName));
+    const QString damaged = QStringLiteral(
+        "O arquivo do modelo magnético %1 está danificado: substitua-o pelo atual (WMM*.COF).").arg(result.fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problem = damaged;
+        return result;
+    }
+    try {
+        result.model = calc::MagneticModel::Parse(file.readAll().toStdString());
+    } catch (const calc::ModelError&) {
+        result.problem = damaged;
+    }
+    return result;
+}
+
+PointingFields ComputePointing(const PointingInput& in, const NumberLocale& locale)
+{
+    PointingFields f;
+    const QString caption = TimeZoneCaption(in.zone, QDateTime(in.date, QTime(12, 0), in.zone));
+    if (!caption.isEmpty())
+        f.zoneLine = QStringLiteral("Horas do local: ") + caption;
+
+    long double satLon = 0;
+    const bool haveSatellite = !in.satellitePosition.trimmed().isEmpty();
+    if (haveSatellite && !TryStrToFloat(in.satellitePosition, satLon, locale)) {
+        f.satellite = in.satelliteName;
+        f.line = QStringLiteral("A posição do satélite \u201c%1\u201d não é um número.").arg(in.satellitePosition);
+        return f;
+    }
+    if (haveSatellite)
+        f.satellite = QStringLiteral("%1 (%2)").arg(in.satelliteName.trimmed(), Degrees(satLon, locale));
+
+    Site site;
+    if (!ReadEdit(in.latitudeText, "latitude", site.lat, f.line, locale)
+        || !ReadEdit(in.longitudeText, "longitude", site.lon, f.line, locale)
+        || !ReadEdit(in.altitudeText, "altitude", site.altMetres, f.line, locale))
+        return f;
+    const QString problem = SiteProblem(site, locale);
+    if (!problem.isEmpty()) {
+        f.line = problem;
+        return f;
+    }
+    f.site = site;
+    if (!haveSatellite) {
+        f.line = QStringLiteral("Escolha um satélite na planilha de satélites da página Planilhas.");
+        return f;
+    }
+
+    const long double altKm = site.altMetres / 1000;
+    const long double elevation = calc::SatelliteElevation(satLon, site.lat, site.lon, altKm);
+    if (elevation < 0) {
+        f.line = QStringLiteral("%1 está abaixo do horizonte deste local: daqui não há como apontar para ele.")
+                     .arg(in.satelliteName.trimmed().isEmpty() ? QStringLiteral("O satélite")
+                                                               : in.satelliteName.trimmed());
+        return f;
+    }
+    const long double azimuth = calc::SatelliteAzimuth(satLon, site.lat, site.lon, altKm);
+    f.satelliteDirection = SkyDirection{static_cast<double>(azimuth), static_cast<double>(elevation)};
+    f.trueAzimuth = Degrees(azimuth, locale);
+    f.elevation = Degrees(elevation, locale);
+    // As the sheet: a satellite on the horizon line has no skew or time.
+    if (elevation > 0) {
+        try {
+            f.skew = Degrees(calc::PolarizationSkew(satLon, site.lat, site.lon), locale);
+        } catch (const calc::ArithmeticError&) {
+            f.skew = QStringLiteral("indefinida no equador");
+        }
+        FillShadowTime(f, in, site, azimuth);
+    }
+    FillMagnetic(f, in, site, azimuth, locale);
+    return f;
+}

@@ -1,0 +1,315 @@
+// The page "Apontamento" in the real window: its fields for Manaus against
+// the sheet's own calculation and the magnetic model, following the site,
+// the chosen city and the current satellite as they change, the sky chart's
+// dot where the angles put it, and the figure saved through the dialog seam.
+#include "app/MainWindow.h"
+#include "calc/magnetic.h"
+#include "sheet/SheetColumns.h"
+#include "sky/SkyView.h"
+#include "tests/app/WindowControls.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/ProgramFolder.h"
+#include "tests/sky/ColourCentroid.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString kDegree(QChar(0x00B0));
+
+class PointingWindow : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        SetCurrentNumberLocale(QString::fromLatin1(GetParam()));
+        m_hadTz = qEnvironmentVariableIsSet("TZ");
+        m_savedTz = qgetenv("TZ");
+        // The computer's zone, for a typed site: far from Brazil, so that a
+        // city's zone cannot be mistaken for it.
+        qputenv("TZ", "Asia/Tokyo");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PARVOLIN_SOURCE_DIR "/data/WMM2025.COF"),
+                                folder.file(QStringLiteral("WMM2025.COF"))));
+        form = std::make_unique<MainWindow>(folder.path());
+        ui.emplace(*form);
+        form->setSunTimeFunction(FixedDateSunTime(20, 3, 2026, 240));
+        form->pointingPage().setClock([] { return QDate(2026, 3, 20); });
+        form->sheetsPage().setCities(ManausCities());
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void TearDown() override
+    {
+        if (m_hadTz)
+            qputenv("TZ", m_savedTz);
+        else
+            qunsetenv("TZ");
+    }
+
+    QString n(const char* c) const
+    {
+        return QString::fromLatin1(c).replace(QLatin1Char('.'), CurrentNumberLocale().decimal);
+    }
+
+    // The city sheet with Manaus at 92 m in row 1 and São Paulo in row 2.
+    Sheet ManausCities() const
+    {
+        Sheet cities = MainWindow::BuiltInCitySheet();
+        const char* rows[][5] = {{"Manaus", "AM", "-3.119", "-60.0217", "92"},
+                                 {"São Paulo", "SP", "-23.5505", "-46.6333", "760"}};
+        for (int r = 0; r < 2; ++r) {
+            cities.setCell(CityColumn::City, r + 1, QString::fromUtf8(rows[r][0]));
+            cities.setCell(CityColumn::State, r + 1, QString::fromUtf8(rows[r][1]));
+            for (int c = CityColumn::Latitude; c <= CityColumn::Altitude; ++c)
+                cities.setCell(c, r + 1, n(rows[r][c]));
+        }
+        return cities;
+    }
+
+    void clickCell(TableView* grid, int col, int row)
+    {
+        const QModelIndex i = grid->model()->index(row - 1, col);
+        grid->scrollTo(i);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(i).center());
+    }
+
+    void showPointingPage()
+    {
+        ui->pages->setCurrentWidget(ui->pointingPage);
+        QApplication::processEvents();
+    }
+
+    // The sheet's result cell of a satellite row, with the degree sign.
+    QString sheetDegrees(int column, int row) const { return ui->satelliteSheet->cell(column, row) + kDegree; }
+
+    double declinationAtManaus() const
+    {
+        QFile cof(QStringLiteral(PARVOLIN_SOURCE_DIR "/data/WMM2025.COF"));
+        EXPECT_TRUE(cof.open(QIODevice::ReadOnly));
+        const calc::MagneticModel model = calc::MagneticModel::Parse(cof.readAll().toStdString());
+        return model.at(-3.119, -60.0217, 0.092, calc::DecimalYear(2026, 3, 20)).declination;
+    }
+
+    FakeDialogs dialogs;
+    ProgramFolder folder;
+    std::unique_ptr<MainWindow> form;
+    std::optional<WindowControls> ui;
+
+private:
+    bool m_hadTz = false;
+    QByteArray m_savedTz;
+};
+
+TEST_P(PointingWindow, ThirdPageReachedByCtrlTabWithItsCaptionsAsBuddies)
+{
+    ASSERT_EQ(ui->pages->count(), 3);
+    EXPECT_EQ(ui->pages->tabText(2), QStringLiteral("Apontamento"));
+    ui->pages->setCurrentIndex(1);
+    ui->perimeterEdit->setFocus();
+    QTest::keyClick(ui->perimeterEdit, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(ui->pages->currentWidget(), ui->pointingPage);
+
+    const struct {
+        const char* caption;
+        QWidget* field;
+        const char* text;
+    } fields[] = {
+        {"DateCaption", ui->dateEdit, "Data"},
+        {"SatelliteCaption", ui->satelliteField, "Satélite"},
+        {"TrueAzimuthCaption", ui->trueAzimuthField, "Azimute verdadeiro"},
+        {"DeclinationCaption", ui->declinationField, "Declinação magnética"},
+        {"MagneticAzimuthCaption", ui->magneticAzimuthField, "Azimute magnético"},
+        {"ElevationCaption", ui->elevationField, "Elevação"},
+        {"SkewCaption", ui->skewField, "Polarização"},
+        {"ShadowTimeCaption", ui->shadowTimeField, "Hora da sombra"},
+    };
+    for (const auto& f : fields) {
+        const QLabel* caption = ui->find<QLabel>(f.caption);
+        EXPECT_EQ(caption->text(), QString::fromUtf8(f.text));
+        EXPECT_EQ(caption->buddy(), f.field) << f.caption;
+        EXPECT_EQ(f.field->accessibleName(), QString::fromUtf8(f.text));
+        EXPECT_TRUE(f.field->isVisible()) << f.caption;
+        if (auto* line = qobject_cast<QLineEdit*>(f.field)) {
+            EXPECT_TRUE(line->isReadOnly()) << f.caption;
+        }
+    }
+    EXPECT_EQ(ui->skyView->accessibleName(), QStringLiteral("Céu"));
+    EXPECT_EQ(ui->dateEdit->date(), QDate(2026, 3, 20));
+    const QString sep(CurrentNumberLocale().dateSeparator);
+    EXPECT_EQ(ui->dateEdit->text(), QStringLiteral("20") + sep + QStringLiteral("03") + sep + QStringLiteral("2026"));
+}
+
+TEST_P(PointingWindow, ManausFieldsAgreeWithTheSheetTheModelAndTheCitysClock)
+{
+    clickCell(ui->citySheet, 0, 1);  // Manaus, 92 m
+    ui->satelliteSheet->setCurrentRowSilently(1);  // Star One C2, 70 W
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
+    showPointingPage();
+
+    EXPECT_EQ(ui->satelliteField->text(),
+              ui->satelliteSheet->cell(SatelliteColumn::Name, 1) + QStringLiteral(" (") + n("-70.00") + kDegree + ")");
+    EXPECT_EQ(ui->trueAzimuthField->text(), sheetDegrees(SatelliteColumn::Azimuth, 1));
+    EXPECT_EQ(ui->elevationField->text(), sheetDegrees(SatelliteColumn::Elevation, 1));
+    EXPECT_EQ(ui->skewField->text(), sheetDegrees(SatelliteColumn::Skew, 1));
+    // The sheet's clock here is fixed at UTC-4, Manaus's.
+    EXPECT_EQ(ui->shadowTimeField->text(), ui->satelliteSheet->cell(SatelliteColumn::SunTime, 1));
+
+    const double d = declinationAtManaus();
+    EXPECT_EQ(ui->declinationField->text(), FormatFixed2(d) + kDegree + QStringLiteral(" (oeste)"));
+    const double trueAz = static_cast<double>(StrToFloat(ui->satelliteSheet->cell(SatelliteColumn::Azimuth, 1)));
+    QString magnetic = ui->magneticAzimuthField->text();
+    EXPECT_NEAR(static_cast<double>(StrToFloat(magnetic.remove(kDegree))), trueAz - d, 0.011);
+    EXPECT_EQ(ui->pointingLine->text(), QStringLiteral("Aponte a bússola para %1 (%2%3 a leste do azimute verdadeiro).")
+                                            .arg(ui->magneticAzimuthField->text(), FormatFixed2(-d), kDegree));
+    EXPECT_EQ(ui->zoneLine->text(), QStringLiteral("Horas do local: horário de Manaus, UTC\u22124"));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+
+    // A corrected altitude keeps the city's zone; a typed longitude is a
+    // site of its own, in the computer's zone.
+    ui->altitudeEdit->setText(QStringLiteral("100"));
+    EXPECT_EQ(ui->zoneLine->text(), QStringLiteral("Horas do local: horário de Manaus, UTC\u22124"));
+    ui->longitudeEdit->setText(n("-60.5"));
+    EXPECT_EQ(ui->zoneLine->text(), QStringLiteral("Horas do local: horário de Tokyo, UTC+9"));
+}
+
+TEST_P(PointingWindow, FollowsTheSiteAndTheCurrentSatelliteWithoutCalcular)
+{
+    showPointingPage();
+    const struct {
+        const char *lat, *lon, *alt;
+        int row;
+    } steps[] = {
+        {"-3.119", "-60.0217", "92", 1},
+        {"-3.119", "-60.0217", "92", 2},
+        {"-23.5505", "-46.6333", "760", 2},
+        {"-23.5505", "-46.6333", "760", 1},
+    };
+    for (const auto& s : steps) {
+        ui->latitudeEdit->setText(n(s.lat));
+        ui->longitudeEdit->setText(n(s.lon));
+        ui->altitudeEdit->setText(QString::fromLatin1(s.alt));
+        ui->satelliteSheet->setCurrentRowSilently(s.row);
+        // What "Calcular" would write for this site, on a copy of the sheet.
+        Sheet expected = ui->satelliteSheet->sheet();
+        const QString name = expected.cell(SatelliteColumn::Name, s.row);
+        CalculateSheet(expected, Site{StrToFloat(n(s.lat)), StrToFloat(n(s.lon)), StrToFloat(QString::fromLatin1(s.alt))},
+                       FixedDateSunTime(20, 3, 2026, 240));
+        EXPECT_TRUE(ui->satelliteField->text().startsWith(name)) << name.toStdString();
+        EXPECT_EQ(ui->trueAzimuthField->text(), expected.cell(SatelliteColumn::Azimuth, s.row) + kDegree) << name.toStdString();
+        EXPECT_EQ(ui->elevationField->text(), expected.cell(SatelliteColumn::Elevation, s.row) + kDegree) << name.toStdString();
+        // The chart's current satellite moves with it.
+        const auto& sats = ui->skyView->scene().satellites;
+        const auto current = std::find_if(sats.begin(), sats.end(), [](const SkySatellite& x) { return x.current; });
+        ASSERT_NE(current, sats.end());
+        EXPECT_EQ(current->name, name);
+    }
+    // A click on a row of the sheet moves it too.
+    ui->pages->setCurrentWidget(ui->sheetsPage);
+    clickCell(ui->satelliteSheet, 0, 1);
+    EXPECT_TRUE(ui->satelliteField->text().startsWith(ui->satelliteSheet->cell(SatelliteColumn::Name, 1)));
+}
+
+TEST_P(PointingWindow, WrongEditsAndOldDatesAreSaidOnThePageWithoutErrorBoxes)
+{
+    showPointingPage();
+    ui->satelliteSheet->setCurrentRowSilently(1);
+    ui->latitudeEdit->setText(n("-3.119"));
+    ui->longitudeEdit->setText(n("-60.0217"));
+
+    ui->dateEdit->setDate(QDate(2031, 6, 1));
+    EXPECT_EQ(ui->pointingLine->text(),
+              QStringLiteral("Modelo magnético WMM2025 válido de 2025 a 2030: substitua o arquivo do modelo (WMM*.COF) pelo atual."));
+    EXPECT_TRUE(ui->declinationField->text().isEmpty());
+    EXPECT_TRUE(ui->magneticAzimuthField->text().isEmpty());
+    EXPECT_FALSE(ui->trueAzimuthField->text().isEmpty());
+    ui->dateEdit->setDate(QDate(2026, 3, 20));
+    EXPECT_FALSE(ui->declinationField->text().isEmpty());
+
+    // Typing through a half-written number, key by key.
+    ui->latitudeEdit->clear();
+    ui->latitudeEdit->setFocus();
+    QTest::keyClicks(ui->latitudeEdit, n("-3.1.1"));
+    EXPECT_TRUE(ui->pointingLine->text().startsWith(QStringLiteral("A latitude"))) << ui->pointingLine->text().toStdString();
+    EXPECT_TRUE(ui->trueAzimuthField->text().isEmpty());
+    ui->latitudeEdit->setText(QStringLiteral("95"));
+    EXPECT_TRUE(ui->pointingLine->text().contains(QStringLiteral("atitude")));
+    EXPECT_TRUE(ui->trueAzimuthField->text().isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(PointingWindow, ChartShowsTheCurrentSatelliteWhereItsAnglesPutIt)
+{
+    clickCell(ui->citySheet, 0, 1);
+    ui->satelliteSheet->setCurrentRowSilently(1);
+    showPointingPage();
+    ASSERT_TRUE(ui->pointingPage->fields().satelliteDirection);
+    const SkyDirection d = *ui->pointingPage->fields().satelliteDirection;
+    // Within a pixel: the dot is a filled circle drawn at that point.
+    auto expectDotOnItsPoint = [&] {
+        const QImage shot = ui->skyView->grab().toImage();
+        int count = 0;
+        const QPointF found = ColourCentroid(shot, kCurrentSatelliteColour, count) / shot.devicePixelRatio();
+        ASSERT_GT(count, 12);
+        const QPointF at = SkyPoint(SkyChartDisc(QRectF(ui->skyView->rect())), d.azimuth, d.elevation);
+        EXPECT_NEAR(found.x(), at.x(), 1.0) << ui->skyView->width();
+        EXPECT_NEAR(found.y(), at.y(), 1.0) << ui->skyView->width();
+    };
+    expectDotOnItsPoint();
+    // A larger window gives a larger chart, the dot still on its point.
+    form->resize(1100, 800);
+    QApplication::processEvents();
+    EXPECT_GT(ui->skyView->height(), 700);
+    expectDotOnItsPoint();
+}
+
+TEST_P(PointingWindow, FigureIsSavedAsPngByTheButtonAndByARightClick)
+{
+    clickCell(ui->citySheet, 0, 1);
+    showPointingPage();
+    const QString first = folder.file(QStringLiteral("ceu"));
+    const QString second = folder.file(QStringLiteral("outro.png"));
+    dialogs.saveAnswers.push_back(SaveFileAnswer{first, 0});
+    dialogs.saveAnswers.push_back(SaveFileAnswer{second, 0});
+    QTest::mouseClick(ui->saveFigureButton, Qt::LeftButton);
+    // A right-click as the platform reports it: a context-menu event.
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, ui->skyView->rect().center(),
+                                 ui->skyView->mapToGlobal(ui->skyView->rect().center()));
+    QApplication::sendEvent(ui->skyView, &rightClick);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.saveRequests.size(), 2u);
+    EXPECT_EQ(dialogs.saveRequests[0].filters, QStringList{QStringLiteral("Imagem PNG (*.png)")});
+    EXPECT_EQ(dialogs.saveRequests[0].defaultSuffix, QStringLiteral("png"));
+    EXPECT_EQ(dialogs.saveRequests[1].fileName, QStringLiteral("ceu.png"));  // opens on the last one
+    for (const QString& path : {first + QStringLiteral(".png"), second}) {
+        const QImage saved(path);
+        ASSERT_FALSE(saved.isNull()) << path.toStdString();
+        EXPECT_EQ(saved.size(), ui->skyView->size() * 2);
+    }
+    // A cancelled dialog writes nothing and says nothing.
+    QTest::mouseClick(ui->saveFigureButton, Qt::LeftButton);
+    EXPECT_EQ(dialogs.saveRequests.size(), 3u);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_P(PointingWindow, Screenshot)
+{
+    clickCell(ui->citySheet, 0, 1);
+    ui->satelliteSheet->setCurrentRowSilently(1);
+    showPointingPage();
+    const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
+    EXPECT_TRUE(form->grab().save(base + QStringLiteral("_apontamento.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PointingWindow, ::testing::Values("pt_BR", "en_US"), TextCaseName());
+
+} // namespace
