@@ -140,4 +140,18 @@ void BM_SaveSatelliteSheetAsHtml(benchmark::State& state)
 }
 BENCHMARK(BM_SaveSatelliteSheetAsHtml)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The two-decimal text of an angle, as "Calcular" writes three a row.
+void BM_FormatFixed2(benchmark::State& state)
+{
+    const NumberLocale comma = NumberLocale::fromQLocale(QLocale(QStringLiteral("pt_BR")));
+    long double v = 287.18359375L;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatFixed2(v, comma));
+        v += 0.0137L;
+        if (v > 360)
+            v -= 360;
+    }
+}
+BENCHMARK(BM_FormatFixed2);
+
 } // namespace

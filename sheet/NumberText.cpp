@@ -187,20 +187,20 @@ std::string FixedPointC(long double value, int decimals)
     return buf;
 }
 
-QString FormatFixed2(long double value, const NumberLocale& locale)
+namespace {
+
+// The two-decimal text from the exact decimal expansion: for values too
+// large for the integer arithmetic of FormatFixed2.
+QString formatFixed2FromDigits(long double value, const NumberLocale& locale)
 {
     // to_chars prints the exact decimal expansion of the binary value; 70
-    // digits are more than any angle-sized value needs for the third decimal
-    // to decide the rounding. The rounding is done here on those digits,
-    // half away from zero, instead of printf's half-to-even on the binary.
+    // digits are more than any value of this size needs for the third
+    // decimal to decide the rounding, done here half away from zero.
     const bool negative = std::signbit(value);
     const std::string s = FixedPointC(std::fabs(value), 70);
     const size_t dot = s.find('.');
-    std::string intPart = s.substr(0, dot);
-    std::string frac = s.substr(dot + 1, 2);
-    const bool roundUp = s.size() > dot + 3 && s[dot + 3] >= '5';
-    std::string digits = intPart + frac;
-    if (roundUp) {
+    std::string digits = s.substr(0, dot) + s.substr(dot + 1, 2);
+    if (s.size() > dot + 3 && s[dot + 3] >= '5') {
         int k = static_cast<int>(digits.size()) - 1;
         while (k >= 0 && digits[static_cast<size_t>(k)] == '9') {
             digits[static_cast<size_t>(k)] = '0';
@@ -219,6 +219,58 @@ QString FormatFixed2(long double value, const NumberLocale& locale)
     out += locale.decimal;
     out += QString::fromLatin1(digits.substr(digits.size() - 2));
     return out;
+}
+
+// Below this magnitude the hundredths fit a 64-bit integer with room.
+constexpr long double kIntegerFormatLimit = 1e15L;
+
+} // namespace
+
+QString FormatFixed2(long double value, const NumberLocale& locale)
+{
+    if (!std::isfinite(value))
+        throw ConversionError("cannot format a value that is not finite");
+    const long double v = std::fabs(value);
+    if (!(v < kIntegerFormatLimit))
+        return formatFixed2FromDigits(value, locale);
+    // 100 v as an exact pair hi + lo of extended values: 100 v = 64 v + 32 v
+    // + 4 v, each product exact, summed with Knuth's two-sum (round to
+    // nearest), so that the half is judged on the exact value, not on the
+    // rounded product.
+    const auto twoSum = [](long double a, long double b, long double& error) {
+        const long double sum = a + b;
+        const long double bb = sum - a;
+        error = (a - (sum - bb)) + (b - bb);
+        return sum;
+    };
+    long double e1 = 0, e2 = 0;
+    const long double hi = twoSum(twoSum(v * 64, v * 32, e1), v * 4, e2);
+    const long double lo = e1 + e2;  // exact: a few units of v's last place
+    // floor(hi + lo): lo is below half a unit of hi's last place, so it only
+    // matters when hi is a whole number.
+    long double floored = std::floor(hi);
+    if (floored == hi && lo < 0)
+        floored -= 1;
+    // The distance from the half, exact on hi's grid; lo decides a tie.
+    const long double t = (hi - floored) - 0.5L;
+    long long h = static_cast<long long>(floored);
+    if (t > 0 || (t == 0 && lo >= 0))
+        ++h;
+    // Into a buffer from the right: two decimals, the separator, the rest.
+    char16_t buf[24];
+    int at = 24;
+    const auto digit = [&](long long d) { buf[--at] = static_cast<char16_t>(u'0' + d); };
+    digit(h % 10);
+    digit(h / 10 % 10);
+    buf[--at] = locale.decimal.unicode();
+    long long whole = h / 100;
+    do {
+        digit(whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (std::signbit(value) && h != 0)
+        buf[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + at), 24 - at);
 }
 
 QString NumEditText(long double value, const NumberLocale& locale)

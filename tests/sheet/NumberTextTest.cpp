@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -138,6 +142,62 @@ TEST(FormatFixed2, RoundsHalfAwayFromZeroOnTheExtendedValue)
         EXPECT_EQ(FormatFixed2(c.value, kPoint), QString::fromLatin1(c.point)) << static_cast<double>(c.value);
         EXPECT_EQ(FormatFixed2(c.value, kComma), QString::fromLatin1(c.comma)) << static_cast<double>(c.value);
     }
+}
+
+// The two-decimal text as it has always been made: from the exact decimal
+// expansion (FixedPointC's 70 digits), rounded half away from zero on them.
+QString digitsReference(long double value, const NumberLocale& locale)
+{
+    const std::string s = FixedPointC(std::fabs(value), 70);
+    const size_t dot = s.find('.');
+    std::string digits = s.substr(0, dot) + s.substr(dot + 1, 2);
+    if (s[dot + 3] >= '5') {
+        int k = static_cast<int>(digits.size()) - 1;
+        for (; k >= 0 && digits[static_cast<size_t>(k)] == '9'; --k)
+            digits[static_cast<size_t>(k)] = '0';
+        if (k < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[static_cast<size_t>(k)];
+    }
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    return QString::fromLatin1(std::signbit(value) && !zero ? "-" : "")
+           + QString::fromLatin1(digits.substr(0, digits.size() - 2)) + locale.decimal
+           + QString::fromLatin1(digits.substr(digits.size() - 2));
+}
+
+TEST(FormatFixed2, AgreesWithTheExactDecimalExpansionOnRandomValuesAndHalves)
+{
+    std::mt19937_64 rng(20261224);
+    std::vector<long double> values;
+    // Random extended values of every size a sheet holds, and beyond.
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 100000; ++i) {
+        const long double mantissa = static_cast<long double>(unit(rng)) + static_cast<long double>(unit(rng)) * 1e-17L;
+        values.push_back(std::ldexp(mantissa, static_cast<int>(rng() % 60) - 20));
+    }
+    // The halves and their neighbours: n/100 + 1/200 as extended values lie
+    // just above or below the exact half; exact binary halves (n/8) are
+    // exactly on it.
+    for (int n = -40000; n <= 40000; n += 7) {
+        const long double half = n / 100.0L + 0.005L;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 1e9L));
+        values.push_back(std::nextafter(half, -1e9L));
+        values.push_back(n / 8.0L);
+    }
+    for (long double big : {999999999999999.9L, 1e15L, 1.5e17L, -9.995e14L})
+        values.push_back(big);
+    int differ = 0;
+    for (const long double v : values) {
+        const QString expected = digitsReference(v, kPoint);
+        const QString got = FormatFixed2(v, kPoint);
+        if (got != expected && ++differ <= 5)
+            ADD_FAILURE() << static_cast<double>(v) << ": " << got.toStdString() << " instead of "
+                          << expected.toStdString();
+    }
+    EXPECT_EQ(differ, 0) << "of " << values.size() << " values";
+    EXPECT_THROW(FormatFixed2(std::numeric_limits<long double>::infinity(), kPoint), ConversionError);
 }
 
 TEST(FormatFixed2, TakesTheExtendedValueNotItsDoubleRounding)
