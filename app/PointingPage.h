@@ -1,20 +1,31 @@
 // The page "Apontamento": for the site of the page "Planilhas" and the
 // satellite current in its sheet, on a date, the true and magnetic azimuths,
 // the elevation, the skew and the shadow time in read-only fields, a plain
-// sentence under them, and the sky chart (sky/SkyView.h). It follows the
-// site and the satellite as they change; "Calcular" need not be pressed.
+// sentence under them, the Sun's outage windows for a dish ("Interferência
+// solar", sky/OutageTable.h), the job sheet ("Ficha de instalação",
+// sky/JobSheet.h) and the sky chart (sky/SkyView.h). It follows the site and
+// the satellite as they change; "Calcular" need not be pressed.
 #ifndef PARVOLIN_POINTINGPAGE_H
 #define PARVOLIN_POINTINGPAGE_H
 
+#include "sky/JobSheet.h"
+#include "sky/OutageTable.h"
 #include "sky/Pointing.h"
 #include "sky/SkyView.h"
 
 #include <QDate>
+#include <QThreadPool>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
+class QComboBox;
 class QDateEdit;
+class QPrinter;
+class QScrollArea;
+class QTableWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +54,8 @@ public:
 
     // Follows sheets; reads the magnetic model (WMM*.COF) from programFolder.
     PointingPage(const SheetsPage& sheets, const QString& programFolder, QWidget* parent);
+    // Waits for the outage calculation under way, whose result it drops.
+    ~PointingPage() override;
 
     // A new clock, and its today in "Data".
     void setClock(DateClock clock);
@@ -55,17 +68,41 @@ public:
     // file through the save dialog.
     void saveFigure();
 
+    // "Interferência solar": the rows shown, and whether a newer input's are
+    // still being calculated on the worker thread (outagesShown() then
+    // follows, once per result shown).
+    const OutageTable& outages() const { return m_outages; }
+    bool outagesPending() const { return m_shownGeneration != m_outageGeneration.load(); }
+
+    // "Ficha de instalação": the sheet for what the page shows, through the
+    // print preview, or as an A4 PDF through the save dialog.
+    JobSheetContent jobSheetContent() const;
+    void printJobSheet();
+    void saveJobSheetPdf();
+
+signals:
+    void outagesShown();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLineEdit* addField(const char* captionName, const QString& caption, const char* fieldName, int row);
+    void buildOutageSection(int top);
+    OutageInput outageInput() const;
+    // Starts the section's calculation for the page's input on the worker
+    // thread; a result of an older input is dropped when it arrives.
+    void requestOutages();
+    void showOutages(unsigned generation, const OutageTable& table);
+    void frequencyTyped(const QString& text);
 
     const SheetsPage& m_sheets;
     MagneticModelFile m_magnetic;
     DateClock m_clock;
     PointingFields m_fields;
 
+    QScrollArea* m_column;  // the captions, fields and the section; scrolls on a small window
+    QWidget* m_columnPage;
     QDateEdit* m_dateEdit;
     QLineEdit* m_satelliteField;
     QLineEdit* m_trueAzimuthField;
@@ -77,8 +114,23 @@ private:
     QLabel* m_line;
     QLabel* m_zoneLine;
     QPushButton* m_saveFigureButton;
+    QPushButton* m_jobSheetButton;
+    QLineEdit* m_diameterEdit;   // m
+    QLineEdit* m_frequencyEdit;  // GHz
+    QComboBox* m_bandChoice;
+    QLabel* m_outageLine;
+    QTableWidget* m_outageTable;
     SkyWidget* m_sky;
     QString m_figureFile;  // the last one written, where the dialog opens next
+    QString m_jobSheetFile;
+    std::shared_ptr<QPrinter> m_printer;  // keeps what the print dialog chose
+
+    OutageTable m_outages;
+    // One worker, so that a new input waits for no more than the one
+    // calculation under way; the generation names the newest input.
+    QThreadPool m_outagePool;
+    std::atomic<unsigned> m_outageGeneration{0};
+    unsigned m_shownGeneration = 0;
 };
 
 #endif

@@ -5,16 +5,21 @@
 #include "app/MainWindow.h"
 #include "calc/magnetic.h"
 #include "sheet/SheetColumns.h"
+#include "sky/OutageTable.h"
 #include "sky/SkyView.h"
 #include "tests/app/WindowControls.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/sky/ColourCentroid.h"
+#include "tests/tape/PdfMeasure.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -98,6 +103,47 @@ protected:
         EXPECT_TRUE(cof.open(QIODevice::ReadOnly));
         const calc::MagneticModel model = calc::MagneticModel::Parse(cof.readAll().toStdString());
         return model.at(-3.119, -60.0217, 0.092, calc::DecimalYear(2026, 3, 20)).declination;
+    }
+
+    // Until the outage section shows the result of the page's newest input;
+    // false when none came within the bound.
+    bool waitForOutages()
+    {
+        QSignalSpy shown(ui->pointingPage, &PointingPage::outagesShown);
+        while (ui->pointingPage->outagesPending())
+            if (!shown.wait(20000))
+                return false;
+        return true;
+    }
+
+    // Manaus, the first satellite row, the page shown with its outage rows.
+    bool showManausOutages()
+    {
+        clickCell(ui->citySheet, 0, 1);
+        ui->satelliteSheet->setCurrentRowSilently(1);
+        showPointingPage();
+        return waitForOutages();
+    }
+
+    // The table's rows as the user reads them: date, start, peak, end.
+    std::vector<QStringList> outageCells() const
+    {
+        std::vector<QStringList> rows;
+        for (int r = 0; r < ui->outageTable->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < ui->outageTable->columnCount(); ++c)
+                cells << ui->outageTable->item(r, c)->text();
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    bool rowMarked(int r) const { return ui->outageTable->item(r, 0)->background().color() == kOutageSeasonColour; }
+
+    QDate rowDate(int r) const
+    {
+        const QString sep(CurrentNumberLocale().dateSeparator);
+        return QDate::fromString(ui->outageTable->item(r, 0)->text(), QStringLiteral("dd%1MM%1yyyy").arg(sep));
     }
 
     FakeDialogs dialogs;
@@ -308,6 +354,171 @@ TEST_P(PointingWindow, Screenshot)
     showPointingPage();
     const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_apontamento.png")));
+}
+
+TEST_P(PointingWindow, OutageSectionListsBothYearsInTheCitysClockWithTheSeasonMarked)
+{
+    ASSERT_TRUE(showManausOutages());  // Manaus: its clock, not the computer's Tokyo
+
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("0.60"));
+    EXPECT_EQ(ui->frequencyEdit->text(), n("11.70"));
+    EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda Ku"));
+    EXPECT_EQ(ui->find<QLabel>("OutageCaption")->text(), QStringLiteral("Interferência solar"));
+    EXPECT_EQ(ui->find<QLabel>("DishDiameterCaption")->buddy(), ui->dishDiameterEdit);
+    EXPECT_EQ(ui->find<QLabel>("FrequencyCaption")->buddy(), ui->frequencyEdit);
+    const QStringList heads{QStringLiteral("Data"), QStringLiteral("Início"), QStringLiteral("Máximo"),
+                            QStringLiteral("Fim")};
+    for (int c = 0; c < heads.size(); ++c)
+        EXPECT_EQ(ui->outageTable->horizontalHeaderItem(c)->text(), heads[c]);
+    EXPECT_EQ(ui->outageTable->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    OutageInput in;
+    in.site = Site{StrToFloat(n("-3.119")), StrToFloat(n("-60.0217")), 92};
+    in.satelliteName = ui->satelliteSheet->cell(SatelliteColumn::Name, 1);
+    in.satellitePosition = ui->satelliteSheet->cell(SatelliteColumn::Position, 1);
+    in.diameterText = n("0.60");
+    in.frequencyText = n("11.70");
+    in.date = QDate(2026, 3, 20);
+    in.zone = QTimeZone("America/Manaus");
+    const OutageTable expected = ComputeOutageTable(in);
+    ASSERT_GT(expected.rows.size(), 4u);
+    EXPECT_EQ(ui->outageLine->text(), expected.message);
+    const std::vector<QStringList> cells = outageCells();
+    ASSERT_EQ(cells.size(), expected.rows.size());
+    int marked = 0;
+    for (int r = 0; r < static_cast<int>(cells.size()); ++r) {
+        const OutageRow& e = expected.rows[r];
+        EXPECT_EQ(cells[r], (QStringList{e.date, e.start, e.peak, e.end})) << r;
+        EXPECT_EQ(rowMarked(r), e.inSeason) << r;
+        const QDate d = rowDate(r);
+        EXPECT_EQ(rowMarked(r), d.year() == 2026 && d.month() >= 2 && d.month() <= 4) << r;
+        if (r > 0) {
+            EXPECT_LE(rowDate(r - 1), d) << r;
+        }
+        marked += rowMarked(r);
+    }
+    EXPECT_GT(marked, 0);
+    EXPECT_EQ(rowDate(static_cast<int>(cells.size()) - 1).year(), 2027);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
+{
+    ASSERT_TRUE(showManausOutages());
+    const std::vector<QStringList> ku = outageCells();
+
+    // "Banda C" as a user picks it, by the keyboard.
+    ui->bandChoice->setFocus();
+    QTest::keyClick(ui->bandChoice, Qt::Key_Down);
+    EXPECT_EQ(ui->frequencyEdit->text(), n("4.00"));
+    ASSERT_TRUE(waitForOutages());
+    EXPECT_TRUE(ui->outageLine->text().contains(n("4.00") + QStringLiteral(" GHz"))) << ui->outageLine->text().toStdString();
+    EXPECT_NE(outageCells(), ku);
+    // Typing a band's frequency names it.
+    ui->frequencyEdit->setText(n("11.70"));
+    EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda Ku"));
+    ASSERT_TRUE(waitForOutages());
+    EXPECT_EQ(outageCells(), ku);
+
+    // Inputs given faster than the worker: only the newest one's result stays.
+    for (const char* d : {"1.20", "2.40", "0.90"})
+        ui->dishDiameterEdit->setText(n(d));
+    ASSERT_TRUE(waitForOutages());
+    EXPECT_TRUE(ui->outageLine->text().startsWith(QStringLiteral("Antena de ") + n("0.90") + QStringLiteral(" m")))
+        << ui->outageLine->text().toStdString();
+
+    const struct {
+        std::function<void()> act;
+        const char* line;  // the start of what the section says
+        bool rows;
+    } steps[] = {
+        {[&] { ui->dishDiameterEdit->setText(QStringLiteral("abc")); },
+         "O diâmetro da antena \u201c""abc\u201d não é um número.", false},
+        {[&] { ui->dishDiameterEdit->setText(n("0.60")); }, "Antena de ", true},
+        {[&] { ui->frequencyEdit->setText(QStringLiteral("0")); }, "A frequência deve ser maior que zero.", false},
+        {[&] { ui->frequencyEdit->setText(n("11.70")); }, "Antena de ", true},
+        // A typed site in the far east: the satellite over the Americas sets.
+        {[&] { ui->longitudeEdit->setText(QStringLiteral("100")); }, "Satélite abaixo do horizonte", false},
+        {[&] { ui->longitudeEdit->setText(n("-60.0217")); }, "Antena de ", true},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        ASSERT_TRUE(waitForOutages()) << s.line;
+        EXPECT_TRUE(ui->outageLine->text().startsWith(QString::fromUtf8(s.line)))
+            << ui->outageLine->text().toStdString();
+        EXPECT_EQ(ui->outageTable->rowCount() > 0, s.rows) << s.line;
+    }
+
+    // Another date's season: August to October.
+    ui->dateEdit->setDate(QDate(2026, 9, 10));
+    ASSERT_TRUE(waitForOutages());
+    int marked = 0;
+    for (int r = 0; r < ui->outageTable->rowCount(); ++r) {
+        const QDate d = rowDate(r);
+        EXPECT_EQ(rowMarked(r), d.year() == 2026 && d.month() >= 8 && d.month() <= 10) << r;
+        marked += rowMarked(r);
+    }
+    EXPECT_GT(marked, 0);
+
+    // Another satellite row, another sky position, other windows.
+    const std::vector<QStringList> before = outageCells();
+    ui->satelliteSheet->setCurrentRowSilently(2);
+    ASSERT_TRUE(waitForOutages());
+    EXPECT_NE(outageCells(), before);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
+{
+    ASSERT_TRUE(showManausOutages());
+    EXPECT_EQ(ui->jobSheetButton->text(), QStringLiteral("Ficha de instalação"));
+    EXPECT_TRUE(ui->jobSheetButton->menu()->actions().contains(ui->jobSheetPdfAction));
+    EXPECT_TRUE(ui->jobSheetButton->menu()->actions().contains(ui->jobSheetPrintAction));
+
+    const QString saved = folder.file(QStringLiteral("ficha"));
+    const QString printed = folder.file(QStringLiteral("impressa.pdf"));
+    dialogs.saveAnswers.push_back(SaveFileAnswer{saved, 0});
+    ui->jobSheetPdfAction->trigger();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs.saveRequests[0].filters, QStringList{QStringLiteral("Arquivo PDF (*.pdf)")});
+    dialogs.previewAnswers.push_back(true);
+    dialogs.previewPdfFile = printed;
+    ui->jobSheetPrintAction->trigger();
+    EXPECT_EQ(dialogs.previewDialogs, 1);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+
+    // The first window from the page's date on is listed; one before it is not.
+    int next = -1, earlier = -1;
+    for (int r = 0; r < ui->outageTable->rowCount(); ++r) {
+        if (rowDate(r) < QDate(2026, 3, 20))
+            earlier = r;
+        else if (next < 0)
+            next = r;
+    }
+    ASSERT_GE(next, 0);
+    ASSERT_GE(earlier, 0);
+    for (const QString& path : {saved + QStringLiteral(".pdf"), printed}) {
+        const std::vector<QSizeF> pages = PdfMediaBoxesMm(path);
+        ASSERT_EQ(pages.size(), 1u) << path.toStdString();
+        EXPECT_NEAR(pages[0].width(), 210, 1);
+        EXPECT_NEAR(pages[0].height(), 297, 1);
+        const QString text = PopplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        const QString expected[] = {QStringLiteral("Manaus"), ui->dateEdit->text(),
+                                    QStringLiteral("horário de Manaus"), ui->trueAzimuthField->text(),
+                                    ui->magneticAzimuthField->text(), ui->elevationField->text(),
+                                    ui->skewField->text(), ui->shadowTimeField->text(),
+                                    ui->outageTable->item(next, 0)->text(), ui->outageTable->item(next, 2)->text()};
+        for (const QString& s : expected)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << " in\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(ui->outageTable->item(earlier, 0)->text())) << text.toStdString();
+    }
+    const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
+    QFile::remove(base + QStringLiteral("_ficha.pdf"));
+    EXPECT_TRUE(QFile::copy(saved + QStringLiteral(".pdf"), base + QStringLiteral("_ficha.pdf")));
+    // The section as a user scrolls down to it.
+    ui->pointingColumn->verticalScrollBar()->setValue(ui->pointingColumn->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(base + QStringLiteral("_interferencia.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, PointingWindow, ::testing::Values("pt_BR", "en_US"), TextCaseName());

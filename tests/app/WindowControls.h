@@ -10,7 +10,9 @@
 #include "app/TableView.h"
 #include "app/UpDown.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,16 @@ struct WindowControls {
     QLabel* zoneLine = find<QLabel>("ZoneLine");
     QPushButton* saveFigureButton = find<QPushButton>("SaveFigureButton");  // "Gravar figura"
     SkyWidget* skyView = find<SkyWidget>("SkyView");                        // "Céu"
+    QScrollArea* pointingColumn = find<QScrollArea>("PointingColumn");      // the captions and fields
+    QPushButton* jobSheetButton = find<QPushButton>("JobSheetButton");      // "Ficha de instalação"
+    QAction* jobSheetPrintAction = find<QAction>("JobSheetPrintAction");    // "Imprimir..."
+    QAction* jobSheetPdfAction = find<QAction>("JobSheetPdfAction");        // "Gravar PDF..."
+    // "Interferência solar"
+    QLineEdit* dishDiameterEdit = find<QLineEdit>("DishDiameterEdit");  // m
+    QLineEdit* frequencyEdit = find<QLineEdit>("FrequencyEdit");        // GHz
+    QComboBox* bandChoice = find<QComboBox>("BandChoice");              // "Banda Ku", "Banda C"
+    QLabel* outageLine = find<QLabel>("OutageLine");
+    QTableWidget* outageTable = find<QTableWidget>("OutageTable");
 };
 
 #endif

@@ -1,0 +1,219 @@
+#include "sky/JobSheet.h"
+
+#include "formats/SaveFile.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+// The sheet's area in millimetres: A4 less 12 mm on every side.
+constexpr double kMarginMm = 12;
+constexpr double kWidthMm = 210 - 2 * kMarginMm;
+constexpr double kHeightMm = 297 - 2 * kMarginMm;
+constexpr double kPointsPerMm = 72 / 25.4;
+
+const QColor kInk(0, 0, 0);
+const QColor kGrey(90, 90, 90);
+const QColor kRule(150, 150, 150);
+
+// Lays the sheet out in millimetres on a painter whose device has its own
+// resolution: mm() gives device pixels, font() a type whose capitals stand
+// sizeMm tall whatever the device.
+class Layout {
+public:
+    Layout(QPainter& p, const QRectF& area)
+        : m_p(p), m_origin(area.topLeft()), m_k(std::min(area.width() / kWidthMm, area.height() / kHeightMm))
+    {
+    }
+
+    QRectF mm(double x, double y, double w, double h) const
+    {
+        return {m_origin.x() + x * m_k, m_origin.y() + y * m_k, w * m_k, h * m_k};
+    }
+
+    // A font of sizeMm em, in points of the device.
+    void font(double sizeMm, bool bold = false)
+    {
+        QFont f = m_p.font();
+        const int dpi = m_p.device() ? m_p.device()->logicalDpiY() : 72;
+        f.setPointSizeF(sizeMm * m_k * kPointsPerMm * 25.4 / dpi);
+        f.setBold(bold);
+        m_p.setFont(f);
+    }
+
+    void text(const QRectF& r, const QString& s, int flags = Qt::AlignLeft | Qt::AlignVCenter, const QColor& c = kInk)
+    {
+        m_p.setPen(c);
+        m_p.drawText(r, flags | Qt::TextSingleLine, s);
+    }
+
+    // Text that would spill out of r is drawn smaller until it fits.
+    void fitted(const QRectF& r, const QString& s, double sizeMm, bool bold, int flags)
+    {
+        font(sizeMm, bold);
+        const double width = QFontMetricsF(m_p.font(), m_p.device()).horizontalAdvance(s);
+        if (width > r.width())
+            font(sizeMm * r.width() / width, bold);
+        text(r, s, flags);
+    }
+
+    void wrapped(const QRectF& r, const QString& s, const QColor& c = kInk)
+    {
+        m_p.setPen(c);
+        m_p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s);
+    }
+
+    void box(const QRectF& r, const QColor& fill = Qt::transparent)
+    {
+        m_p.setPen(QPen(kRule, 0.3 * m_k));
+        m_p.setBrush(fill);
+        m_p.drawRect(r);
+        m_p.setBrush(Qt::NoBrush);
+    }
+
+    QPainter& painter() { return m_p; }
+
+private:
+    QPainter& m_p;
+    QPointF m_origin;
+    double m_k;  // device pixels per millimetre
+};
+
+QString OrDash(const QString& s)
+{
+    return s.isEmpty() ? QStringLiteral("\u2014") : s;
+}
+
+// One of the four large angles: its caption over its value.
+void Angle(Layout& s, double x, double y, const QString& caption, const QString& value)
+{
+    constexpr double w = kWidthMm / 2 - 2, h = 30;
+    s.box(s.mm(x, y, w, h));
+    s.font(4.2);
+    s.text(s.mm(x + 3, y + 1.5, w - 6, 7), caption, Qt::AlignLeft | Qt::AlignVCenter, kGrey);
+    s.fitted(s.mm(x + 3, y + 9, w - 6, 19), OrDash(value), 13, true, Qt::AlignCenter);
+}
+
+void Outages(Layout& s, double x, double y, double w, const JobSheetContent& c)
+{
+    s.font(5, true);
+    s.text(s.mm(x, y, w, 8), QStringLiteral("Interferência solar"));
+    s.font(3.2);
+    s.wrapped(s.mm(x, y + 8, w, 16), c.outageNote, kGrey);
+    y += 25;
+    const double cols[] = {0.31, 0.23, 0.23, 0.23};
+    const QString heads[] = {QStringLiteral("Data"), QStringLiteral("Início"), QStringLiteral("Máximo"),
+                             QStringLiteral("Fim")};
+    constexpr double rowH = 7;
+    auto row = [&](const QString (&cells)[4], bool bold, bool shaded) {
+        if (shaded)
+            s.box(s.mm(x, y, w, rowH), kOutageSeasonColour);
+        double cx = x;
+        for (int i = 0; i < 4; ++i) {
+            s.fitted(s.mm(cx + 1, y, cols[i] * w - 2, rowH), cells[i], 4.2, bold, Qt::AlignLeft | Qt::AlignVCenter);
+            cx += cols[i] * w;
+        }
+        y += rowH;
+    };
+    row(heads, true, false);
+    for (const OutageRow& r : c.outages) {
+        const QString cells[] = {r.date, r.start, r.peak, r.end};
+        row(cells, false, r.inSeason);
+    }
+    s.painter().setPen(QPen(kRule, 0));
+    s.painter().drawLine(s.mm(x, y, w, 0).topLeft(), s.mm(x, y, w, 0).topRight());
+}
+
+} // namespace
+
+std::vector<OutageRow> NextOutages(const std::vector<OutageRow>& rows, std::int64_t fromUtc, int count)
+{
+    std::vector<OutageRow> next;
+    for (const OutageRow& r : rows) {
+        if (static_cast<int>(next.size()) == count)
+            break;
+        if (r.endUtc >= fromUtc)
+            next.push_back(r);
+    }
+    return next;
+}
+
+void PaintJobSheet(QPainter& painter, const QRectF& area, const JobSheetContent& c)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    Layout s(painter, area);
+
+    s.font(6.5, true);
+    s.text(s.mm(0, 0, kWidthMm, 10), QStringLiteral("Ficha de instalação"));
+    s.font(4.5);
+    s.text(s.mm(0, 0, kWidthMm, 10), c.date, Qt::AlignRight | Qt::AlignVCenter);
+    s.fitted(s.mm(0, 11, kWidthMm, 10), OrDash(c.satellite), 6, true, Qt::AlignLeft | Qt::AlignVCenter);
+    s.fitted(s.mm(0, 22, kWidthMm, 8), QStringLiteral("Local: ") + OrDash(c.place), 4.5, false,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    s.font(3.8);
+    s.text(s.mm(0, 30, kWidthMm, 7), QStringLiteral("Horas do local: ") + OrDash(c.zone),
+           Qt::AlignLeft | Qt::AlignVCenter, kGrey);
+
+    constexpr double top = 40, right = kWidthMm / 2 + 2;
+    Angle(s, 0, top, QStringLiteral("Azimute verdadeiro"), c.trueAzimuth);
+    Angle(s, right, top, QStringLiteral("Azimute magnético (bússola)"), c.magneticAzimuth);
+    Angle(s, 0, top + 33, QStringLiteral("Elevação"), c.elevation);
+    Angle(s, right, top + 33, QStringLiteral("Polarização do LNB"), c.skew);
+
+    constexpr double facts = top + 68;
+    s.font(4.2);
+    s.text(s.mm(0, facts, kWidthMm / 2, 8), QStringLiteral("Declinação magnética: ") + OrDash(c.declination));
+    s.text(s.mm(right, facts, kWidthMm / 2, 8), QStringLiteral("Hora da sombra: ") + OrDash(c.shadowTime));
+    s.font(4.2, true);
+    s.wrapped(s.mm(0, facts + 9, kWidthMm, 14), c.line);
+
+    constexpr double lower = facts + 25, skySide = 104;
+    DrawSky(painter, s.mm(0, lower, skySide, skySide), c.sky);
+    Outages(s, skySide + 4, lower, kWidthMm - skySide - 4, c);
+
+    s.font(3);
+    s.text(s.mm(0, kHeightMm - 6, kWidthMm, 6),
+           QStringLiteral("Céu visto de cima: norte para cima, leste à direita. Gerado pelo Parvolin."),
+           Qt::AlignLeft | Qt::AlignVCenter, kGrey);
+    painter.restore();
+}
+
+void PaintJobSheet(QPagedPaintDevice& device, const JobSheetContent& content)
+{
+    QPainter painter(&device);
+    PaintJobSheet(painter, QRectF(0, 0, device.width(), device.height()), content);
+}
+
+void WriteJobSheetPdf(const QString& fileName, const JobSheetContent& content)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("Parvolin"));
+        writer.setTitle(QStringLiteral("Ficha de instalação"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                         QPageLayout::Millimeter));
+        PaintJobSheet(writer, content);
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileWriteError(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
+                                 .arg(fileName, SystemErrorReason(errno))
+                                 .toStdString());
+    WriteAndCommit(file, buffer.data());
+}

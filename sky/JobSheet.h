@@ -1,0 +1,49 @@
+// The job sheet ("Ficha de instalação"): one A4 page, portrait, for a site
+// and a satellite, to be read on a roof: the angles in large type, the
+// compass sentence, the shadow time, the sky chart (sky/SkyView.h) and the
+// next Sun outage windows. Painted on any QPainter or paged device.
+#ifndef PARVOLIN_SKY_JOBSHEET_H
+#define PARVOLIN_SKY_JOBSHEET_H
+
+#include "sky/OutageTable.h"
+#include "sky/SkyView.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+struct JobSheetContent {
+    QString satellite;  // as the page's field shows it
+    QString place;      // the city, or the coordinates
+    QString date;       // in the locale's notation
+    QString zone;       // "horário de Manaus, UTC−4"
+    QString trueAzimuth, magneticAzimuth, declination, elevation, skew, shadowTime;
+    QString line;       // the page's sentence: where to point the compass, or why not
+    SkyScene sky;
+    std::vector<OutageRow> outages;  // the next ones (NextOutages)
+    QString outageNote;              // the dish and the band, or why there are none
+};
+
+// As many outage rows as the sheet's table holds.
+constexpr int kJobSheetOutageRows = 14;
+
+// The rows whose outage has not ended at fromUtc, at most count of them.
+std::vector<OutageRow> NextOutages(const std::vector<OutageRow>& rows, std::int64_t fromUtc, int count);
+
+// Paints the sheet into area (device pixels of the painter's device),
+// scaled to fit it, its proportions those of A4 within 12 mm margins.
+void PaintJobSheet(QPainter& painter, const QRectF& area, const JobSheetContent& content);
+
+// The sheet on the device's page, within its margins.
+void PaintJobSheet(QPagedPaintDevice& device, const JobSheetContent& content);
+
+// Writes the sheet as a one-page A4 PDF; a failure leaves the old file and
+// throws FileWriteError (formats/SaveFile.h) saying where and why.
+void WriteJobSheetPdf(const QString& fileName, const JobSheetContent& content);
+
+#endif

@@ -1,0 +1,68 @@
+// The section "Interferência solar" of the page "Apontamento" without a
+// window: the Sun's outage windows of a dish for the page's year and the
+// next, as rows in the site's own clock, with the rows of the season nearest
+// the page's date marked, or the sentence that says why there are none.
+#ifndef PARVOLIN_SKY_OUTAGETABLE_H
+#define PARVOLIN_SKY_OUTAGETABLE_H
+
+#include "calc/outage.h"
+#include "sheet/NumberText.h"
+#include "sheet/SheetCalculation.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QTimeZone>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The dish's defaults and the two bands' frequencies, in GHz.
+constexpr double kDefaultDishDiameterM = 0.60;
+constexpr double kKuBandGHz = 11.70;
+constexpr double kCBandGHz = 4.00;
+
+// The equinox period nearest a date, in its own year: February to April for
+// a date before July, August to October from July on.
+struct OutageSeason {
+    QDate first, last;
+    bool contains(const QDate& d) const { return d >= first && d <= last; }
+};
+OutageSeason SeasonNear(const QDate& date);
+
+// The shade of the season's rows, on the page and on the job sheet alike.
+inline const QColor kOutageSeasonColour{255, 236, 160};
+
+struct OutageRow {
+    QString date;                // the peak's local date, "14/03/2026"
+    QString start, peak, end;    // "15:42"; "13/03 23:58" when on another day than the peak
+    bool inSeason = false;       // its date lies in SeasonNear(the page's date)
+    std::int64_t startUtc = 0;   // the outage's own start, for sorting and for "the next ones"
+    std::int64_t endUtc = 0;
+};
+
+// The rows of outages in zone, sorted by start. The start is rounded down
+// and the end up to the minute, so that the times shown cover the whole
+// outage; the peak to the nearest minute.
+std::vector<OutageRow> OutageRows(const std::vector<calc::SunOutage>& outages, const QTimeZone& zone,
+                                  const QDate& pageDate, const NumberLocale& locale = CurrentNumberLocale());
+
+struct OutageInput {
+    std::optional<Site> site;           // none when the page's site is wrong (its line says why)
+    QString satelliteName, satellitePosition;  // the sheet's current row; empty when none
+    QString diameterText, frequencyText;       // metres, GHz, in the locale's notation
+    QDate date;
+    QTimeZone zone;  // the site's (SiteTimeZone)
+};
+
+struct OutageTable {
+    std::vector<OutageRow> rows;  // the page's year and the next
+    QString message;              // why there are no rows, or what they are for
+};
+
+// Never throws: a wrong diameter or frequency, a satellite below the
+// horizon or a year the Sun's formula does not cover is said in message.
+OutageTable ComputeOutageTable(const OutageInput& input, const NumberLocale& locale = CurrentNumberLocale());
+
+#endif

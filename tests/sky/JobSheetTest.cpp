@@ -1,0 +1,106 @@
+// The job sheet as a PDF: one A4 portrait page whose text holds the site,
+// the angles and the outage dates, the angles in the largest type, and a
+// failed write that says where.
+#include "sky/JobSheet.h"
+
+#include "formats/SaveFile.h"
+#include "tests/tape/PdfMeasure.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+JobSheetContent Content()
+{
+    JobSheetContent c;
+    c.satellite = QStringLiteral("Star One C2 (-70,00°)");
+    c.place = QStringLiteral("Manaus - AM");
+    c.date = QStringLiteral("20/03/2026");
+    c.zone = QStringLiteral("horário de Manaus, UTC\u22124");
+    c.trueAzimuth = QStringLiteral("283,61°");
+    c.magneticAzimuth = QStringLiteral("298,48°");
+    c.declination = QStringLiteral("-14,87° (oeste)");
+    c.elevation = QStringLiteral("79,23°");
+    c.skew = QStringLiteral("-55,82°");
+    c.shadowTime = QStringLiteral("14:23:05");
+    c.line = QStringLiteral("Aponte a bússola para 298,48°.");
+    c.sky.message = QStringLiteral("céu");
+    for (int day = 1; day <= 20; ++day) {
+        OutageRow r;
+        r.date = QStringLiteral("%1/03/2026").arg(day, 2, 10, QLatin1Char('0'));
+        r.start = QStringLiteral("12:40");
+        r.peak = QStringLiteral("12:44");
+        r.end = day == 3 ? QStringLiteral("04/03 00:02") : QStringLiteral("12:48");
+        r.inSeason = true;
+        r.startUtc = day * 86400;
+        r.endUtc = r.startUtc + 480;
+        c.outages.push_back(r);
+    }
+    c.outages = NextOutages(c.outages, 2 * 86400 + 100, kJobSheetOutageRows);
+    c.outageNote = QStringLiteral("Antena de 0,60 m em 11,70 GHz.");
+    return c;
+}
+
+TEST(JobSheet, NextOutagesAreThoseNotEndedAtMostAsManyAsAsked)
+{
+    const JobSheetContent c = Content();
+    ASSERT_EQ(c.outages.size(), static_cast<size_t>(kJobSheetOutageRows));
+    // Day 2's ends at 2 days + 480 s, after the moment: still shown.
+    EXPECT_EQ(c.outages.front().date, QStringLiteral("02/03/2026"));
+    EXPECT_EQ(c.outages.back().date, QStringLiteral("15/03/2026"));
+}
+
+TEST(JobSheet, PdfIsOneA4PageHoldingThePlaceTheAnglesInLargeTypeAndTheOutages)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("ficha.pdf"));
+    const JobSheetContent c = Content();
+    WriteJobSheetPdf(path, c);
+
+    const std::vector<QSizeF> pages = PdfMediaBoxesMm(path);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width(), 210, 0.5);
+    EXPECT_NEAR(pages[0].height(), 297, 0.5);
+
+    const QString text = PopplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    for (const QString& s : {c.place, c.date, c.trueAzimuth, c.magneticAzimuth, c.elevation, c.skew, c.shadowTime,
+                             c.declination, QStringLiteral("04/03 00:02"), QStringLiteral("Ficha de instalação"),
+                             QStringLiteral("Interferência solar")})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    for (const OutageRow& r : c.outages)
+        EXPECT_TRUE(text.contains(r.date)) << r.date.toStdString();
+
+    // The angles are the largest words on the sheet, all within the page.
+    const std::vector<PdfWord> words = PdfWords(path);
+    ASSERT_FALSE(words.empty());
+    auto height = [](const PdfWord& w) { return w.yMax - w.yMin; };
+    const auto angle = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == c.elevation; });
+    ASSERT_NE(angle, words.end());
+    for (const PdfWord& w : words) {
+        EXPECT_LE(height(w), height(*angle) + 0.01) << w.text.toStdString();
+        EXPECT_GE(w.xMin, 0);
+        EXPECT_LE(w.xMax, 210);
+        EXPECT_LE(w.yMax, 297);
+    }
+    EXPECT_GT(height(*angle), 8);  // millimetres: read from a roof
+}
+
+TEST(JobSheet, FailedWriteSaysWhereAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("falta/ficha.pdf"));
+    try {
+        WriteJobSheetPdf(path, Content());
+        FAIL() << "no error";
+    } catch (const FileWriteError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(path)) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
