@@ -162,3 +162,24 @@ void ConnectHandler(QAbstractButton* button, QWidget* owner, std::function<void(
     QObject::connect(button, &QAbstractButton::clicked, owner,
                      [owner, handler = std::move(handler)] { RunHandler(owner->window(), handler); });
 }
+
+void StartAtLastFile(SaveFileRequest& request, const QString& lastFile)
+{
+    if (lastFile.isEmpty())
+        return;
+    const QFileInfo last(lastFile);
+    request.directory = last.absolutePath();
+    request.fileName = last.fileName();
+}
+
+SaveFileRequest PdfSaveRequest(const QString& caption, const QString& defaultName, const QString& lastFile)
+{
+    SaveFileRequest request;
+    request.caption = caption;
+    request.filters = QStringList{QStringLiteral("Arquivo PDF (*.pdf)")};
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.fileName = defaultName;
+    StartAtLastFile(request, lastFile);
+    return request;
+}

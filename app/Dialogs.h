@@ -25,6 +25,12 @@ struct SaveFileRequest {
     QString fileName;
 };
 
+// Opens the save dialog on the file last written, when there is one.
+void StartAtLastFile(SaveFileRequest& request, const QString& lastFile);
+// A PDF file's request: the caption, the PDF filter and suffix, the
+// documents folder and defaultName, or the file last written.
+SaveFileRequest PdfSaveRequest(const QString& caption, const QString& defaultName, const QString& lastFile);
+
 struct SaveFileAnswer {
     QString path;             // full path, suffix already applied
     int selectedFilter = 0;

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTableWidget>
 
 namespace {
@@ -44,15 +42,6 @@ constexpr qreal kFigureScale = 2;
 int RowY(int row)
 {
     return kTop + row * kRowStep;
-}
-
-// Opens the save dialog on the file last written, if any.
-void StartAtLastFile(SaveFileRequest& request, const QString& lastFile)
-{
-    if (lastFile.isEmpty())
-        return;
-    request.directory = QFileInfo(lastFile).absolutePath();
-    request.fileName = QFileInfo(lastFile).fileName();
 }
 
 int ScrollBarWidth(const QWidget* w)
@@ -419,14 +408,9 @@ void PointingPage::printJobSheet()
 void PointingPage::saveJobSheetPdf()
 {
     const JobSheetContent content = jobSheetContent();
-    SaveFileRequest request;
-    request.caption = QStringLiteral("Gravar ficha de instalação");
-    request.filters = QStringList{QStringLiteral("Arquivo PDF (*.pdf)")};
-    request.defaultSuffix = QStringLiteral("pdf");
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    request.fileName = QStringLiteral("ficha.pdf");
-    StartAtLastFile(request, m_jobSheetFile);
-    const std::optional<SaveFileAnswer> answer = Dialogs().askSaveFile(window(), request);
+    const std::optional<SaveFileAnswer> answer = Dialogs().askSaveFile(
+        window(), PdfSaveRequest(QStringLiteral("Gravar ficha de instalação"), QStringLiteral("ficha.pdf"),
+                                 m_jobSheetFile));
     if (!answer)
         return;
     WriteJobSheetPdf(answer->path, content);

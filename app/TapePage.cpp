@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +24,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <optional>
@@ -52,16 +50,6 @@ double ParseDouble(const QString& text)
 QString MillimetreText(long double mm)
 {
     return QString::fromStdString(FixedPointC(mm, 3)).replace(QLatin1Char('.'), CurrentNumberLocale().decimal);
-}
-
-// A save dialog opens on the file last written, when there is one.
-void StartAtLastFile(SaveFileRequest& request, const QString& lastFile)
-{
-    if (lastFile.isEmpty())
-        return;
-    const QFileInfo last(lastFile);
-    request.directory = last.absolutePath();
-    request.fileName = last.fileName();
 }
 
 const long double kPi = std::acos(-1.0L);
@@ -319,14 +307,8 @@ void TapePage::print()
 void TapePage::savePdf()
 {
     const tape::TapePrintContent content = printContent();
-    SaveFileRequest request;
-    request.caption = QStringLiteral("Gravar PDF");
-    request.filters = QStringList{QStringLiteral("Arquivo PDF (*.pdf)")};
-    request.defaultSuffix = QStringLiteral("pdf");
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    request.fileName = QStringLiteral("fita.pdf");
-    StartAtLastFile(request, m_pdfFileName);
-    const std::optional<SaveFileAnswer> answer = Dialogs().askSaveFile(window(), request);
+    const std::optional<SaveFileAnswer> answer = Dialogs().askSaveFile(
+        window(), PdfSaveRequest(QStringLiteral("Gravar PDF"), QStringLiteral("fita.pdf"), m_pdfFileName));
     if (!answer)
         return;
     m_pdfFileName = answer->path;
