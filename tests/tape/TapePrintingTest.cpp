@@ -6,6 +6,8 @@
 #include "sheet/NumberText.h"
 #include "sheet/SheetColumns.h"
 
+#include "tests/support/CaseName.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -103,7 +105,10 @@ TEST_P(TapePdf, IsA4LandscapeAndTheScaleIsAtTrueSize)
 }
 
 // The window's default tape (a 76.2 mm pole), and one that needs two A4 pages.
-INSTANTIATE_TEST_SUITE_P(Perimeters, TapePdf, ::testing::Values(239.389, 400.0));
+INSTANTIATE_TEST_SUITE_P(Perimeters, TapePdf, ::testing::Values(239.389, 400.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return CaseName(info.index, QStringLiteral("P %1 mm").arg(info.param));
+                         });
 
 TEST(TapePrinting, TheMarkersAreThoseDrawMarkersDraws)
 {
