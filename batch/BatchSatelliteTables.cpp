@@ -7,6 +7,7 @@
 #include "formats/TableFile.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -21,11 +22,10 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
 {
     BatchResult result;
     BatchFileNames names(QStringLiteral(".csv"));
-    // The satellites with a position that is a number, as a sheet of their
-    // own for the calculation.
+    // The satellites with a position that is a number.
     using namespace SatelliteColumn;
-    Sheet listed = Sheet::withTitles({satellites.cell(Name, 0), satellites.cell(Position, 0)}, 1);
     QStringList fileNames;
+    std::vector<long double> positions;  // read once, as CalculateSheet reads them
     for (int r = 1; r < satellites.rowCount(); ++r) {
         const QString text = satellites.cell(Position, r);
         if (text.isEmpty())
@@ -36,9 +36,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
                                       QStringLiteral("a posição \"%1\" não é um número").arg(text)});
             continue;
         }
-        listed.setRowCount(listed.rowCount() + 1);
-        listed.setCell(Name, listed.rowCount() - 1, satellites.cell(Name, r));
-        listed.setCell(Position, listed.rowCount() - 1, text);
+        positions.push_back(position);
         fileNames << names.take(satellites.cell(Name, r));
     }
     const CitySites read = ReadCitySites(cities, locale);
@@ -50,6 +48,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     // First every city's angles, in parts; the count the user sees is of
     // files, which follow.
     const QChar delimiter = TableDelimiter(locale);
+    const LookAngles angles = LookAngles::Calc();
     const int sats = static_cast<int>(fileNames.size());
     const int cityCount = static_cast<int>(read.sites.size());
     const int partCount = (cityCount + CitiesPerPart - 1) / CitiesPerPart;
@@ -61,11 +60,13 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
             std::vector<QByteArray>& lines = parts[static_cast<size_t>(p)];
             for (int i = p * CitiesPerPart; i < std::min(cityCount, (p + 1) * CitiesPerPart); ++i) {
                 const CitySite& c = read.sites[static_cast<size_t>(i)];
-                const std::vector<QStringList> cells =
-                    CalculatedLookAngles(listed, Site{c.lat, c.lon, c.altMetres}, locale);
-                for (int k = 0; k < sats; ++k)
-                    AppendTableLine(lines[static_cast<size_t>(k)],
-                                    QStringList{c.city, c.state} + cells[static_cast<size_t>(k)], delimiter);
+                const Site site{c.lat, c.lon, c.altMetres};
+                for (int k = 0; k < sats; ++k) {
+                    const LookAngleCells cells =
+                        CalculatedLookAngleCells(positions[static_cast<size_t>(k)], site, angles, locale);
+                    const QStringView fields[] = {c.city, c.state, cells.azimuth, cells.elevation, cells.skew};
+                    AppendTableLine(lines[static_cast<size_t>(k)], fields, std::size(fields), delimiter);
+                }
             }
         },
         [&](int, int) { return progress(0, sats); }, run);

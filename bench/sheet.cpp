@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 namespace {
@@ -61,17 +62,21 @@ HtmlColours colours()
     return HtmlColours{QColor(0xF0, 0xF0, 0xF0), Qt::black, QColor(0xFF, 0xFF, 0xE1), Qt::white, Qt::black};
 }
 
-// One click on a title of the city sheet, on the unsorted table each time.
+// One click on a title of the city sheet, on the unsorted table each time;
+// neither the copy nor its release is timed.
 void timeSorts(benchmark::State& state, const Sheet& base, int col)
 {
     CitySortState sort;
     sort.click(col);
     for (auto _ : state) {
         state.PauseTiming();
-        Sheet s = base;
+        auto s = std::make_unique<Sheet>(base);
         state.ResumeTiming();
-        SortSheet(s, sort.keys(s.colCount()));
-        benchmark::DoNotOptimize(s);
+        SortSheet(*s, sort.keys(s->colCount()));
+        benchmark::DoNotOptimize(*s);
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
     }
     state.counters["rows"] = base.rowCount() - 1;
 }
@@ -119,6 +124,44 @@ void BM_SortRealCitiesByName(benchmark::State& state)
     sortRealCities(state, 0);
 }
 BENCHMARK(BM_SortRealCitiesByName)->Unit(benchmark::kMillisecond);
+
+// The city-like table of the real table's size, repeated: each copy holds
+// texts of its own, as a table read from a file would, so that a large sheet
+// lies spread over memory as it would in use.
+Sheet cityCopies(int copies)
+{
+    const Sheet base = citySheet(5571);
+    const int rows = base.rowCount() - 1;
+    Sheet s = Sheet::withTitles({"Cidade", "Estado", "Latitude", "Longitude", "Altitude"}, rows * copies + 1);
+    for (int k = 0; k < copies; ++k) {
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 0; c < base.colCount(); ++c) {
+                const QString cell = base.cell(c, r);
+                s.setCell(c, k * rows + r, QString(cell.constData(), cell.size()));
+            }
+        }
+    }
+    return s;
+}
+
+// 1, 10 and 100 copies: the time should grow as n log n.
+void sortCopies(benchmark::State& state, int col)
+{
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    timeSorts(state, cityCopies(static_cast<int>(state.range(0))), col);
+}
+
+void BM_SortCityCopiesByName(benchmark::State& state)
+{
+    sortCopies(state, 0);
+}
+BENCHMARK(BM_SortCityCopiesByName)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_SortCityCopiesByAltitude(benchmark::State& state)
+{
+    sortCopies(state, 4);
+}
+BENCHMARK(BM_SortCityCopiesByAltitude)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_SatelliteSheetToHtml(benchmark::State& state)
 {

@@ -100,14 +100,11 @@ double DayNumber(int day, int month, int year, int hour, int minute, int second)
                                + static_cast<Real>(second) / kSecondsPerDay);
 }
 
-Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat)
-{
-    const Real d = Finite(dayNumber);
-    Finite(azimuth);
-    Finite(lon);
-    Finite(lat);
+namespace {
 
-    const SunEquatorial sun = SunAt(d);
+// SunAzimuthHour once the Sun of its day number is known.
+Real azimuthHourOf(const SunEquatorial& sun, Real azimuth, Real lon, Real lat)
+{
     const Real ra = sun.ra;
     const Real decl = sun.decl;
     const Real g0 = sun.g0;
@@ -169,6 +166,45 @@ Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat)
     return NormalizeDegrees(kDegreesPerHour * lst - g0 - lon) / kDegreesPerHour;
 }
 
+// The clock text from the first pass's hour u1, as the date's overload
+// makes it.
+std::string timeTextFrom(Real u1Hour, Real az, Real lon, Real lat, int day, int month, int year, int biasMinutes)
+{
+    const double u1 = static_cast<double>(u1Hour);
+    const int h1 = Floor(u1);
+    const int m1 = Floor((u1 - static_cast<Real>(h1)) * kMinutesPerHour);
+    const int s1 = Floor(((u1 - static_cast<Real>(h1)) * kMinutesPerHour - m1) * kSecondsPerMinute);
+    const double d2 = DayNumber(day, month, year, h1, m1, s1);
+    const double u2 = static_cast<double>(SunAzimuthHour(d2, az, lon, lat));
+
+    // Local clock time, brought into [0, 24) both ways: a time past
+    // midnight is the next morning's.
+    double t = static_cast<double>(u2 - static_cast<Real>(biasMinutes) / kMinutesPerHour);
+    t = static_cast<double>(t - kHoursPerDay * static_cast<Real>(Floor(static_cast<Real>(t) / kHoursPerDay)));
+    if (t >= kHoursPerDay) // t just below 0 can round up to 24
+        t = static_cast<double>(t - kHoursPerDay);
+
+    // Minutes and seconds are exact: a double times 60 fits in the extended
+    // mantissa, so 59.999... never rounds up to 60.
+    const int hour = Floor(t);
+    const int minute = Floor((t - static_cast<Real>(hour)) * kMinutesPerHour);
+    const int second = Floor(((t - static_cast<Real>(hour)) * kMinutesPerHour - minute) * kSecondsPerMinute);
+    if (hour < kFirstHourShown || hour > kLastHourShown)
+        return std::string();
+    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+}
+
+} // namespace
+
+Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat)
+{
+    const Real d = Finite(dayNumber);
+    Finite(azimuth);
+    Finite(lon);
+    Finite(lat);
+    return azimuthHourOf(SunAt(d), azimuth, lon, lat);
+}
+
 int TimeZoneBiasMinutes()
 {
     // The offset in force now, daylight saving time included, so that the
@@ -196,28 +232,35 @@ std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, 
     // A first estimate at noon UT, then the same at the estimated time, so
     // that the Sun's position belongs to the moment found.
     const double d1 = DayNumber(day, month, year, kFirstEstimateHourUt, 0, 0);
-    const double u1 = static_cast<double>(SunAzimuthHour(d1, az, lon, lat));
-    const int h1 = Floor(u1);
-    const int m1 = Floor((u1 - static_cast<Real>(h1)) * kMinutesPerHour);
-    const int s1 = Floor(((u1 - static_cast<Real>(h1)) * kMinutesPerHour - m1) * kSecondsPerMinute);
-    const double d2 = DayNumber(day, month, year, h1, m1, s1);
-    const double u2 = static_cast<double>(SunAzimuthHour(d2, az, lon, lat));
+    return timeTextFrom(SunAzimuthHour(d1, az, lon, lat), az, lon, lat, day, month, year, biasMinutes);
+}
 
-    // Local clock time, brought into [0, 24) both ways: a time past
-    // midnight is the next morning's.
-    double t = static_cast<double>(u2 - static_cast<Real>(biasMinutes) / kMinutesPerHour);
-    t = static_cast<double>(t - kHoursPerDay * static_cast<Real>(Floor(static_cast<Real>(t) / kHoursPerDay)));
-    if (t >= kHoursPerDay) // t just below 0 can round up to 24
-        t = static_cast<double>(t - kHoursPerDay);
+SunTimeDate::SunTimeDate(int day, int month, int year)
+    : m_day(day), m_month(month), m_year(year), m_noon(DayNumber(day, month, year, kFirstEstimateHourUt, 0, 0))
+{
+    // A failure belongs to the call that would have met it, after the
+    // checks of its own arguments.
+    try {
+        const SunEquatorial sun = SunAt(Finite(m_noon));
+        m_ra = sun.ra;
+        m_decl = sun.decl;
+        m_g0 = sun.g0;
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+}
 
-    // Minutes and seconds are exact: a double times 60 fits in the extended
-    // mantissa, so 59.999... never rounds up to 60.
-    const int hour = Floor(t);
-    const int minute = Floor((t - static_cast<Real>(hour)) * kMinutesPerHour);
-    const int second = Floor(((t - static_cast<Real>(hour)) * kMinutesPerHour - minute) * kSecondsPerMinute);
-    if (hour < kFirstHourShown || hour > kLastHourShown)
-        return std::string();
-    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes)
+{
+    // SunAzimuthHour's checks in its order, then its Sun of the date.
+    Finite(date.m_noon);
+    Finite(az);
+    Finite(lon);
+    Finite(lat);
+    if (date.m_error)
+        std::rethrow_exception(date.m_error);
+    const Real u1 = azimuthHourOf(SunEquatorial{date.m_ra, date.m_decl, date.m_g0}, az, lon, lat);
+    return timeTextFrom(u1, az, lon, lat, date.m_day, date.m_month, date.m_year, biasMinutes);
 }
 
 SunPlace SunPosition(Real dayNumber, Real lat, Real lon)

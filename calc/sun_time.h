@@ -16,6 +16,7 @@
 
 #include "calc/angles.h"
 
+#include <exception>
 #include <string>
 
 namespace calc {
@@ -59,6 +60,23 @@ std::string SunAzimuthTimeText(Real az, Real lon, Real lat);
 // SunAzimuthHour fails in either of its two passes.
 std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, int year,
                                int biasMinutes);
+
+// A date's Sun at noon UT, where the first of those two passes looks: the
+// same for every azimuth and site, so a caller with many of them computes
+// it once. The text below is the date's overload's to the last bit, its
+// errors included.
+class SunTimeDate {
+public:
+    SunTimeDate(int day, int month, int year);
+
+private:
+    friend std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes);
+    int m_day, m_month, m_year;
+    Real m_noon;  // the day number, as the first pass has it
+    Real m_ra = 0, m_decl = 0, m_g0 = 0;
+    std::exception_ptr m_error;
+};
+std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes);
 
 } // namespace calc
 

@@ -353,21 +353,63 @@ QChar TableDelimiter(const NumberLocale& locale)
     return locale.decimal == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
 }
 
-void AppendTableLine(QByteArray& out, const QStringList& fields, QChar delimiter)
+namespace {
+
+// One field of a record, the delimiter before it unless it is the first.
+void appendTableField(QByteArray& out, QStringView text, QChar delimiter)
 {
     const QChar quote = QLatin1Char('"');
-    for (int i = 0; i < fields.size(); ++i) {
+    // Most fields need no quoting and no blank for a line break: one scan
+    // encodes them straight into a small buffer. A surrogate goes the long
+    // way, where a pair becomes a single "?".
+    char plain[128];
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    bool fast = n <= static_cast<qsizetype>(sizeof plain);
+    for (qsizetype i = 0; fast && i < n; ++i) {
+        const char16_t u = p[i];
+        if (u == u'\r' || u == u'\n' || u == u'"' || u == delimiter.unicode() || QChar::isSurrogate(u)) {
+            fast = false;
+            break;
+        }
+        const int b = u < 0x80 ? u : UnicodeToCp1252(QChar(u));
+        plain[i] = static_cast<char>(b >= 0 ? b : '?');
+    }
+    if (fast) {
+        out.append(QByteArrayView(plain, n));
+        return;
+    }
+    QString field = text.toString();
+    field.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    field.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    field.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (field.contains(delimiter) || field.contains(quote)) {
+        field.replace(QString(quote), QStringLiteral("\"\""));
+        field = quote + field + quote;
+    }
+    out += EncodeCp1252(field);
+}
+
+// A record of count fields, fields[i] being one as text.
+template <typename Fields>
+void appendTableRecord(QByteArray& out, const Fields& fields, qsizetype count, QChar delimiter)
+{
+    for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
             out += static_cast<char>(delimiter.toLatin1());
-        QString field = fields[i];
-        field.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        field.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        field.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (field.contains(delimiter) || field.contains(quote)) {
-            field.replace(QString(quote), QStringLiteral("\"\""));
-            field = quote + field + quote;
-        }
-        out += EncodeCp1252(field);
+        appendTableField(out, fields[i], delimiter);
     }
     out += "\r\n";
+}
+
+} // namespace
+
+void AppendTableLine(QByteArray& out, const QStringView* fields, qsizetype count, QChar delimiter)
+{
+    appendTableRecord(out, fields, count, delimiter);
+}
+
+void AppendTableLine(QByteArray& out, const QStringList& fields, QChar delimiter)
+{
+    appendTableRecord(out, fields, fields.size(), delimiter);
 }

@@ -114,5 +114,7 @@ QChar TableDelimiter(const NumberLocale& locale);
 // line break inside a field becomes a blank, as the reader knows no
 // multi-line fields. Characters outside Windows-1252 become "?".
 void AppendTableLine(QByteArray& out, const QStringList& fields, QChar delimiter);
+// The same from count fields held apart, without a list made for them.
+void AppendTableLine(QByteArray& out, const QStringView* fields, qsizetype count, QChar delimiter);
 
 #endif

@@ -6,6 +6,17 @@ namespace {
 
 const QString kMark(kBelowHorizon);
 
+// The skew's cell: empty where it has no value.
+QString skewText(const LookAngles& angles, long double satLon, long double lat, long double lon,
+                 const NumberLocale& locale)
+{
+    try {
+        return FormatFixed2(angles.skew(satLon, lat, lon), locale);
+    } catch (...) {
+        return QString();
+    }
+}
+
 } // namespace
 
 SunTimeFunction TodaySunTime()
@@ -17,8 +28,10 @@ SunTimeFunction TodaySunTime()
 
 SunTimeFunction FixedDateSunTime(int day, int month, int year, int biasMinutes)
 {
-    return [=](long double azimuth, long double lon, long double lat) {
-        return calc::SunAzimuthTimeText(azimuth, lon, lat, day, month, year, biasMinutes);
+    // The date's noon Sun once, for every satellite and site asked.
+    const calc::SunTimeDate date(day, month, year);
+    return [date, biasMinutes](long double azimuth, long double lon, long double lat) {
+        return calc::SunAzimuthTimeText(azimuth, lon, lat, date, biasMinutes);
     };
 }
 
@@ -68,15 +81,24 @@ void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& 
             } catch (...) {
                 time.clear();
             }
-            try {
-                skew = FormatFixed2(angles.skew(satLon, lat, lon), locale);
-            } catch (...) {
-                skew.clear();
-            }
+            skew = skewText(angles, satLon, lat, lon, locale);
         }
         satellites.setCell(SunTime, r, time);
         satellites.setCell(Skew, r, skew);
         if (satellites.cell(Mark, r) == kMark)
             satellites.setCell(Mark, r, QString());
     }
+}
+
+LookAngleCells CalculatedLookAngleCells(long double satLon, const Site& site, const LookAngles& angles,
+                                        const NumberLocale& locale)
+{
+    // The same calls, in the same precision, as CalculateSheet's.
+    const long double altKm = site.altMetres / 1000;
+    const long double azimuth = angles.azimuth(satLon, site.lat, site.lon, altKm);
+    const long double elevation = angles.elevation(satLon, site.lat, site.lon, altKm);
+    if (elevation < 0)
+        return {kMark, kMark, kMark};
+    return {FormatFixed2(azimuth, locale), FormatFixed2(elevation, locale),
+            elevation > 0 ? skewText(angles, satLon, site.lat, site.lon, locale) : QString()};
 }

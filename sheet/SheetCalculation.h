@@ -42,4 +42,13 @@ struct LookAngles {
 void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
                     const LookAngles& angles, const NumberLocale& locale = CurrentNumberLocale());
 
+// The azimuth, elevation and skew cells CalculateSheet writes for a
+// satellite at satLon (degrees east), its position already read: for a
+// caller that calculates many sites and needs no sheet and no sun time.
+struct LookAngleCells {
+    QString azimuth, elevation, skew;
+};
+LookAngleCells CalculatedLookAngleCells(long double satLon, const Site& site, const LookAngles& angles,
+                                        const NumberLocale& locale = CurrentNumberLocale());
+
 #endif

@@ -589,3 +589,40 @@ TEST(SunPosition, StandsOnTheAzimuthLineAtTheAzimuthHour)
 }
 
 } // namespace
+
+namespace {
+
+// The date's Sun computed once gives the date's text, or its error, for any
+// azimuth and site: dates across the valid range, the sites of Brazil and
+// beyond, azimuths in every quadrant and on the borders.
+TEST(SunAzimuthTimeText, TheDatesSunComputedOnceGivesTheSameText)
+{
+    const auto text = [](const std::function<std::string()>& f) {
+        try {
+            return f();
+        } catch (const std::exception& e) {
+            return std::string("error: ") + e.what();
+        }
+    };
+    const int dates[][3] = {{1, 3, 1900}, {1, 1, 2000}, {21, 6, 2025}, {22, 12, 2026}, {28, 2, 2100}};
+    const calc::Real azimuths[] = {0, 45, 90, 135.5L, 180, 181, 270, 300, 359.99L, 360, -1};
+    int errors = 0;
+    for (const auto& d : dates) {
+        const calc::SunTimeDate date(d[0], d[1], d[2]);
+        for (calc::Real lat = -60; lat <= 60; lat += 7.5L) {
+            for (calc::Real lon = -170; lon <= 170; lon += 42.5L) {
+                for (const calc::Real az : azimuths) {
+                    const std::string expected =
+                        text([&] { return calc::SunAzimuthTimeText(az, lon, lat, d[0], d[1], d[2], 180); });
+                    errors += expected.rfind("error: ", 0) == 0;
+                    ASSERT_EQ(text([&] { return calc::SunAzimuthTimeText(az, lon, lat, date, 180); }), expected)
+                        << d[0] << "/" << d[1] << "/" << d[2] << " " << static_cast<double>(az) << " "
+                        << static_cast<double>(lon) << " " << static_cast<double>(lat);
+                }
+            }
+        }
+    }
+    EXPECT_GT(errors, 0) << "the failing cases are compared too";
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "formats/TableFile.h"
+#include "formats/Cp1252.h"
 #include "formats/HtmlText.h"
 
 #include "tests/support/BatchTestSupport.h"
@@ -32,6 +33,35 @@ TEST(BatchTableFile, ALineBreakInACellDoesNotStartARecord)
     AppendTableLine(out, {QStringLiteral("um\r\ndois"), QStringLiteral("três\nquatro\r"), QStringLiteral("€ ł")},
                     QLatin1Char(';'));
     EXPECT_EQ(out, QByteArray("um dois;tr\xeas quatro ;\x80 ?\r\n"));
+}
+
+// Every code unit that needs neither quotes nor a blank is written as the
+// code page has it, in a short field and in one longer than any buffer; a
+// surrogate pair becomes one "?", a lone surrogate one "?" too. Fields given
+// apart make the same record as the list.
+TEST(BatchTableFile, EveryCharacterIsWrittenAsTheCodePageHasIt)
+{
+    for (char32_t u = 1; u <= 0xFFFF; ++u) {
+        const QChar c(static_cast<char16_t>(u));
+        if (c.isSurrogate() || c == u'\r' || c == u'\n' || c == u'"' || c == u';')
+            continue;
+        for (const int length : {1, 300}) {
+            const QString field = QStringLiteral("a") + QString(length, c);
+            QByteArray out;
+            AppendTableLine(out, {field, QStringLiteral("b")}, QLatin1Char(';'));
+            ASSERT_EQ(out, EncodeCp1252(field) + ";b\r\n") << static_cast<int>(u) << " " << length;
+        }
+    }
+    const QString pair = QStringLiteral("a") + QChar(char16_t(0xD83D)) + QChar(char16_t(0xDE00)) + QStringLiteral("b");
+    const QString lone = QStringLiteral("a") + QChar(char16_t(0xDE00)) + QStringLiteral("b;c");
+    const QString text = QStringLiteral("S\u00e3o \u20ac \u0081");
+    QByteArray listed;
+    AppendTableLine(listed, {pair, lone, text, QString()}, QLatin1Char(';'));
+    EXPECT_EQ(listed, QByteArray("a?b;\"a?b;c\";S\xe3o \x80 \x81;\r\n"));
+    const QStringView apart[] = {pair, lone, text, QStringView()};
+    QByteArray viewed;
+    AppendTableLine(viewed, apart, std::size(apart), QLatin1Char(';'));
+    EXPECT_EQ(viewed, listed);
 }
 
 // Whatever a name holds, the file the program writes reads back as it was

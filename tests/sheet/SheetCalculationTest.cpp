@@ -218,6 +218,46 @@ TEST_P(CalculateSheetTest, AboveTheHorizonAgainClearsTheOldMark)
     EXPECT_EQ(s.cell(6, 1), QString());
 }
 
+// The cells of one satellite are those the sheet's calculation writes: on
+// the programmed borders (the horizon, a failing skew, rounding) and over
+// real geometry across Brazil and the whole arc.
+TEST_P(CalculateSheetTest, TheCellsOfOneSatelliteAreTheSheets)
+{
+    table = {
+        {-70.5L, {359.996L, 0.125L, -0.001L}}, {-10, {180.004L, 0.0L, 5}}, {-20, {12, -0.001L, 5}},
+        {-30, {12, -99, 5}}, {-40, {77.5L, 20, -0.0L}}, {-50, {100, 20, 0, true}}, {-60, {45, 0.001L, -12.345L}},
+    };
+    const Site site{-21, -45, 850};
+    Sheet s = sheet({n("-70.5"), QStringLiteral("-10"), QStringLiteral("-20"), QStringLiteral("-30"),
+                     QStringLiteral("-40"), QStringLiteral("-50"), QStringLiteral("-60")});
+    CalculateSheet(s, site, sunTime, angles, loc);
+    for (int r = 1; r < s.rowCount(); ++r) {
+        const LookAngleCells cells = CalculatedLookAngleCells(StrToFloat(s.cell(1, r), loc), site, angles, loc);
+        EXPECT_EQ((QStringList{cells.azimuth, cells.elevation, cells.skew}),
+                  (QStringList{s.cell(2, r), s.cell(3, r), s.cell(5, r)}))
+            << "row " << r;
+    }
+
+    const LookAngles real = LookAngles::Calc();
+    QStringList positions;
+    for (int p = -180; p <= 180; p += 15)
+        positions << QString::number(p) + loc.decimal + QStringLiteral("25");
+    for (long double lat = -33.75L; lat <= 5.5L; lat += 4.5L) {
+        for (long double lon = -73.5L; lon <= -34.5L; lon += 6.5L) {
+            const Site here{lat, lon, 120};
+            Sheet t = sheet(positions);
+            CalculateSheet(t, here, sunTime, real, loc);
+            for (int row = 1; row < t.rowCount(); ++row) {
+                const LookAngleCells cells =
+                    CalculatedLookAngleCells(StrToFloat(t.cell(1, row), loc), here, real, loc);
+                ASSERT_EQ((QStringList{cells.azimuth, cells.elevation, cells.skew}),
+                          (QStringList{t.cell(2, row), t.cell(3, row), t.cell(5, row)}))
+                    << static_cast<double>(lat) << " " << static_cast<double>(lon) << " row " << row;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, CalculateSheetTest, ::testing::Values("pt_BR", "en_US"), TextCaseName());
 
 } // namespace

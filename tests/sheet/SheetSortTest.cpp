@@ -101,6 +101,66 @@ TEST(SortedDataRows, IsAStableSortByCompareCellsOverRandomCells)
     }
 }
 
+// A cell of one of three kinds: a number in the locale's notation, a text,
+// or either, with repeats, prefixes of each other, accents, surrogates and
+// code units above them so that the order by code is tested at its edges.
+QString randomCell(std::mt19937& rng, int kind)
+{
+    static const char16_t units[] = {u'a', u'b', u'A', u'Z', u' ', u'-', u'0', u'9', u',', u'\u00e3',
+                                     u'\u00c9', u'\u20ac', char16_t(0xD83D), char16_t(0xDE00), u'\ue000', u'\uffff'};
+    static const char* numbers[] = {"", " ", "0", "-0", "2", "10", "-3,5", "1.000", "10,0", "7,25", "-1.234,5"};
+    if (kind == 2)
+        kind = static_cast<int>(rng() % 2);
+    if (kind == 0) {
+        if (rng() % 4 == 0)
+            return QString::fromLatin1(numbers[rng() % std::size(numbers)]);
+        return QString::number(static_cast<int>(rng() % 2001) - 1000);
+    }
+    // Some share a start longer than any quick first comparison.
+    QString t = rng() % 3 == 0 ? QStringLiteral("Santa Cruz d") : QString();
+    const int length = static_cast<int>(rng() % 7);
+    for (int i = 0; i < length; ++i)
+        t += QChar(units[rng() % std::size(units)]);
+    return t;
+}
+
+TEST(SortedDataRows, MatchesAStableSortByCompareCellsOnEveryKey)
+{
+    const NumberLocale l = NumberLocale::fromQLocale(QLocale(QStringLiteral("pt_BR")));
+    std::mt19937 rng(2026);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int cols = 1 + static_cast<int>(rng() % 4);
+        const int rows = 2 + static_cast<int>(rng() % 400);
+        Sheet s(cols, rows + 1);
+        std::vector<int> kinds(static_cast<size_t>(cols));
+        for (int& k : kinds)
+            k = static_cast<int>(rng() % 3);
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 0; c < cols; ++c)
+                s.setCell(c, r, randomCell(rng, kinds[static_cast<size_t>(c)]));
+        }
+        std::vector<SortKey> keys;
+        const int nk = 1 + static_cast<int>(rng() % 4);
+        for (int k = 0; k < nk; ++k)
+            keys.push_back({static_cast<int>(rng() % (cols + 1)), rng() % 2 ? D::Ascending : D::Descending});
+
+        std::vector<int> expected(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            expected[static_cast<size_t>(r)] = r + 1;
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            for (const SortKey& k : keys) {
+                int c = CompareCells(s.cell(k.column, a), s.cell(k.column, b), l);
+                if (k.direction == D::Descending)
+                    c = -c;
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+        ASSERT_EQ(SortedDataRows(s, keys, l), expected) << "trial " << trial;
+    }
+}
+
 // A small city sheet: two cities at the same altitude, two of one state.
 Sheet cities()
 {
