@@ -6,6 +6,7 @@
 // The peak memory counter is the whole process's high-water mark: run the
 // 100 MB load on its own (--benchmark_filter=BM_LoadLargeTable) to read it as
 // that load's peak.
+#include "formats/Cp1252.h"
 #include "formats/TableFile.h"
 
 #include <QFile>
@@ -142,5 +143,29 @@ void BM_LoadLargeTable(benchmark::State& state)
     state.counters["peak_rss_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_LoadLargeTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The real city table, loaded as at start-up, beside its floor in the same
+// run: reading the same bytes and decoding them from Windows-1252.
+const QString kRealCities = QStringLiteral(PARVOLIN_BINARY_DIR "/municipios_vg.csv");
+
+void BM_LoadRealCityTable(benchmark::State& state)
+{
+    timeLoads(state, kRealCities);
+}
+BENCHMARK(BM_LoadRealCityTable)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndDecodeRealCityTableFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QFile f(kRealCities);
+        if (!f.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the city table cannot be read");
+            return;
+        }
+        benchmark::DoNotOptimize(DecodeCp1252(f.readAll()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * fileSize(kRealCities));
+}
+BENCHMARK(BM_ReadAndDecodeRealCityTableFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
