@@ -60,13 +60,6 @@ struct CitySites {
 // (SiteProblem), is skipped with its reason.
 CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
 
-// Azimute, Elevação and Polarização of every satellite row, as "Calcular"
-// writes them for the site into a sheet of only names and positions: "----"
-// below the horizon, the empty text where the skew has no value. The rows
-// must all have a position that is a number.
-std::vector<QStringList> CalculatedLookAngles(const Sheet& satellites, const Site& site,
-                                              const NumberLocale& locale = CurrentNumberLocale());
-
 // How a batch runs: on how many threads, and what may stop it besides its
 // progress callback.
 struct BatchRun {

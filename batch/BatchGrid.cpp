@@ -6,6 +6,7 @@
 #include "batch/BatchRunner.h"
 #include "formats/TableFile.h"
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -34,12 +35,8 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                        const BatchRun& run)
 {
     const QString name = satellites.cell(SatelliteColumn::Name, satelliteRow);
-    GridSatellitePosition(satellites, satelliteRow, locale);
-    // The one satellite as a sheet of its own for the calculation.
-    Sheet one = Sheet::withTitles(
-        {satellites.cell(SatelliteColumn::Name, 0), satellites.cell(SatelliteColumn::Position, 0)}, 2);
-    one.setCell(SatelliteColumn::Name, 1, name);
-    one.setCell(SatelliteColumn::Position, 1, satellites.cell(SatelliteColumn::Position, satelliteRow));
+    const long double position = GridSatellitePosition(satellites, satelliteRow, locale);
+    const LookAngles angles = LookAngles::Calc();
     const QString problem = GridBoundsProblem(bounds);
     if (!problem.isEmpty())
         refuse(problem);
@@ -62,10 +59,10 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
             bytes.reserve(static_cast<qsizetype>(lons * 40));
             for (long long j = 0; j < lons; ++j) {
                 const long double lon = bounds.lonAt(j);
-                AppendTableLine(bytes,
-                                QStringList{latText, GridCoordinateText(lon, locale)}
-                                    + CalculatedLookAngles(one, Site{lat, lon, 0}, locale).front(),
-                                delimiter);
+                const QString lonText = GridCoordinateText(lon, locale);
+                const LookAngleCells cells = CalculatedLookAngleCells(position, Site{lat, lon, 0}, angles, locale);
+                const QStringView fields[] = {latText, lonText, cells.azimuth, cells.elevation, cells.skew};
+                AppendTableLine(bytes, fields, std::size(fields), delimiter);
             }
         },
         progress, run);
