@@ -1,6 +1,7 @@
 // The batch exports over the real tables (5,571 cities, 165 satellites)
 // into a temporary folder: "Por satélite", and "Por cidade" whole and split
-// into its calculating and its writing.
+// into its calculating and its writing, beside the floor of writing the same
+// pages with the same system calls and nothing else.
 #include "sheet/SheetAlignment.h"
 #include "sheet/SheetCalculation.h"
 #include "formats/SheetHtml.h"
@@ -10,11 +11,20 @@
 #include "batch/BatchRunner.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHash>
 #include <QPalette>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -108,13 +118,21 @@ void BM_PorCidade(benchmark::State& state)
     const CityPage page = CalculatedCityPage(t.satellites, clock(), htmlWriter());
     for (auto _ : state) {
         const TimedFolder dir(state);
-        const BatchResult r = ExportCityPages(t.cities, dir.path(), page, kNoCancel);
+        const BatchResult r = ExportCityPages(t.cities, dir.path(), page, kNoCancel, CurrentNumberLocale(),
+                                              BatchRun{static_cast<int>(state.range(0))});
         if (r.files.size() != static_cast<int>(t.sites.sites.size()) + 1)
             state.SkipWithError("not every page was written");
     }
     perPage(state);
 }
-BENCHMARK(BM_PorCidade)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PorCidade)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // Its calculating share: the sheet calculated for every city (and, with
 // html:1, turned into the page), nothing written.
@@ -153,6 +171,111 @@ void BM_PorCidadeWriting(benchmark::State& state)
     perPage(state);
 }
 BENCHMARK(BM_PorCidadeWriting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Every real page of "Por cidade", made once for the writing floor.
+const std::vector<QByteArray>& allPages()
+{
+    static const std::vector<QByteArray> pages = [] {
+        const RealTables& t = tables();
+        const CityPage page = CalculatedCityPage(t.satellites, clock(), htmlWriter());
+        std::vector<QByteArray> made(t.sites.sites.size());
+        RunBatchItems(
+            static_cast<int>(made.size()),
+            [&](int i) { made[static_cast<size_t>(i)] = page(t.sites.sites[static_cast<size_t>(i)]); }, kNoCancel,
+            BatchRun{});
+        return made;
+    }();
+    return pages;
+}
+
+// One whole file the way a QSaveFile on Linux writes it: an unnamed file in
+// the folder, the bytes, fdatasync, then a link under its name.
+bool writeLikeSaveFile(const QByteArray& folder, const char* name, const QByteArray& bytes)
+{
+    const int fd = ::open(folder.constData(), O_RDWR | O_CLOEXEC | O_TMPFILE, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+    ok = ok && ::fdatasync(fd) == 0;
+    char fdPath[64];
+    std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", fd);
+    const QByteArray path = folder + '/' + name;
+    ok = ok && ::linkat(AT_FDCWD, fdPath, AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// The floor of "Por cidade"'s writing: the same 5,571 pages written with
+// only the system calls above, on one thread, on as many as the batch uses
+// (threads:0), or on twice that many.
+void BM_PorCidadeWritingFloor(benchmark::State& state)
+{
+    const std::vector<QByteArray>& pages = allPages();
+    const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : DefaultBatchThreads();
+    qint64 bytes = 0;
+    for (const QByteArray& p : pages)
+        bytes += p.size();
+    for (auto _ : state) {
+        const TimedFolder dir(state);
+        const QByteArray folder = QFile::encodeName(dir.path());
+        std::atomic<size_t> next{0};
+        std::atomic<bool> failed{false};
+        auto worker = [&] {
+            char name[32];
+            for (size_t i = next++; i < pages.size(); i = next++) {
+                std::snprintf(name, sizeof name, "%zu.htm", i);
+                if (!writeLikeSaveFile(folder, name, pages[i]))
+                    failed = true;
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int k = 1; k < threads; ++k)
+            pool.emplace_back(worker);
+        worker();
+        for (std::thread& t : pool)
+            t.join();
+        if (failed)
+            state.SkipWithError("a page could not be written");
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["threads"] = threads;
+    perPage(state);
+}
+BENCHMARK(BM_PorCidadeWritingFloor)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// The program's own writing of those same pages, for the floor beside it.
+void BM_PorCidadeWritingRealPages(benchmark::State& state)
+{
+    const RealTables& t = tables();
+    const std::vector<QByteArray>& pages = allPages();
+    const BatchRun run{static_cast<int>(state.range(0))};
+    // ExportCityPages reads the city rows again: its sites are found by
+    // city and state.
+    QHash<QString, size_t> byCity;
+    for (size_t k = 0; k < t.sites.sites.size(); ++k)
+        byCity.insert(t.sites.sites[k].city + QLatin1Char('\t') + t.sites.sites[k].state, k);
+    for (auto _ : state) {
+        const TimedFolder dir(state);
+        ExportCityPages(
+            t.cities, dir.path(),
+            [&](const CitySite& city) { return pages[byCity.value(city.city + QLatin1Char('\t') + city.state)]; },
+            kNoCancel, CurrentNumberLocale(), run);
+    }
+    perPage(state);
+}
+BENCHMARK(BM_PorCidadeWritingRealPages)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // "Grade" over Brazil at a twentieth of a degree: 641,601 points.
 void BM_Grade(benchmark::State& state)
