@@ -19,6 +19,7 @@ constexpr Real kPi = 3.141592653589793238462643383279502884L;
 // integer would switch the x87 control word twice each, which costs more
 // than the rest of a normalisation.
 constexpr Real kWholeNumberShift = 0x1.8p+63L;
+static_assert(std::numeric_limits<Real>::digits == 64, "the shift needs the x87 extended type");
 
 // The floor of the values whose floor is an int: [INT_MIN, INT_MAX + 1).
 constexpr Real kFloorLow = std::numeric_limits<int>::min();
@@ -69,6 +70,24 @@ Real NormalizeDegrees(Real x)
     // The multiple of 360 is exact: a whole number below 2^31 times 360
     // needs 40 of the 64 bits.
     return x - kDegreesPerTurn * checkedWholeFloor(Div(x, kDegreesPerTurn));
+}
+
+LatitudeTrig TrigOfLatitude(Real lat)
+{
+    // Constant-initialised, so the thread-local needs no guard. The sign
+    // is compared too: -0 and +0 are equal but their sines are not.
+    thread_local struct {
+        bool known = false;
+        Real lat = 0;
+        LatitudeTrig trig{0, 0, 0};
+    } last;
+    if (last.known && lat == last.lat && std::signbit(lat) == std::signbit(last.lat))
+        return last.trig;
+    const LatitudeTrig trig{SinDeg(lat), CosDeg(lat), TanDeg(lat)};
+    last.known = true;
+    last.lat = lat;
+    last.trig = trig;
+    return trig;
 }
 
 Real RealMod(Real value, Real divisor)

@@ -59,6 +59,15 @@ inline Real SinDeg(Real x) { return std::sin(ToRadians(x)); }
 inline Real CosDeg(Real x) { return std::cos(ToRadians(x)); }
 inline Real TanDeg(Real x) { return Finite(std::tan(ToRadians(x))); }
 
+// SinDeg, CosDeg and TanDeg of a latitude, to the last bit. The satellites
+// of a site, and both passes of each of their sun times, ask for the same
+// latitude over and over: each thread keeps the last latitude it asked for
+// with its three values. A latitude that fails fails as SinDeg would.
+struct LatitudeTrig {
+    Real sin, cos, tan;
+};
+LatitudeTrig TrigOfLatitude(Real lat);
+
 // Angle in degrees. Both arguments 0 (of either sign) give 0, no fault.
 inline Real Atan2Deg(Real y, Real x)
 {

@@ -67,8 +67,9 @@ Real SatelliteElevation(Real satLon, Real lat, Real lon, Real altKm)
     // curvature in the prime vertical.
     const Real f = 1.0L / kInverseFlattening;
     const Real e2 = f * (2 - f);
-    const Real sinPhi = SinDeg(lat);
-    const Real cosPhi = CosDeg(lat);
+    const LatitudeTrig phi = TrigOfLatitude(lat);
+    const Real sinPhi = phi.sin;
+    const Real cosPhi = phi.cos;
     const Real n = Div(kEquatorialRadiusKm, Sqrt(1 - e2 * (sinPhi * sinPhi)));
     const Real r = (n + altKm) * cosPhi;
     // The altitude lifts the site away from the axis only.
@@ -93,7 +94,10 @@ Real SatelliteAzimuth(Real satLon, Real lat, Real lon, Real /*altKm*/)
     // Spherical azimuth of the sub-satellite point; the altitude does not
     // change it.
     const Real d = lon - satLon;
-    const Real t = Atan2Deg(TanDeg(d), SinDeg(lat));
+    // The latitude's sine first: of two faulty arguments, the latitude's
+    // fault is the one reported.
+    const Real sinPhi = TrigOfLatitude(lat).sin;
+    const Real t = Atan2Deg(TanDeg(d), sinPhi);
     if (lat > 0)
         return RealMod(t + kDegreesPerHalfTurn, kDegreesPerTurn);
     return NormalizeDegrees(RealMod(t, kDegreesPerTurn) + kDegreesPerHalfTurn);
@@ -102,7 +106,9 @@ Real SatelliteAzimuth(Real satLon, Real lat, Real lon, Real /*altKm*/)
 Real PolarizationSkew(Real satLon, Real lat, Real lon)
 {
     // At latitude 0 the tangent is 0: a division by zero, hence a fault.
-    return AtanDeg(Div(SinDeg(lon - satLon), TanDeg(lat)));
+    // The latitude's tangent first, as with the azimuth.
+    const Real tanPhi = TrigOfLatitude(lat).tan;
+    return AtanDeg(Div(SinDeg(lon - satLon), tanPhi));
 }
 
 } // namespace calc
