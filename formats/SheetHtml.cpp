@@ -13,6 +13,16 @@ namespace {
 
 // A cell's text as HTML text in Windows-1252. A line break inside a cell
 // becomes "<br>", the empty cell is "<br>" too.
+// A character that is its own Windows-1252 byte and needs no entity.
+bool isPlainByte(char16_t c)
+{
+    return (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) && c != u'&' && c != u'<' && c != u'>' && c != u'\r'
+           && c != u'\n';
+}
+
+// Cells up to this many characters are gathered on the stack first.
+constexpr qsizetype kShortCell = 64;
+
 void appendCellText(QByteArray& out, const QString& text)
 {
     if (text.isEmpty()) {
@@ -21,6 +31,20 @@ void appendCellText(QByteArray& out, const QString& text)
     }
     const QChar* p = text.constData();
     const qsizetype n = text.size();
+    // Most cells are short and plain (names, numbers, times): their bytes
+    // are appended at once.
+    if (n <= kShortCell) {
+        char bytes[kShortCell];
+        qsizetype k = 0;
+        while (k < n && isPlainByte(p[k].unicode())) {
+            bytes[k] = static_cast<char>(p[k].unicode());
+            ++k;
+        }
+        if (k == n) {
+            out.append(bytes, n);
+            return;
+        }
+    }
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i].unicode();
         if (c == u'\r' || c == u'\n') {
@@ -46,18 +70,33 @@ QByteArray colourText(const QColor& c)
     return c.name(QColor::HexRgb).toUpper().toLatin1();
 }
 
-void appendCell(QByteArray& out, bool right, const QByteArray& bg, const QByteArray& fg, const QString& text)
+// A cell's markup up to its text, for one alignment and pair of colours.
+QByteArray cellStart(bool right, const QByteArray& bg, const QByteArray& fg)
 {
-    out += "<td nowrap";
+    QByteArray start = "<td nowrap";
     if (right)
-        out += " align=\"right\"";
-    out += " bgcolor=\"";
-    out += bg;
-    out += "\"><font color=\"";
-    out += fg;
-    out += "\">";
+        start += " align=\"right\"";
+    start += " bgcolor=\"";
+    start += bg;
+    start += "\"><font color=\"";
+    start += fg;
+    start += "\">";
+    return start;
+}
+
+// The starts of the cells of one kind of row, left- and right-aligned.
+struct CellStarts {
+    QByteArray left, right;
+    CellStarts(const QByteArray& bg, const QByteArray& fg) : left(cellStart(false, bg, fg)), right(cellStart(true, bg, fg))
+    {
+    }
+};
+
+void appendCell(QByteArray& out, bool right, const CellStarts& starts, const QString& text)
+{
+    out += right ? starts.right : starts.left;
     appendCellText(out, text);
-    out += "</font></td>\r\n";
+    out += QByteArrayView("</font></td>\r\n");
 }
 
 } // namespace
@@ -88,10 +127,9 @@ HtmlColours HtmlColours::qtDefault()
 QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
                        const HtmlColours& colours)
 {
-    const QByteArray header = colourText(colours.header);
-    const QByteArray headerText = colourText(colours.headerText);
-    const QByteArray bands[2] = {colourText(colours.band1), colourText(colours.band2)};
+    const CellStarts header(colourText(colours.header), colourText(colours.headerText));
     const QByteArray text = colourText(colours.text);
+    const CellStarts bands[2] = {{colourText(colours.band1), text}, {colourText(colours.band2), text}};
 
     const int cols = sheet.colCount();
     const int rows = sheet.rowCount();
@@ -107,9 +145,9 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
             static const QString kEmpty;
             const QString& cell = c < line.size() ? line[c] : kEmpty;
             if (r == 0)
-                appendCell(out, rightAligned(r, c), header, headerText, cell);
+                appendCell(out, rightAligned(r, c), header, cell);
             else
-                appendCell(out, !cell.isEmpty() && rightAligned(r, c), bands[(r - 1) % 2], text, cell);
+                appendCell(out, !cell.isEmpty() && rightAligned(r, c), bands[(r - 1) % 2], cell);
         }
         out += "</tr>\r\n";
     }
