@@ -8,11 +8,10 @@
 #include <QSaveFile>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
-// A cell's text as HTML text in Windows-1252. A line break inside a cell
-// becomes "<br>", the empty cell is "<br>" too.
 // A character that is its own Windows-1252 byte and needs no entity.
 bool isPlainByte(char16_t c)
 {
@@ -20,31 +19,12 @@ bool isPlainByte(char16_t c)
            && c != u'\n';
 }
 
-// Cells up to this many characters are gathered on the stack first.
-constexpr qsizetype kShortCell = 64;
-
-void appendCellText(QByteArray& out, const QString& text)
+// Any text, character by character: line breaks, surrogate pairs, entities.
+void appendEncodedText(std::string& markup, const QString& text)
 {
-    if (text.isEmpty()) {
-        out += "<br>";
-        return;
-    }
+    QByteArray out;
     const QChar* p = text.constData();
     const qsizetype n = text.size();
-    // Most cells are short and plain (names, numbers, times): their bytes
-    // are appended at once.
-    if (n <= kShortCell) {
-        char bytes[kShortCell];
-        qsizetype k = 0;
-        while (k < n && isPlainByte(p[k].unicode())) {
-            bytes[k] = static_cast<char>(p[k].unicode());
-            ++k;
-        }
-        if (k == n) {
-            out.append(bytes, n);
-            return;
-        }
-    }
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i].unicode();
         if (c == u'\r' || c == u'\n') {
@@ -62,6 +42,31 @@ void appendCellText(QByteArray& out, const QString& text)
         }
         AppendHtmlCharacter(out, u);
     }
+    markup.append(out.constData(), static_cast<size_t>(out.size()));
+}
+
+// A cell's text as HTML text in Windows-1252. A line break inside a cell
+// becomes "<br>", the empty cell is "<br>" too.
+void appendCellText(std::string& markup, const QString& text)
+{
+    if (text.isEmpty()) {
+        markup += "<br>";
+        return;
+    }
+    // Most cells are plain (names, numbers, times): each character is its
+    // byte. At the first that is not, the cell starts over the long way.
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    const size_t at = markup.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = p[k].unicode();
+        if (!isPlainByte(c)) {
+            markup.resize(at);
+            appendEncodedText(markup, text);
+            return;
+        }
+        markup += static_cast<char>(c);
+    }
 }
 
 QByteArray colourText(const QColor& c)
@@ -71,32 +76,33 @@ QByteArray colourText(const QColor& c)
 }
 
 // A cell's markup up to its text, for one alignment and pair of colours.
-QByteArray cellStart(bool right, const QByteArray& bg, const QByteArray& fg)
+std::string cellStart(bool right, const QByteArray& bg, const QByteArray& fg)
 {
-    QByteArray start = "<td nowrap";
+    std::string start = "<td nowrap";
     if (right)
         start += " align=\"right\"";
     start += " bgcolor=\"";
-    start += bg;
+    start += bg.toStdString();
     start += "\"><font color=\"";
-    start += fg;
+    start += fg.toStdString();
     start += "\">";
     return start;
 }
 
 // The starts of the cells of one kind of row, left- and right-aligned.
 struct CellStarts {
-    QByteArray left, right;
-    CellStarts(const QByteArray& bg, const QByteArray& fg) : left(cellStart(false, bg, fg)), right(cellStart(true, bg, fg))
+    std::string left, right;
+    CellStarts(const QByteArray& bg, const QByteArray& fg)
+        : left(cellStart(false, bg, fg)), right(cellStart(true, bg, fg))
     {
     }
 };
 
-void appendCell(QByteArray& out, bool right, const CellStarts& starts, const QString& text)
+void appendCell(std::string& markup, bool right, const CellStarts& starts, const QString& text)
 {
-    out += right ? starts.right : starts.left;
-    appendCellText(out, text);
-    out += QByteArrayView("</font></td>\r\n");
+    markup += right ? starts.right : starts.left;
+    appendCellText(markup, text);
+    markup += "</font></td>\r\n";
 }
 
 } // namespace
@@ -138,18 +144,21 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
     out.reserve(64 + static_cast<qsizetype>(rows) * (16 + cols * 80));
 
     out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\">\r\n";
+    // A row's markup is gathered here, then appended to the page at once.
+    std::string markup;
     for (int r = 0; r < rows; ++r) {
         const QStringList& line = sheet.heldCells(r);
-        out += "<tr>\r\n";
+        markup = "<tr>\r\n";
         for (int c = 0; c < cols; ++c) {
             static const QString kEmpty;
             const QString& cell = c < line.size() ? line[c] : kEmpty;
             if (r == 0)
-                appendCell(out, rightAligned(r, c), header, cell);
+                appendCell(markup, rightAligned(r, c), header, cell);
             else
-                appendCell(out, !cell.isEmpty() && rightAligned(r, c), bands[(r - 1) % 2], cell);
+                appendCell(markup, !cell.isEmpty() && rightAligned(r, c), bands[(r - 1) % 2], cell);
         }
-        out += "</tr>\r\n";
+        markup += "</tr>\r\n";
+        out.append(markup.data(), static_cast<qsizetype>(markup.size()));
     }
     out += "</table>\r\n";
     return out;
