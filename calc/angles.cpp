@@ -83,7 +83,8 @@ LatitudeTrig TrigOfLatitude(Real lat)
     } last;
     if (last.known && lat == last.lat && std::signbit(lat) == std::signbit(last.lat))
         return last.trig;
-    const LatitudeTrig trig{SinDeg(lat), CosDeg(lat), TanDeg(lat)};
+    const SinCos phi = SinCosDeg(lat);
+    const LatitudeTrig trig{phi.sin, phi.cos, TanDeg(lat)};
     last.known = true;
     last.lat = lat;
     last.trig = trig;

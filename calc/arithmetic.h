@@ -59,6 +59,18 @@ inline Real SinDeg(Real x) { return std::sin(ToRadians(x)); }
 inline Real CosDeg(Real x) { return std::cos(ToRadians(x)); }
 inline Real TanDeg(Real x) { return Finite(std::tan(ToRadians(x))); }
 
+// SinDeg and CosDeg of one angle, for the formulas that want both: the
+// radians are formed once, and GCC makes the pair a single sincosl call,
+// one argument reduction instead of two, with the bits sinl and cosl give.
+struct SinCos {
+    Real sin, cos;
+};
+inline SinCos SinCosDeg(Real x)
+{
+    const Real radians = ToRadians(x);
+    return {std::sin(radians), std::cos(radians)};
+}
+
 // SinDeg, CosDeg and TanDeg of a latitude, to the last bit. The satellites
 // of a site, and both passes of each of their sun times, ask for the same
 // latitude over and over: each thread keeps the last latitude it asked for

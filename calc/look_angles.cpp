@@ -45,7 +45,8 @@ Real ApparentElevation(Real e0, Real u)
     Real e;
     if (e0 > kRefractionThresholdDeg) {
         // Cotangent-style formula for high elevations.
-        e = e0 + Div(kHighRefractionDeg * CosDeg(e0), SinDeg(e0));
+        const SinCos t = SinCosDeg(e0);
+        e = e0 + Div(kHighRefractionDeg * t.cos, t.sin);
     } else {
         // Polynomial fit of the refraction near the horizon, in the offset
         // elevation; its absolute value is always added.
@@ -80,8 +81,9 @@ Real SatelliteElevation(Real satLon, Real lat, Real lon, Real altKm)
     // equator's plane, y east, z north along the axis), then turned into
     // the site's north and up by the geodetic latitude; y is its east.
     const Real delta = satLon - lon;
-    const Real x = kGeostationaryRadiusKm * CosDeg(delta) - r;
-    const Real y = kGeostationaryRadiusKm * SinDeg(delta);
+    const SinCos turn = SinCosDeg(delta);
+    const Real x = kGeostationaryRadiusKm * turn.cos - r;
+    const Real y = kGeostationaryRadiusKm * turn.sin;
 
     const Real north = -x * sinPhi - z * cosPhi;
     const Real up = x * cosPhi - z * sinPhi;

@@ -88,19 +88,23 @@ SunEquatorial SunAt(Real d)
     const Real oblecl = kObliquity0 - kObliquityRate * d;
     const Real meanLon = NormalizeDegrees(w + NormalizeDegrees(m));
     // One step of Kepler's equation is enough at this eccentricity.
-    const Real ecc = NormalizeDegrees(m + kDegreesPerRadian * e * SinDeg(m) * (1 + e * CosDeg(m)));
-    const Real xv = CosDeg(ecc) - e;
-    const Real yv = Sqrt(1 - e * e) * SinDeg(ecc);
+    const SinCos mt = SinCosDeg(m);
+    const Real ecc = NormalizeDegrees(m + kDegreesPerRadian * e * mt.sin * (1 + e * mt.cos));
+    const SinCos et = SinCosDeg(ecc);
+    const Real xv = et.cos - e;
+    const Real yv = Sqrt(1 - e * e) * et.sin;
     const Real r = Sqrt(xv * xv + yv * yv);
     const Real v = Atan2Deg(yv, xv);
     const Real trueLon = NormalizeDegrees(v + w);
-    const Real x = r * CosDeg(trueLon);
-    const Real y = r * SinDeg(trueLon) * CosDeg(oblecl);
-    const Real z = r * SinDeg(trueLon) * SinDeg(oblecl);
+    const SinCos lt = SinCosDeg(trueLon);
+    const Real x = r * lt.cos;
+    const SinCos ot = SinCosDeg(oblecl);
+    const Real y = r * lt.sin * ot.cos;
+    const Real z = r * lt.sin * ot.sin;
     const Real decl = Atan2Deg(z, Sqrt(x * x + y * y));
+    const SinCos dt = SinCosDeg(decl);
     // The declination is within 90 degrees: its tangent is finite.
-    return {NormalizeDegrees(Atan2Deg(y, x)), decl, meanLon + kDegreesPerHalfTurn,
-            SinDeg(decl), CosDeg(decl), TanDeg(decl)};
+    return {NormalizeDegrees(Atan2Deg(y, x)), decl, meanLon + kDegreesPerHalfTurn, dt.sin, dt.cos, TanDeg(decl)};
 }
 
 } // namespace
@@ -483,12 +487,14 @@ SunPlace SunPosition(Real dayNumber, Real lat, Real lon)
     // the day (the day number's fraction, UT) and the site's longitude.
     const Real ut = (d - static_cast<Real>(Floor(d))) * kHoursPerDay;
     const Real h = NormalizeDegrees(sun.g0 + kDegreesPerHour * ut + lon - sun.ra);
-    const Real sinPhi = SinDeg(lat);
-    const Real cosPhi = CosDeg(lat);
-    const Real sinEl = sinPhi * sun.sinDecl + cosPhi * sun.cosDecl * CosDeg(h);
+    const SinCos phi = SinCosDeg(lat);
+    const Real sinPhi = phi.sin;
+    const Real cosPhi = phi.cos;
+    const SinCos ht = SinCosDeg(h);
+    const Real sinEl = sinPhi * sun.sinDecl + cosPhi * sun.cosDecl * ht.cos;
     const Real elevation = Atan2Deg(sinEl, Sqrt(1 - std::min<Real>(sinEl * sinEl, 1)));
     // Azimuth from the south, turned to count from the north.
-    const Real fromSouth = Atan2Deg(SinDeg(h), CosDeg(h) * sinPhi - sun.tanDecl * cosPhi);
+    const Real fromSouth = Atan2Deg(ht.sin, ht.cos * sinPhi - sun.tanDecl * cosPhi);
     return {NormalizeDegrees(fromSouth + kDegreesPerHalfTurn), elevation};
 }
 

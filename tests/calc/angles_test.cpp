@@ -1,10 +1,12 @@
 // The angle helpers shared by the look angles and the Sun's time.
+#include "calc/arithmetic.h"
 #include "calc/calc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -127,6 +129,41 @@ TEST(Angles, FloorAndNormalizeAgreeWithTheLibraryFloorEverywhere)
         }
     }
     ASSERT_THROW(calc::NormalizeDegrees(std::numeric_limits<Real>::quiet_NaN()), calc::ArithmeticError);
+}
+
+bool sameBits(Real a, Real b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+// The shared trigonometry gives each function's own bits: the sine and
+// cosine from one reduction, and a thread's remembered latitude, asked in
+// turn with other latitudes, with zeros of both signs, and again.
+TEST(Angles, SharedTrigonometryGivesEachFunctionsBits)
+{
+    std::mt19937_64 random(20261224);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::vector<Real> angles = {0.0L, -0.0L, 45, -45, 90, 180, 270, 360, 1e6L, -1e9L};
+    for (int i = 0; i < 100000; ++i) {
+        const Real x = static_cast<Real>(unit(random)) * (i % 3 == 0 ? 90 : 720);
+        angles.push_back(i % 5 == 0 ? std::nextafter(std::round(x / 45) * 45, x) : x);
+    }
+    for (const Real x : angles) {
+        const calc::SinCos both = calc::SinCosDeg(x);
+        ASSERT_TRUE(sameBits(both.sin, calc::SinDeg(x)) && sameBits(both.cos, calc::CosDeg(x)))
+            << static_cast<double>(x);
+    }
+    for (size_t i = 0; i < angles.size(); ++i) {
+        const Real lat = angles[i % 50];  // each latitude comes back
+        for (int again = 0; again < 2; ++again) {
+            const calc::LatitudeTrig t = calc::TrigOfLatitude(lat);
+            ASSERT_TRUE(sameBits(t.sin, calc::SinDeg(lat)) && sameBits(t.cos, calc::CosDeg(lat))
+                        && sameBits(t.tan, calc::TanDeg(lat)))
+                << static_cast<double>(lat);
+        }
+    }
+    ASSERT_THROW(calc::TrigOfLatitude(std::numeric_limits<Real>::quiet_NaN()), calc::ArithmeticError);
+    ASSERT_THROW(calc::SinCosDeg(std::numeric_limits<Real>::infinity()), calc::ArithmeticError);
 }
 
 struct BinaryCase {
