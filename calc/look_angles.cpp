@@ -102,7 +102,7 @@ Real SatelliteAzimuth(Real satLon, Real lat, Real lon, Real /*altKm*/)
     const Real t = Atan2Deg(TanDeg(d), sinPhi);
     if (lat > 0)
         return RealMod(t + kDegreesPerHalfTurn, kDegreesPerTurn);
-    return NormalizeDegrees(RealMod(t, kDegreesPerTurn) + kDegreesPerHalfTurn);
+    return ReduceDegrees(RealMod(t, kDegreesPerTurn) + kDegreesPerHalfTurn);
 }
 
 Real PolarizationSkew(Real satLon, Real lat, Real lon)

@@ -86,16 +86,16 @@ SunEquatorial SunAt(Real d)
     const Real e = kEccentricity0 - kEccentricityRate * d;
     const Real m = kMeanAnomaly0 + kMeanAnomalyRate * d; // unreduced
     const Real oblecl = kObliquity0 - kObliquityRate * d;
-    const Real meanLon = NormalizeDegrees(w + NormalizeDegrees(m));
+    const Real meanLon = ReduceDegrees(w + ReduceDegrees(m));
     // One step of Kepler's equation is enough at this eccentricity.
     const SinCos mt = SinCosDeg(m);
-    const Real ecc = NormalizeDegrees(m + kDegreesPerRadian * e * mt.sin * (1 + e * mt.cos));
+    const Real ecc = ReduceDegrees(m + kDegreesPerRadian * e * mt.sin * (1 + e * mt.cos));
     const SinCos et = SinCosDeg(ecc);
     const Real xv = et.cos - e;
     const Real yv = Sqrt(1 - e * e) * et.sin;
     const Real r = Sqrt(xv * xv + yv * yv);
     const Real v = Atan2Deg(yv, xv);
-    const Real trueLon = NormalizeDegrees(v + w);
+    const Real trueLon = ReduceDegrees(v + w);
     const SinCos lt = SinCosDeg(trueLon);
     const Real x = r * lt.cos;
     const SinCos ot = SinCosDeg(oblecl);
@@ -104,7 +104,7 @@ SunEquatorial SunAt(Real d)
     const Real decl = Atan2Deg(z, Sqrt(x * x + y * y));
     const SinCos dt = SinCosDeg(decl);
     // The declination is within 90 degrees: its tangent is finite.
-    return {NormalizeDegrees(Atan2Deg(y, x)), decl, meanLon + kDegreesPerHalfTurn, dt.sin, dt.cos, TanDeg(decl)};
+    return {ReduceDegrees(Atan2Deg(y, x)), decl, meanLon + kDegreesPerHalfTurn, dt.sin, dt.cos, TanDeg(decl)};
 }
 
 } // namespace
@@ -143,7 +143,7 @@ AzimuthPlane planeOf(Real azimuth, Real lat)
     // South of the equator the northern half of the sky is turned into the
     // quadrants from 90 to 270, where the solution picked below is the
     // higher one. Latitude 0 counts as north.
-    const Real az = lat < 0 ? NormalizeDegrees(kDegreesPerHalfTurn - (kDegreesPerTurn - azimuth)) : azimuth;
+    const Real az = lat < 0 ? ReduceDegrees(kDegreesPerHalfTurn - (kDegreesPerTurn - azimuth)) : azimuth;
 
     const LatitudeTrig phi = TrigOfLatitude(lat);
     AzimuthPlane plane{phi.sin, phi.cos, Quadrant::Meridian, 0, 0};
@@ -223,16 +223,16 @@ Hour hourOf(const AzimuthPlane& plane, const SunEquatorial& sun, Real lon)
         // H - psi lies within 90 degrees of the meridian the azimuth faces.
         switch (plane.quadrant) {
         case Quadrant::NorthEast:
-            h = ToDegrees(psi + s) + kDegreesPerHalfTurn;
+            h = Degrees(psi + s) + kDegreesPerHalfTurn;
             break;
         case Quadrant::SouthEast:
-            h = ToDegrees(psi + s);
+            h = Degrees(psi + s);
             break;
         case Quadrant::SouthWest:
-            h = ToDegrees(psi - s);
+            h = Degrees(psi - s);
             break;
         case Quadrant::NorthWest:
-            h = ToDegrees(psi - s) + kDegreesPerHalfTurn;
+            h = Degrees(psi - s) + kDegreesPerHalfTurn;
             break;
         default:
             return {0, NoHour::NoQuadrant};
@@ -241,14 +241,14 @@ Hour hourOf(const AzimuthPlane& plane, const SunEquatorial& sun, Real lon)
         // A crossing with the Sun below the horizon casts no shadow: take the
         // day's other solution, in the same vertical plane.
         if (!inDaylight(h)) {
-            h = 2 * ToDegrees(psi) + kDegreesPerHalfTurn - h;
+            h = 2 * Degrees(psi) + kDegreesPerHalfTurn - h;
             if (!inDaylight(h))
                 return {0, NoHour::NoDaylight};
         }
     }
 
     const Real lst = (h + sun.ra) / kDegreesPerHour; // local sidereal time, hours
-    return {NormalizeDegrees(kDegreesPerHour * lst - sun.g0 - lon) / kDegreesPerHour, NoHour::None};
+    return {ReduceDegrees(kDegreesPerHour * lst - sun.g0 - lon) / kDegreesPerHour, NoHour::None};
 }
 
 // The clock text from the first pass's hour u1: the second pass looks at
@@ -262,9 +262,9 @@ NoHour timeTextFrom(const Hour& first, const AzimuthPlane& plane, Real lon, int 
     if (first.fault != NoHour::None)
         return first.fault;
     const double u1 = static_cast<double>(first.hour);
-    const int h1 = Floor(u1);
-    const int m1 = Floor((u1 - static_cast<Real>(h1)) * kMinutesPerHour);
-    const int s1 = Floor(((u1 - static_cast<Real>(h1)) * kMinutesPerHour - m1) * kSecondsPerMinute);
+    const int h1 = FloorInt(u1);
+    const int m1 = FloorInt((u1 - static_cast<Real>(h1)) * kMinutesPerHour);
+    const int s1 = FloorInt(((u1 - static_cast<Real>(h1)) * kMinutesPerHour - m1) * kSecondsPerMinute);
     const Hour second = hourOf(plane, sunOfSecond(h1, m1, s1), lon);
     if (second.fault != NoHour::None)
         return second.fault;
@@ -273,15 +273,15 @@ NoHour timeTextFrom(const Hour& first, const AzimuthPlane& plane, Real lon, int 
     // Local clock time, brought into [0, 24) both ways: a time past
     // midnight is the next morning's.
     double t = static_cast<double>(u2 - static_cast<Real>(biasMinutes) / kMinutesPerHour);
-    t = static_cast<double>(t - kHoursPerDay * static_cast<Real>(Floor(static_cast<Real>(t) / kHoursPerDay)));
+    t = static_cast<double>(t - kHoursPerDay * static_cast<Real>(FloorInt(static_cast<Real>(t) / kHoursPerDay)));
     if (t >= kHoursPerDay) // t just below 0 can round up to 24
         t = static_cast<double>(t - kHoursPerDay);
 
     // Minutes and seconds are exact: a double times 60 fits in the extended
     // mantissa, so 59.999... never rounds up to 60.
-    const int hour = Floor(t);
-    const int minute = Floor((t - static_cast<Real>(hour)) * kMinutesPerHour);
-    const int sec = Floor(((t - static_cast<Real>(hour)) * kMinutesPerHour - minute) * kSecondsPerMinute);
+    const int hour = FloorInt(t);
+    const int minute = FloorInt((t - static_cast<Real>(hour)) * kMinutesPerHour);
+    const int sec = FloorInt(((t - static_cast<Real>(hour)) * kMinutesPerHour - minute) * kSecondsPerMinute);
     if (hour < kFirstHourShown || hour > kLastHourShown)
         return NoHour::None;
     appendTwoDigits(text, hour);
@@ -485,8 +485,8 @@ SunPlace SunPosition(Real dayNumber, Real lat, Real lon)
     const SunEquatorial sun = SunAt(d);
     // Local hour angle: Greenwich's sidereal angle advanced by the hour of
     // the day (the day number's fraction, UT) and the site's longitude.
-    const Real ut = (d - static_cast<Real>(Floor(d))) * kHoursPerDay;
-    const Real h = NormalizeDegrees(sun.g0 + kDegreesPerHour * ut + lon - sun.ra);
+    const Real ut = (d - static_cast<Real>(FloorInt(d))) * kHoursPerDay;
+    const Real h = ReduceDegrees(sun.g0 + kDegreesPerHour * ut + lon - sun.ra);
     const SinCos phi = SinCosDeg(lat);
     const Real sinPhi = phi.sin;
     const Real cosPhi = phi.cos;
@@ -495,7 +495,7 @@ SunPlace SunPosition(Real dayNumber, Real lat, Real lon)
     const Real elevation = Atan2Deg(sinEl, Sqrt(1 - std::min<Real>(sinEl * sinEl, 1)));
     // Azimuth from the south, turned to count from the north.
     const Real fromSouth = Atan2Deg(ht.sin, ht.cos * sinPhi - sun.tanDecl * cosPhi);
-    return {NormalizeDegrees(fromSouth + kDegreesPerHalfTurn), elevation};
+    return {ReduceDegrees(fromSouth + kDegreesPerHalfTurn), elevation};
 }
 
 } // namespace calc
