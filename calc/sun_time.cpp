@@ -251,10 +251,10 @@ Hour hourOf(const AzimuthPlane& plane, const SunEquatorial& sun, Real lon)
     return {ReduceDegrees(kDegreesPerHour * lst - sun.g0 - lon) / kDegreesPerHour, NoHour::None};
 }
 
-// The clock text from the first pass's hour u1: the second pass looks at
-// the Sun of the whole second u1 falls in, sunOfSecond(h1, m1, s1), from the
-// same plane.
-// Either pass's fault is returned, text left empty.
+// The clock text from the first pass's hour u1, appended to text: the
+// second pass looks at the Sun of the whole second u1 falls in,
+// sunOfSecond(h1, m1, s1), from the same plane. Either pass's fault is
+// returned instead, with no text.
 template <class SunOfSecond>
 NoHour timeTextFrom(const Hour& first, const AzimuthPlane& plane, Real lon, int biasMinutes,
                     const SunOfSecond& sunOfSecond, std::string& text)

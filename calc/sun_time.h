@@ -61,10 +61,12 @@ std::string SunAzimuthTimeText(Real az, Real lon, Real lat);
 std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, int year,
                                int biasMinutes);
 
-// A date's Sun at noon UT, where the first of those two passes looks: the
-// same for every azimuth and site, so a caller with many of them computes
-// it once. The text below is the date's overload's to the last bit, its
-// errors included.
+// A date's Sun at noon UT, where the first of those two passes looks, and
+// at each whole second of the day, where the second pass looks: the same
+// for every azimuth and site, so a caller with many of them computes each
+// once. Copies share them; a copy may be used from several threads at once.
+// The text below is the date's overload's to the last bit, its errors
+// included.
 class SunTimeDate {
 public:
     SunTimeDate(int day, int month, int year);
