@@ -49,7 +49,9 @@ CityPage CalculatedCityPageInCityTime(const Sheet& satellites, const QDate& date
         std::map<QByteArray, int> byZone;
     };
     auto offsets = std::make_shared<Offsets>();
-    return [satellites, date, html, locale, offsets](const CitySite& city) {
+    // Every page's clock shares the date's Sun, whatever its zone.
+    const std::function<SunTimeFunction(int)> clockInZone = FixedDateSunTimes(date.day(), date.month(), date.year());
+    return [satellites, date, html, locale, offsets, clockInZone](const CitySite& city) {
         const QByteArray id = CityTimeZoneId(city.city, city.state);
         int bias = 0;
         {
@@ -63,8 +65,7 @@ CityPage CalculatedCityPageInCityTime(const Sheet& satellites, const QDate& date
             }
         }
         Sheet sheet = satellites;
-        CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres},
-                       FixedDateSunTime(date.day(), date.month(), date.year(), bias), locale);
+        CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres}, clockInZone(bias), locale);
         return html(sheet);
     };
 }

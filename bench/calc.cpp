@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using calc::Real;
@@ -64,5 +67,54 @@ void BM_SunAzimuthTimeText(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SunAzimuthTimeText);
+
+// A batch's sun times: sites across Brazil, each with the satellites above,
+// one date. Afresh, each text computes both passes' Suns; with the date
+// shared, the noon Sun and the Sun of each second are computed once, and
+// the daily faults come back without an exception.
+struct BatchSunTimes {
+    struct Ask {
+        Real az, lon, lat;
+    };
+    std::vector<Ask> asks;
+    BatchSunTimes()
+    {
+        for (Real lat = -33; lat <= 5; lat += 2.5L) {
+            for (Real lon = -73; lon <= -35; lon += 3.5L) {
+                for (Real satLon : kSatellites)
+                    asks.push_back({calc::SatelliteAzimuth(satLon, lat, lon, 0), lon, lat});
+            }
+        }
+    }
+};
+
+void BM_SunTimeTextsAfresh(benchmark::State& state)
+{
+    const BatchSunTimes batch;
+    size_t i = 0;
+    for (auto _ : state) {
+        const BatchSunTimes::Ask& a = batch.asks[i];
+        try {
+            benchmark::DoNotOptimize(calc::SunAzimuthTimeText(a.az, a.lon, a.lat, 22, 12, 2026, 180));
+        } catch (const calc::ArithmeticError&) {
+        }
+        i = (i + 1) % batch.asks.size();
+    }
+}
+BENCHMARK(BM_SunTimeTextsAfresh);
+
+void BM_SunTimeTextsOfASharedDate(benchmark::State& state)
+{
+    const BatchSunTimes batch;
+    const calc::SunTimeDate date(22, 12, 2026);
+    size_t i = 0;
+    std::string text;
+    for (auto _ : state) {
+        const BatchSunTimes::Ask& a = batch.asks[i];
+        benchmark::DoNotOptimize(calc::TrySunAzimuthTimeText(a.az, a.lon, a.lat, date, 180, text));
+        i = (i + 1) % batch.asks.size();
+    }
+}
+BENCHMARK(BM_SunTimeTextsOfASharedDate);
 
 } // namespace

@@ -4,42 +4,46 @@
 #include "calc/arithmetic.h"
 
 #include <cmath>
-#include <limits>
 
 namespace calc {
 
-namespace {
-
-// Pi to the full 64-bit mantissa of the extended type.
-constexpr Real kPi = 3.141592653589793238462643383279502884L;
-
-} // namespace
-
 Real ToRadians(Real x)
 {
-    return Finite(Finite(x) * kPi / kDegreesPerHalfTurn);
+    return Radians(x);
 }
 
 Real ToDegrees(Real x)
 {
-    return Finite(Finite(x) * kDegreesPerHalfTurn / kPi);
+    return Degrees(x);
 }
 
 int Floor(Real x)
 {
-    if (std::isnan(x))
-        Fail("invalid floating point operation");
-    const Real f = std::floor(x);
-    if (f < std::numeric_limits<int>::min() || f > std::numeric_limits<int>::max())
-        Fail("floating point value out of integer range");
-    return static_cast<int>(f);
+    return FloorInt(x);
 }
 
 Real NormalizeDegrees(Real x)
 {
-    // The multiple of 360 is formed as an integer, so it is exact.
-    const long long turns = static_cast<long long>(kDegreesPerTurn) * Floor(Div(x, kDegreesPerTurn));
-    return x - static_cast<Real>(turns);
+    return ReduceDegrees(x);
+}
+
+LatitudeTrig TrigOfLatitude(Real lat)
+{
+    // Constant-initialised, so the thread-local needs no guard. The sign
+    // is compared too: -0 and +0 are equal but their sines are not.
+    thread_local struct {
+        bool known = false;
+        Real lat = 0;
+        LatitudeTrig trig{0, 0, 0};
+    } last;
+    if (last.known && lat == last.lat && std::signbit(lat) == std::signbit(last.lat))
+        return last.trig;
+    const SinCos phi = SinCosDeg(lat);
+    const LatitudeTrig trig{phi.sin, phi.cos, TanDeg(lat)};
+    last.known = true;
+    last.lat = lat;
+    last.trig = trig;
+    return trig;
 }
 
 Real RealMod(Real value, Real divisor)

@@ -16,6 +16,7 @@
 #include "calc/angles.h"
 
 #include <cmath>
+#include <limits>
 
 namespace calc {
 
@@ -53,11 +54,96 @@ inline Real Sqrt(Real x)
     return std::sqrt(x);
 }
 
+// The angle helpers of calc/angles.h, inline for the calc sources, where
+// they stand in every formula; angles.h's functions are these.
+
+// Pi to the full 64-bit mantissa of the extended type.
+constexpr Real kPiExtended = 3.141592653589793238462643383279502884L;
+
+// 3 * 2^62. Added to a value of magnitude below 2^62, the sum lies in
+// [2^63, 2^64), where the extended type's last place is 1, so the addition
+// rounds the value to a whole number. std::floor and a conversion to an
+// integer would switch the x87 control word twice each, which costs more
+// than the rest of a normalisation.
+constexpr Real kWholeNumberShift = 0x1.8p+63L;
+static_assert(std::numeric_limits<Real>::digits == 64, "the shift needs the x87 extended type");
+
+// The floor of the values whose floor is an int: [INT_MIN, INT_MAX + 1).
+constexpr Real kFloorLow = std::numeric_limits<int>::min();
+constexpr Real kFloorHigh = static_cast<Real>(std::numeric_limits<int>::max()) + 1;
+
+// floor(x) as a real, for x already checked to lie in [kFloorLow,
+// kFloorHigh). Exact in any rounding mode: the rounded sum is within one of
+// x and whole, and is taken down by one when it lies above x. Never -0.
+inline Real WholeFloorInRange(Real x)
+{
+    Real t = (x + kWholeNumberShift) - kWholeNumberShift;
+    if (t > x)
+        t -= 1;
+    return t;
+}
+
+// floor(x) with its two faults: a NaN, and a floor outside the int range.
+inline Real CheckedWholeFloor(Real x)
+{
+    if (std::isnan(x))
+        Fail("invalid floating point operation");
+    if (!(x >= kFloorLow && x < kFloorHigh))
+        Fail("floating point value out of integer range");
+    return WholeFloorInRange(x);
+}
+
+// ToRadians and ToDegrees.
+inline Real Radians(Real x)
+{
+    return Finite(Finite(x) * kPiExtended / kDegreesPerHalfTurn);
+}
+
+inline Real Degrees(Real x)
+{
+    return Finite(Finite(x) * kDegreesPerHalfTurn / kPiExtended);
+}
+
+// Floor: a whole number in the int range goes through double exactly, and
+// double to int is the SSE truncation, with no control-word switch.
+inline int FloorInt(Real x)
+{
+    return static_cast<int>(static_cast<double>(CheckedWholeFloor(x)));
+}
+
+// NormalizeDegrees: the multiple of 360 is exact, a whole number below 2^31
+// times 360 needing 40 of the 64 bits.
+inline Real ReduceDegrees(Real x)
+{
+    return x - kDegreesPerTurn * CheckedWholeFloor(Div(x, kDegreesPerTurn));
+}
+
 // Trigonometry of an angle in degrees. A tangent at the pole stays finite,
 // since pi/2 is not exactly representable.
-inline Real SinDeg(Real x) { return std::sin(ToRadians(x)); }
-inline Real CosDeg(Real x) { return std::cos(ToRadians(x)); }
-inline Real TanDeg(Real x) { return Finite(std::tan(ToRadians(x))); }
+inline Real SinDeg(Real x) { return std::sin(Radians(x)); }
+inline Real CosDeg(Real x) { return std::cos(Radians(x)); }
+inline Real TanDeg(Real x) { return Finite(std::tan(Radians(x))); }
+
+// SinDeg and CosDeg of one angle, for the formulas that want both: the
+// radians are formed once, and GCC makes the pair a single sincosl call,
+// one argument reduction instead of two, with the bits sinl and cosl give.
+struct SinCos {
+    Real sin, cos;
+};
+inline SinCos SinCosDeg(Real x)
+{
+    const Real radians = Radians(x);
+    return {std::sin(radians), std::cos(radians)};
+}
+
+// SinDeg, CosDeg and TanDeg of a latitude, to the last bit. The satellites
+// of a site, and both passes of each of their sun times, ask for the same
+// latitude over and over: each thread keeps the last latitude it asked for
+// with its three values. A latitude that fails fails as SinDeg would.
+struct LatitudeTrig {
+    Real sin, cos, tan;
+};
+LatitudeTrig TrigOfLatitude(Real lat);
 
 // Angle in degrees. Both arguments 0 (of either sign) give 0, no fault.
 inline Real Atan2Deg(Real y, Real x)
@@ -66,12 +152,12 @@ inline Real Atan2Deg(Real y, Real x)
     Finite(x);
     if (y == 0 && x == 0)
         return 0;
-    return ToDegrees(std::atan2(y, x));
+    return Degrees(std::atan2(y, x));
 }
 
 inline Real AtanDeg(Real x)
 {
-    return ToDegrees(std::atan(Finite(x)));
+    return Degrees(std::atan(Finite(x)));
 }
 
 } // namespace calc

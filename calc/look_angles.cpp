@@ -45,7 +45,8 @@ Real ApparentElevation(Real e0, Real u)
     Real e;
     if (e0 > kRefractionThresholdDeg) {
         // Cotangent-style formula for high elevations.
-        e = e0 + Div(kHighRefractionDeg * CosDeg(e0), SinDeg(e0));
+        const SinCos t = SinCosDeg(e0);
+        e = e0 + Div(kHighRefractionDeg * t.cos, t.sin);
     } else {
         // Polynomial fit of the refraction near the horizon, in the offset
         // elevation; its absolute value is always added.
@@ -67,8 +68,9 @@ Real SatelliteElevation(Real satLon, Real lat, Real lon, Real altKm)
     // curvature in the prime vertical.
     const Real f = 1.0L / kInverseFlattening;
     const Real e2 = f * (2 - f);
-    const Real sinPhi = SinDeg(lat);
-    const Real cosPhi = CosDeg(lat);
+    const LatitudeTrig phi = TrigOfLatitude(lat);
+    const Real sinPhi = phi.sin;
+    const Real cosPhi = phi.cos;
     const Real n = Div(kEquatorialRadiusKm, Sqrt(1 - e2 * (sinPhi * sinPhi)));
     const Real r = (n + altKm) * cosPhi;
     // The altitude lifts the site away from the axis only.
@@ -79,8 +81,9 @@ Real SatelliteElevation(Real satLon, Real lat, Real lon, Real altKm)
     // equator's plane, y east, z north along the axis), then turned into
     // the site's north and up by the geodetic latitude; y is its east.
     const Real delta = satLon - lon;
-    const Real x = kGeostationaryRadiusKm * CosDeg(delta) - r;
-    const Real y = kGeostationaryRadiusKm * SinDeg(delta);
+    const SinCos turn = SinCosDeg(delta);
+    const Real x = kGeostationaryRadiusKm * turn.cos - r;
+    const Real y = kGeostationaryRadiusKm * turn.sin;
 
     const Real north = -x * sinPhi - z * cosPhi;
     const Real up = x * cosPhi - z * sinPhi;
@@ -93,16 +96,21 @@ Real SatelliteAzimuth(Real satLon, Real lat, Real lon, Real /*altKm*/)
     // Spherical azimuth of the sub-satellite point; the altitude does not
     // change it.
     const Real d = lon - satLon;
-    const Real t = Atan2Deg(TanDeg(d), SinDeg(lat));
+    // The latitude's sine first: of two faulty arguments, the latitude's
+    // fault is the one reported.
+    const Real sinPhi = TrigOfLatitude(lat).sin;
+    const Real t = Atan2Deg(TanDeg(d), sinPhi);
     if (lat > 0)
         return RealMod(t + kDegreesPerHalfTurn, kDegreesPerTurn);
-    return NormalizeDegrees(RealMod(t, kDegreesPerTurn) + kDegreesPerHalfTurn);
+    return ReduceDegrees(RealMod(t, kDegreesPerTurn) + kDegreesPerHalfTurn);
 }
 
 Real PolarizationSkew(Real satLon, Real lat, Real lon)
 {
     // At latitude 0 the tangent is 0: a division by zero, hence a fault.
-    return AtanDeg(Div(SinDeg(lon - satLon), TanDeg(lat)));
+    // The latitude's tangent first, as with the azimuth.
+    const Real tanPhi = TrigOfLatitude(lat).tan;
+    return AtanDeg(Div(SinDeg(lon - satLon), tanPhi));
 }
 
 } // namespace calc

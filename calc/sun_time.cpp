@@ -5,6 +5,8 @@
 #include "calc/arithmetic.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cmath>
 #include <ctime>
 
@@ -56,12 +58,26 @@ std::string TwoDigits(int n)
     return n >= 10 ? std::to_string(n) : "0" + std::to_string(n);
 }
 
+// The clock's fields are two digits each; anything else is written as
+// TwoDigits has it.
+void appendTwoDigits(std::string& out, int n)
+{
+    if (n >= 0 && n < 100) {
+        out += static_cast<char>('0' + n / 10);
+        out += static_cast<char>('0' + n % 10);
+    } else {
+        out += TwoDigits(n);
+    }
+}
+
 // The Sun's right ascension and declination, and Greenwich's sidereal angle
 // at 0 h, degrees (the last unreduced), at day number d: the classic
 // low-precision formulas, with the elements of the apparent orbit linear in
-// the day number.
+// the day number. With them the declination's sine, cosine and tangent,
+// which every azimuth asks for.
 struct SunEquatorial {
     Real ra, decl, g0;
+    Real sinDecl, cosDecl, tanDecl;
 };
 
 SunEquatorial SunAt(Real d)
@@ -70,18 +86,25 @@ SunEquatorial SunAt(Real d)
     const Real e = kEccentricity0 - kEccentricityRate * d;
     const Real m = kMeanAnomaly0 + kMeanAnomalyRate * d; // unreduced
     const Real oblecl = kObliquity0 - kObliquityRate * d;
-    const Real meanLon = NormalizeDegrees(w + NormalizeDegrees(m));
+    const Real meanLon = ReduceDegrees(w + ReduceDegrees(m));
     // One step of Kepler's equation is enough at this eccentricity.
-    const Real ecc = NormalizeDegrees(m + kDegreesPerRadian * e * SinDeg(m) * (1 + e * CosDeg(m)));
-    const Real xv = CosDeg(ecc) - e;
-    const Real yv = Sqrt(1 - e * e) * SinDeg(ecc);
+    const SinCos mt = SinCosDeg(m);
+    const Real ecc = ReduceDegrees(m + kDegreesPerRadian * e * mt.sin * (1 + e * mt.cos));
+    const SinCos et = SinCosDeg(ecc);
+    const Real xv = et.cos - e;
+    const Real yv = Sqrt(1 - e * e) * et.sin;
     const Real r = Sqrt(xv * xv + yv * yv);
     const Real v = Atan2Deg(yv, xv);
-    const Real trueLon = NormalizeDegrees(v + w);
-    const Real x = r * CosDeg(trueLon);
-    const Real y = r * SinDeg(trueLon) * CosDeg(oblecl);
-    const Real z = r * SinDeg(trueLon) * SinDeg(oblecl);
-    return {NormalizeDegrees(Atan2Deg(y, x)), Atan2Deg(z, Sqrt(x * x + y * y)), meanLon + kDegreesPerHalfTurn};
+    const Real trueLon = ReduceDegrees(v + w);
+    const SinCos lt = SinCosDeg(trueLon);
+    const Real x = r * lt.cos;
+    const SinCos ot = SinCosDeg(oblecl);
+    const Real y = r * lt.sin * ot.cos;
+    const Real z = r * lt.sin * ot.sin;
+    const Real decl = Atan2Deg(z, Sqrt(x * x + y * y));
+    const SinCos dt = SinCosDeg(decl);
+    // The declination is within 90 degrees: its tangent is finite.
+    return {ReduceDegrees(Atan2Deg(y, x)), decl, meanLon + kDegreesPerHalfTurn, dt.sin, dt.cos, TanDeg(decl)};
 }
 
 } // namespace
@@ -102,96 +125,178 @@ double DayNumber(int day, int month, int year, int hour, int minute, int second)
 
 namespace {
 
-// SunAzimuthHour once the Sun of its day number is known.
-Real azimuthHourOf(const SunEquatorial& sun, Real azimuth, Real lon, Real lat)
-{
-    const Real ra = sun.ra;
-    const Real decl = sun.decl;
-    const Real g0 = sun.g0;
+// Which of the day's two solutions an azimuth takes (see hourOf); the
+// meridian has a case of its own.
+enum class Quadrant { Meridian, NorthEast, SouthEast, SouthWest, NorthWest, None };
 
+// What SunAzimuthHour needs of the azimuth and the site, whatever the day:
+// both passes of a clock text share it.
+struct AzimuthPlane {
+    Real sinPhi, cosPhi;
+    Quadrant quadrant;
+    Real psi;      // radians: atan(tan A sin phi)
+    Real divisor;  // of X below: sqrt(1 / tan^2 A + sin^2 phi)
+};
+
+AzimuthPlane planeOf(Real azimuth, Real lat)
+{
     // South of the equator the northern half of the sky is turned into the
     // quadrants from 90 to 270, where the solution picked below is the
     // higher one. Latitude 0 counts as north.
-    const Real az = lat < 0 ? NormalizeDegrees(kDegreesPerHalfTurn - (kDegreesPerTurn - azimuth)) : azimuth;
+    const Real az = lat < 0 ? ReduceDegrees(kDegreesPerHalfTurn - (kDegreesPerTurn - azimuth)) : azimuth;
 
-    const Real sinPhi = SinDeg(lat);
-    const Real cosPhi = CosDeg(lat);
+    const LatitudeTrig phi = TrigOfLatitude(lat);
+    AzimuthPlane plane{phi.sin, phi.cos, Quadrant::Meridian, 0, 0};
+    if (az == kSouth)
+        return plane;
+    const Real tanA = TanDeg(az);
+    plane.psi = std::atan(Finite(tanA * plane.sinPhi));
+    plane.divisor = Sqrt(Div(1, tanA * tanA) + plane.sinPhi * plane.sinPhi);
+    if (kNorth < az && az < kEast)
+        plane.quadrant = Quadrant::NorthEast;
+    else if (kEast <= az && az < kSouth)
+        plane.quadrant = Quadrant::SouthEast;
+    else if (kSouth < az && az <= kWest)
+        plane.quadrant = Quadrant::SouthWest;
+    else if (kWest < az && az < kDegreesPerTurn)
+        plane.quadrant = Quadrant::NorthWest;
+    else
+        plane.quadrant = Quadrant::None;
+    return plane;
+}
+
+// The faults of the hour that hang on the day's Sun, which many azimuths
+// and sites meet every day: returned rather than thrown, so that a batch of
+// texts does not pay for an exception for each of them. The callers that
+// throw turn them into the ArithmeticError they stand for.
+enum class NoHour { None, NegativeRoot, NoDaylight, NoQuadrant };
+
+void failOn(NoHour fault)
+{
+    switch (fault) {
+    case NoHour::None:
+        return;
+    case NoHour::NegativeRoot:
+        Fail("square root of a negative number");
+    case NoHour::NoDaylight:
+        Fail("no daylight crossing");
+    case NoHour::NoQuadrant:
+        Fail("azimuth in no quadrant");
+    }
+}
+
+struct Hour {
+    Real hour;
+    NoHour fault;
+};
+
+// SunAzimuthHour once the Sun of its day number and the plane are known.
+Hour hourOf(const AzimuthPlane& plane, const SunEquatorial& sun, Real lon)
+{
     // Whether the Sun stands at or above the horizon at hour angle h
     // (degrees): sin h = sin phi sin decl + cos phi cos decl cos H.
-    const Real sinDecl = SinDeg(decl);
-    const Real cosDecl = CosDeg(decl);
-    auto inDaylight = [&](Real h) { return sinPhi * sinDecl + cosPhi * cosDecl * CosDeg(h) >= 0; };
+    auto inDaylight = [&](Real h) {
+        return plane.sinPhi * sun.sinDecl + plane.cosPhi * sun.cosDecl * CosDeg(h) >= 0;
+    };
 
     Real h;
-    if (az == kSouth) {
+    if (plane.quadrant == Quadrant::Meridian) {
         // The meridian: the transit, H = 0. When the Sun is down then, the
         // line's other crossing is the lower transit, H = 180.
         if (inDaylight(0))
-            return Finite((ra + kDegreesPerTurn - g0 - lon) / kDegreesPerHour);
+            return {Finite((sun.ra + kDegreesPerTurn - sun.g0 - lon) / kDegreesPerHour), NoHour::None};
         h = kDegreesPerHalfTurn;
         if (!inDaylight(h))
-            Fail("no daylight crossing");
+            return {0, NoHour::NoDaylight};
     } else {
         // Hour angle solving tan A = sin H / (sin phi cos H - cos phi tan decl);
         // psi and s in radians.
-        const Real tanA = TanDeg(az);
-        const Real psi = std::atan(Finite(tanA * sinPhi));
-        const Real bigX = Div(TanDeg(decl) * cosPhi, Sqrt(Div(1, tanA * tanA) + sinPhi * sinPhi));
+        const Real psi = plane.psi;
+        const Real bigX = Div(sun.tanDecl * plane.cosPhi, plane.divisor);
         // arcsin X; |X| > 1 means the Sun never stands in that plane today.
-        const Real s = std::atan2(bigX, Sqrt(1 - bigX * bigX));
+        const Real cosS = Finite(1 - bigX * bigX);
+        if (cosS < 0)
+            return {0, NoHour::NegativeRoot};
+        const Real s = std::atan2(bigX, std::sqrt(cosS));
 
         // The quadrant picks, of the day's two solutions, the one whose
         // H - psi lies within 90 degrees of the meridian the azimuth faces.
-        if (kNorth < az && az < kEast)
-            h = ToDegrees(psi + s) + kDegreesPerHalfTurn;
-        else if (kEast <= az && az < kSouth)
-            h = ToDegrees(psi + s);
-        else if (kSouth < az && az <= kWest)
-            h = ToDegrees(psi - s);
-        else if (kWest < az && az < kDegreesPerTurn)
-            h = ToDegrees(psi - s) + kDegreesPerHalfTurn;
-        else
-            Fail("azimuth in no quadrant");
+        switch (plane.quadrant) {
+        case Quadrant::NorthEast:
+            h = Degrees(psi + s) + kDegreesPerHalfTurn;
+            break;
+        case Quadrant::SouthEast:
+            h = Degrees(psi + s);
+            break;
+        case Quadrant::SouthWest:
+            h = Degrees(psi - s);
+            break;
+        case Quadrant::NorthWest:
+            h = Degrees(psi - s) + kDegreesPerHalfTurn;
+            break;
+        default:
+            return {0, NoHour::NoQuadrant};
+        }
 
         // A crossing with the Sun below the horizon casts no shadow: take the
         // day's other solution, in the same vertical plane.
         if (!inDaylight(h)) {
-            h = 2 * ToDegrees(psi) + kDegreesPerHalfTurn - h;
+            h = 2 * Degrees(psi) + kDegreesPerHalfTurn - h;
             if (!inDaylight(h))
-                Fail("no daylight crossing");
+                return {0, NoHour::NoDaylight};
         }
     }
 
-    const Real lst = (h + ra) / kDegreesPerHour; // local sidereal time, hours
-    return NormalizeDegrees(kDegreesPerHour * lst - g0 - lon) / kDegreesPerHour;
+    const Real lst = (h + sun.ra) / kDegreesPerHour; // local sidereal time, hours
+    return {ReduceDegrees(kDegreesPerHour * lst - sun.g0 - lon) / kDegreesPerHour, NoHour::None};
 }
 
-// The clock text from the first pass's hour u1, as the date's overload
-// makes it.
-std::string timeTextFrom(Real u1Hour, Real az, Real lon, Real lat, int day, int month, int year, int biasMinutes)
+// The clock text from the first pass's hour u1, appended to text: the
+// second pass looks at the Sun of the whole second u1 falls in,
+// sunOfSecond(h1, m1, s1), from the same plane. Either pass's fault is
+// returned instead, with no text.
+template <class SunOfSecond>
+NoHour timeTextFrom(const Hour& first, const AzimuthPlane& plane, Real lon, int biasMinutes,
+                    const SunOfSecond& sunOfSecond, std::string& text)
 {
-    const double u1 = static_cast<double>(u1Hour);
-    const int h1 = Floor(u1);
-    const int m1 = Floor((u1 - static_cast<Real>(h1)) * kMinutesPerHour);
-    const int s1 = Floor(((u1 - static_cast<Real>(h1)) * kMinutesPerHour - m1) * kSecondsPerMinute);
-    const double d2 = DayNumber(day, month, year, h1, m1, s1);
-    const double u2 = static_cast<double>(SunAzimuthHour(d2, az, lon, lat));
+    if (first.fault != NoHour::None)
+        return first.fault;
+    const double u1 = static_cast<double>(first.hour);
+    const int h1 = FloorInt(u1);
+    const int m1 = FloorInt((u1 - static_cast<Real>(h1)) * kMinutesPerHour);
+    const int s1 = FloorInt(((u1 - static_cast<Real>(h1)) * kMinutesPerHour - m1) * kSecondsPerMinute);
+    const Hour second = hourOf(plane, sunOfSecond(h1, m1, s1), lon);
+    if (second.fault != NoHour::None)
+        return second.fault;
+    const double u2 = static_cast<double>(second.hour);
 
     // Local clock time, brought into [0, 24) both ways: a time past
     // midnight is the next morning's.
     double t = static_cast<double>(u2 - static_cast<Real>(biasMinutes) / kMinutesPerHour);
-    t = static_cast<double>(t - kHoursPerDay * static_cast<Real>(Floor(static_cast<Real>(t) / kHoursPerDay)));
+    t = static_cast<double>(t - kHoursPerDay * static_cast<Real>(FloorInt(static_cast<Real>(t) / kHoursPerDay)));
     if (t >= kHoursPerDay) // t just below 0 can round up to 24
         t = static_cast<double>(t - kHoursPerDay);
 
     // Minutes and seconds are exact: a double times 60 fits in the extended
     // mantissa, so 59.999... never rounds up to 60.
-    const int hour = Floor(t);
-    const int minute = Floor((t - static_cast<Real>(hour)) * kMinutesPerHour);
-    const int second = Floor(((t - static_cast<Real>(hour)) * kMinutesPerHour - minute) * kSecondsPerMinute);
+    const int hour = FloorInt(t);
+    const int minute = FloorInt((t - static_cast<Real>(hour)) * kMinutesPerHour);
+    const int sec = FloorInt(((t - static_cast<Real>(hour)) * kMinutesPerHour - minute) * kSecondsPerMinute);
     if (hour < kFirstHourShown || hour > kLastHourShown)
-        return std::string();
-    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+        return NoHour::None;
+    appendTwoDigits(text, hour);
+    text += ':';
+    appendTwoDigits(text, minute);
+    text += ':';
+    appendTwoDigits(text, sec);
+    return NoHour::None;
+}
+
+// The Sun of the second pass as SunAzimuthHour finds it for the day number
+// of that second.
+SunEquatorial sunOfDayNumber(double d2)
+{
+    return SunAt(Finite(d2));
 }
 
 } // namespace
@@ -202,7 +307,10 @@ Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat)
     Finite(azimuth);
     Finite(lon);
     Finite(lat);
-    return azimuthHourOf(SunAt(d), azimuth, lon, lat);
+    const SunEquatorial sun = SunAt(d);
+    const Hour hour = hourOf(planeOf(azimuth, lat), sun, lon);
+    failOn(hour.fault);
+    return hour.hour;
 }
 
 int TimeZoneBiasMinutes()
@@ -232,35 +340,141 @@ std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, 
     // A first estimate at noon UT, then the same at the estimated time, so
     // that the Sun's position belongs to the moment found.
     const double d1 = DayNumber(day, month, year, kFirstEstimateHourUt, 0, 0);
-    return timeTextFrom(SunAzimuthHour(d1, az, lon, lat), az, lon, lat, day, month, year, biasMinutes);
-}
-
-SunTimeDate::SunTimeDate(int day, int month, int year)
-    : m_day(day), m_month(month), m_year(year), m_noon(DayNumber(day, month, year, kFirstEstimateHourUt, 0, 0))
-{
-    // A failure belongs to the call that would have met it, after the
-    // checks of its own arguments.
-    try {
-        const SunEquatorial sun = SunAt(Finite(m_noon));
-        m_ra = sun.ra;
-        m_decl = sun.decl;
-        m_g0 = sun.g0;
-    } catch (...) {
-        m_error = std::current_exception();
-    }
-}
-
-std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes)
-{
-    // SunAzimuthHour's checks in its order, then its Sun of the date.
-    Finite(date.m_noon);
+    const Real d = Finite(d1);
     Finite(az);
     Finite(lon);
     Finite(lat);
-    if (date.m_error)
-        std::rethrow_exception(date.m_error);
-    const Real u1 = azimuthHourOf(SunEquatorial{date.m_ra, date.m_decl, date.m_g0}, az, lon, lat);
-    return timeTextFrom(u1, az, lon, lat, date.m_day, date.m_month, date.m_year, biasMinutes);
+    const SunEquatorial sun = SunAt(d);
+    const AzimuthPlane plane = planeOf(az, lat);
+    std::string text;
+    const auto sunOfSecond = [&](int h1, int m1, int s1) {
+        return sunOfDayNumber(DayNumber(day, month, year, h1, m1, s1));
+    };
+    failOn(timeTextFrom(hourOf(plane, sun, lon), plane, lon, biasMinutes, sunOfSecond, text));
+    return text;
+}
+
+// The Sun of each whole second of a date, filled as the second passes ask
+// for it: they look at no more than 86,400 day numbers a date, and a batch
+// asks for each of them many times over, from several threads. An entry is
+// claimed by one thread, which computes it and then publishes it; a thread
+// that finds it claimed computes the same Sun for itself rather than wait.
+class SecondSuns {
+public:
+    SecondSuns() = default;
+    SecondSuns(const SecondSuns&) = delete;
+    SecondSuns& operator=(const SecondSuns&) = delete;
+    ~SecondSuns() { delete[] m_entries.load(std::memory_order_acquire); }
+
+    template <class Compute>
+    SunEquatorial get(int second, const Compute& compute)
+    {
+        Entry& entry = entries()[second];
+        unsigned char state = entry.state.load(std::memory_order_acquire);
+        if (state == kReady)
+            return entry.sun;
+        if (state == kBusy || !entry.state.compare_exchange_strong(state, kBusy, std::memory_order_relaxed))
+            return compute();
+        try {
+            entry.sun = compute();
+        } catch (...) {
+            entry.state.store(kEmpty, std::memory_order_relaxed);
+            throw;
+        }
+        entry.state.store(kReady, std::memory_order_release);
+        return entry.sun;
+    }
+
+private:
+    static constexpr unsigned char kEmpty = 0, kBusy = 1, kReady = 2;
+    struct Entry {
+        std::atomic<unsigned char> state{kEmpty};
+        SunEquatorial sun;
+    };
+
+    // The table (about 10 MB) is made on the first second pass only.
+    Entry* entries()
+    {
+        Entry* table = m_entries.load(std::memory_order_acquire);
+        if (table)
+            return table;
+        Entry* fresh = new Entry[kSecondsPerDay];
+        if (m_entries.compare_exchange_strong(table, fresh, std::memory_order_acq_rel))
+            return fresh;
+        delete[] fresh;
+        return table;
+    }
+
+    std::atomic<Entry*> m_entries{nullptr};
+};
+
+struct SunTimeDate::Shared {
+    int day, month, year;
+    Real noon; // the day number, as the first pass has it
+    SunEquatorial noonSun{};
+    std::exception_ptr error;
+    SecondSuns seconds;
+};
+
+SunTimeDate::SunTimeDate(int day, int month, int year) : m_shared(std::make_shared<Shared>())
+{
+    Shared& s = *m_shared;
+    s.day = day;
+    s.month = month;
+    s.year = year;
+    s.noon = DayNumber(day, month, year, kFirstEstimateHourUt, 0, 0);
+    // A failure belongs to the call that would have met it, after the
+    // checks of its own arguments.
+    try {
+        s.noonSun = SunAt(Finite(s.noon));
+    } catch (...) {
+        s.error = std::current_exception();
+    }
+}
+
+namespace {
+
+NoHour dateTimeText(Real az, Real lon, Real lat, SunTimeDate::Shared& s, int biasMinutes, std::string& text)
+{
+    // SunAzimuthHour's checks in its order, then its Sun of the date.
+    Finite(s.noon);
+    Finite(az);
+    Finite(lon);
+    Finite(lat);
+    if (s.error)
+        std::rethrow_exception(s.error);
+    const AzimuthPlane plane = planeOf(az, lat);
+    const auto sunOfSecond = [&](int h1, int m1, int s1) {
+        const auto compute = [&] { return sunOfDayNumber(DayNumber(s.day, s.month, s.year, h1, m1, s1)); };
+        // Only a time of the day itself has its entry (at the meridian the
+        // first hour may lie outside [0, 24)).
+        if (h1 < 0 || h1 >= kHoursPerDay || m1 < 0 || m1 >= kMinutesPerHour || s1 < 0 || s1 >= kSecondsPerMinute)
+            return compute();
+        return s.seconds.get((h1 * kMinutesPerHour + m1) * kSecondsPerMinute + s1, compute);
+    };
+    return timeTextFrom(hourOf(plane, s.noonSun, lon), plane, lon, biasMinutes, sunOfSecond, text);
+}
+
+} // namespace
+
+std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes)
+{
+    std::string text;
+    failOn(dateTimeText(az, lon, lat, *date.m_shared, biasMinutes, text));
+    return text;
+}
+
+bool TrySunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes, std::string& text)
+{
+    std::string found;
+    try {
+        if (dateTimeText(az, lon, lat, *date.m_shared, biasMinutes, found) != NoHour::None)
+            return false;
+    } catch (const ArithmeticError&) {
+        return false;
+    }
+    text = std::move(found);
+    return true;
 }
 
 SunPlace SunPosition(Real dayNumber, Real lat, Real lon)
@@ -271,15 +485,17 @@ SunPlace SunPosition(Real dayNumber, Real lat, Real lon)
     const SunEquatorial sun = SunAt(d);
     // Local hour angle: Greenwich's sidereal angle advanced by the hour of
     // the day (the day number's fraction, UT) and the site's longitude.
-    const Real ut = (d - static_cast<Real>(Floor(d))) * kHoursPerDay;
-    const Real h = NormalizeDegrees(sun.g0 + kDegreesPerHour * ut + lon - sun.ra);
-    const Real sinPhi = SinDeg(lat);
-    const Real cosPhi = CosDeg(lat);
-    const Real sinEl = sinPhi * SinDeg(sun.decl) + cosPhi * CosDeg(sun.decl) * CosDeg(h);
+    const Real ut = (d - static_cast<Real>(FloorInt(d))) * kHoursPerDay;
+    const Real h = ReduceDegrees(sun.g0 + kDegreesPerHour * ut + lon - sun.ra);
+    const SinCos phi = SinCosDeg(lat);
+    const Real sinPhi = phi.sin;
+    const Real cosPhi = phi.cos;
+    const SinCos ht = SinCosDeg(h);
+    const Real sinEl = sinPhi * sun.sinDecl + cosPhi * sun.cosDecl * ht.cos;
     const Real elevation = Atan2Deg(sinEl, Sqrt(1 - std::min<Real>(sinEl * sinEl, 1)));
     // Azimuth from the south, turned to count from the north.
-    const Real fromSouth = Atan2Deg(SinDeg(h), CosDeg(h) * sinPhi - TanDeg(sun.decl) * cosPhi);
-    return {NormalizeDegrees(fromSouth + kDegreesPerHalfTurn), elevation};
+    const Real fromSouth = Atan2Deg(ht.sin, ht.cos * sinPhi - sun.tanDecl * cosPhi);
+    return {ReduceDegrees(fromSouth + kDegreesPerHalfTurn), elevation};
 }
 
 } // namespace calc

@@ -16,7 +16,7 @@
 
 #include "calc/angles.h"
 
-#include <exception>
+#include <memory>
 #include <string>
 
 namespace calc {
@@ -61,22 +61,34 @@ std::string SunAzimuthTimeText(Real az, Real lon, Real lat);
 std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, int year,
                                int biasMinutes);
 
-// A date's Sun at noon UT, where the first of those two passes looks: the
-// same for every azimuth and site, so a caller with many of them computes
-// it once. The text below is the date's overload's to the last bit, its
-// errors included.
+// A date's Sun at noon UT, where the first of those two passes looks, and
+// at each whole second of the day, where the second pass looks: the same
+// for every azimuth and site, so a caller with many of them computes each
+// once. Copies share them; a copy may be used from several threads at once.
+// The text below is the date's overload's to the last bit, its errors
+// included.
 class SunTimeDate {
 public:
     SunTimeDate(int day, int month, int year);
 
+    // What the copies of a date share: its Sun at noon, and the Sun of
+    // each second the second passes have asked for (filled as they ask,
+    // safely from several threads).
+    struct Shared;
+
 private:
     friend std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes);
-    int m_day, m_month, m_year;
-    Real m_noon;  // the day number, as the first pass has it
-    Real m_ra = 0, m_decl = 0, m_g0 = 0;
-    std::exception_ptr m_error;
+    friend bool TrySunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes,
+                                      std::string& text);
+    std::shared_ptr<Shared> m_shared;
 };
 std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes);
+// The same without throwing: false, text untouched, where the overload
+// above throws ArithmeticError; true and the text (empty outside the
+// display window) otherwise. Most sites and dates have azimuths the Sun
+// never crosses in daylight, and a batch meets them by the thousand.
+bool TrySunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes,
+                           std::string& text);
 
 } // namespace calc
 

@@ -8,17 +8,21 @@
 #include <QSaveFile>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
-// A cell's text as HTML text in Windows-1252. A line break inside a cell
-// becomes "<br>", the empty cell is "<br>" too.
-void appendCellText(QByteArray& out, const QString& text)
+// A character that is its own Windows-1252 byte and needs no entity.
+bool isPlainByte(char16_t c)
 {
-    if (text.isEmpty()) {
-        out += "<br>";
-        return;
-    }
+    return (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) && c != u'&' && c != u'<' && c != u'>' && c != u'\r'
+           && c != u'\n';
+}
+
+// Any text, character by character: line breaks, surrogate pairs, entities.
+void appendEncodedText(std::string& markup, const QString& text)
+{
+    QByteArray out;
     const QChar* p = text.constData();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -38,6 +42,31 @@ void appendCellText(QByteArray& out, const QString& text)
         }
         AppendHtmlCharacter(out, u);
     }
+    markup.append(out.constData(), static_cast<size_t>(out.size()));
+}
+
+// A cell's text as HTML text in Windows-1252. A line break inside a cell
+// becomes "<br>", the empty cell is "<br>" too.
+void appendCellText(std::string& markup, const QString& text)
+{
+    if (text.isEmpty()) {
+        markup += "<br>";
+        return;
+    }
+    // Most cells are plain (names, numbers, times): each character is its
+    // byte. At the first that is not, the cell starts over the long way.
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    const size_t at = markup.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = p[k].unicode();
+        if (!isPlainByte(c)) {
+            markup.resize(at);
+            appendEncodedText(markup, text);
+            return;
+        }
+        markup += static_cast<char>(c);
+    }
 }
 
 QByteArray colourText(const QColor& c)
@@ -46,18 +75,34 @@ QByteArray colourText(const QColor& c)
     return c.name(QColor::HexRgb).toUpper().toLatin1();
 }
 
-void appendCell(QByteArray& out, bool right, const QByteArray& bg, const QByteArray& fg, const QString& text)
+// A cell's markup up to its text, for one alignment and pair of colours.
+std::string cellStart(bool right, const QByteArray& bg, const QByteArray& fg)
 {
-    out += "<td nowrap";
+    std::string start = "<td nowrap";
     if (right)
-        out += " align=\"right\"";
-    out += " bgcolor=\"";
-    out += bg;
-    out += "\"><font color=\"";
-    out += fg;
-    out += "\">";
-    appendCellText(out, text);
-    out += "</font></td>\r\n";
+        start += " align=\"right\"";
+    start += " bgcolor=\"";
+    start += bg.toStdString();
+    start += "\"><font color=\"";
+    start += fg.toStdString();
+    start += "\">";
+    return start;
+}
+
+// The starts of the cells of one kind of row, left- and right-aligned.
+struct CellStarts {
+    std::string left, right;
+    CellStarts(const QByteArray& bg, const QByteArray& fg)
+        : left(cellStart(false, bg, fg)), right(cellStart(true, bg, fg))
+    {
+    }
+};
+
+void appendCell(std::string& markup, bool right, const CellStarts& starts, const QString& text)
+{
+    markup += right ? starts.right : starts.left;
+    appendCellText(markup, text);
+    markup += "</font></td>\r\n";
 }
 
 } // namespace
@@ -88,10 +133,9 @@ HtmlColours HtmlColours::qtDefault()
 QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
                        const HtmlColours& colours)
 {
-    const QByteArray header = colourText(colours.header);
-    const QByteArray headerText = colourText(colours.headerText);
-    const QByteArray bands[2] = {colourText(colours.band1), colourText(colours.band2)};
+    const CellStarts header(colourText(colours.header), colourText(colours.headerText));
     const QByteArray text = colourText(colours.text);
+    const CellStarts bands[2] = {{colourText(colours.band1), text}, {colourText(colours.band2), text}};
 
     const int cols = sheet.colCount();
     const int rows = sheet.rowCount();
@@ -100,18 +144,21 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
     out.reserve(64 + static_cast<qsizetype>(rows) * (16 + cols * 80));
 
     out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\">\r\n";
+    // A row's markup is gathered here, then appended to the page at once.
+    std::string markup;
     for (int r = 0; r < rows; ++r) {
         const QStringList& line = sheet.heldCells(r);
-        out += "<tr>\r\n";
+        markup = "<tr>\r\n";
         for (int c = 0; c < cols; ++c) {
             static const QString kEmpty;
             const QString& cell = c < line.size() ? line[c] : kEmpty;
             if (r == 0)
-                appendCell(out, rightAligned(r, c), header, headerText, cell);
+                appendCell(markup, rightAligned(r, c), header, cell);
             else
-                appendCell(out, !cell.isEmpty() && rightAligned(r, c), bands[(r - 1) % 2], text, cell);
+                appendCell(markup, !cell.isEmpty() && rightAligned(r, c), bands[(r - 1) % 2], cell);
         }
-        out += "</tr>\r\n";
+        markup += "</tr>\r\n";
+        out.append(markup.data(), static_cast<qsizetype>(markup.size()));
     }
     out += "</table>\r\n";
     return out;

@@ -3,10 +3,11 @@
 #include <QRegularExpression>
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
-#include <locale>
+#include <cstdlib>
+#include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -124,17 +125,29 @@ QString IntegerConversionMessage(const QString& text)
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
 
+namespace {
+
+// The C library's "C" locale, whatever setlocale() the application made:
+// QApplication sets the system's, whose decimal separator may be a comma.
+locale_t classicCLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return c;
+}
+
+} // namespace
+
 bool TryStrToFloat(const QString& text, long double& value, const NumberLocale& locale)
 {
     const auto c = toCNotation(text, locale.decimal);
     if (!c)
         return false;
-    // The classic locale, whatever setlocale() the application made.
-    std::istringstream in(*c);
-    in.imbue(std::locale::classic());
-    long double v = 0;
-    in >> v;
-    if (in.fail() || !std::isfinite(v))
+    // Correctly rounded by strtold, as a C++ stream reads it, without a
+    // stream's construction for every number. A value out of range is no
+    // number; one that underflows is its rounded value.
+    char* end = nullptr;
+    const long double v = strtold_l(c->c_str(), &end, classicCLocale());
+    if (end == c->c_str() || *end != '\0' || !std::isfinite(v))
         return false;
     value = v;
     return true;
@@ -248,12 +261,21 @@ QString FormatFixed2(long double value, const NumberLocale& locale)
     const long double lo = e1 + e2;  // exact: a few units of v's last place
     // floor(hi + lo): lo is below half a unit of hi's last place, so it only
     // matters when hi is a whole number.
-    long double floored = std::floor(hi);
+    // The floor by a shifted sum: hi + 3 * 2^62 lies where the extended
+    // type's last place is 1, so the sum is hi rounded to a whole number,
+    // taken down by one when above hi. std::floor and a cast to an integer
+    // would each switch the x87 control word; llrint of a whole number is
+    // exact in the rounding mode in force.
+    constexpr long double kWholeNumberShift = 0x1.8p+63L;
+    static_assert(std::numeric_limits<long double>::digits == 64, "the shift needs the x87 extended type");
+    long double floored = (hi + kWholeNumberShift) - kWholeNumberShift;
+    if (floored > hi)
+        floored -= 1;
     if (floored == hi && lo < 0)
         floored -= 1;
     // The distance from the half, exact on hi's grid; lo decides a tie.
     const long double t = (hi - floored) - 0.5L;
-    long long h = static_cast<long long>(floored);
+    long long h = std::llrint(floored);
     if (t > 0 || (t == 0 && lo >= 0))
         ++h;
     // Into a buffer from the right: two decimals, the separator, the rest.

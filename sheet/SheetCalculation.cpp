@@ -17,6 +17,33 @@ QString skewText(const LookAngles& angles, long double satLon, long double lat, 
     }
 }
 
+// The clock of a fixed date and bias. CalculateSheet knows it, and asks it
+// without an exception for each azimuth the Sun does not cross that day.
+struct DateSunTime {
+    calc::SunTimeDate date;
+    int biasMinutes;
+
+    std::string operator()(long double azimuth, long double lon, long double lat) const
+    {
+        return calc::SunAzimuthTimeText(azimuth, lon, lat, date, biasMinutes);
+    }
+};
+
+// The sun-time cell: empty where the time cannot be computed.
+QString sunTimeText(const SunTimeFunction& sunTime, const DateSunTime* dateClock, long double azimuth,
+                    long double lon, long double lat)
+{
+    try {
+        if (!dateClock)
+            return QString::fromStdString(sunTime(azimuth, lon, lat));
+        std::string text;
+        if (calc::TrySunAzimuthTimeText(azimuth, lon, lat, dateClock->date, dateClock->biasMinutes, text))
+            return QString::fromStdString(text);
+    } catch (...) {
+    }
+    return QString();
+}
+
 } // namespace
 
 SunTimeFunction TodaySunTime()
@@ -28,11 +55,14 @@ SunTimeFunction TodaySunTime()
 
 SunTimeFunction FixedDateSunTime(int day, int month, int year, int biasMinutes)
 {
-    // The date's noon Sun once, for every satellite and site asked.
+    // The date's Sun once, for every satellite and site asked.
+    return DateSunTime{calc::SunTimeDate(day, month, year), biasMinutes};
+}
+
+std::function<SunTimeFunction(int biasMinutes)> FixedDateSunTimes(int day, int month, int year)
+{
     const calc::SunTimeDate date(day, month, year);
-    return [date, biasMinutes](long double azimuth, long double lon, long double lat) {
-        return calc::SunAzimuthTimeText(azimuth, lon, lat, date, biasMinutes);
-    };
+    return [date](int biasMinutes) -> SunTimeFunction { return DateSunTime{date, biasMinutes}; };
 }
 
 LookAngles LookAngles::Calc()
@@ -55,6 +85,7 @@ void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& 
     const long double lon = site.lon;
     const long double altKm = site.altMetres / 1000;
     const int rows = satellites.rowCount();
+    const DateSunTime* dateClock = sunTime.target<DateSunTime>();
     if (satellites.colCount() <= Mark)
         satellites.setColCount(Mark + 1);
     for (int r = 1; r < rows; ++r) {
@@ -76,11 +107,7 @@ void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& 
         QString time;
         QString skew;
         if (elevation > 0) {
-            try {
-                time = QString::fromStdString(sunTime(azimuth, lon, lat));
-            } catch (...) {
-                time.clear();
-            }
+            time = sunTimeText(sunTime, dateClock, azimuth, lon, lat);
             skew = skewText(angles, satLon, lat, lon, locale);
         }
         satellites.setCell(SunTime, r, time);

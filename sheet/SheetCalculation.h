@@ -23,6 +23,9 @@ using SunTimeFunction = std::function<std::string(long double azimuth, long doub
 SunTimeFunction TodaySunTime();
 // A fixed date (taken as the UT date) and bias in minutes (UTC = local + bias).
 SunTimeFunction FixedDateSunTime(int day, int month, int year, int biasMinutes);
+// The same for sites in many time zones: the functions made for any bias
+// share the date's Sun, computed once.
+std::function<SunTimeFunction(int biasMinutes)> FixedDateSunTimes(int day, int month, int year);
 
 // Fills the result cells of every satellite row for the site, exactly as
 // "Calcular" does. Throws ConversionError on a position cell that is not a

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <locale>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using calc::Real;
@@ -623,6 +627,82 @@ TEST(SunAzimuthTimeText, TheDatesSunComputedOnceGivesTheSameText)
         }
     }
     EXPECT_GT(errors, 0) << "the failing cases are compared too";
+}
+
+} // namespace
+
+namespace {
+
+// One date's shared Sun, asked from several threads at once, as the batch
+// does: every text, and every error, is the one the date's overload gives
+// afresh; the non-throwing call gives the same text, or false where that
+// one throws. Each thread comes back to the same sites and azimuths, so
+// that the Suns of the second pass are both computed and found.
+TEST(SunAzimuthTimeText, TheSharedSunsGiveTheSameTextsFromEveryThread)
+{
+    const int dates[][3] = {{22, 12, 2026}, {21, 6, 2025}, {20, 3, 2026}, {1, 3, 1900}, {28, 2, 2100}};
+    const auto outcome = [](const std::function<std::string()>& f) {
+        try {
+            return f();
+        } catch (const calc::ArithmeticError& e) {
+            return std::string("error: ") + e.what();
+        }
+    };
+    std::atomic<int> errors{0};
+    std::atomic<int> texts{0};
+    std::mutex firstMismatchMutex;
+    std::string firstMismatch;
+    for (const auto& d : dates) {
+        const calc::SunTimeDate date(d[0], d[1], d[2]);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                std::mt19937 random(static_cast<unsigned>(1000 * d[2] + 10 * d[1] + t));
+                std::uniform_real_distribution<double> unit(0, 1);
+                for (int site = 0; site < 40; ++site) {
+                    // Brazil mostly, the whole globe sometimes, the equator of both signs.
+                    Real lat = site % 4 == 0 ? -60 + 120 * unit(random) : -34 + 39 * unit(random);
+                    const Real lon = site % 4 == 0 ? -180 + 360 * unit(random) : -74 + 40 * unit(random);
+                    if (site == 7)
+                        lat = 0;
+                    if (site == 9)
+                        lat = -0.0L;
+                    const int bias = 60 * static_cast<int>(random() % 7);
+                    for (int k = 0; k < 60; ++k) {
+                        Real az = k % 3 == 0 ? calc::SatelliteAzimuth(-180 + 6 * k, lat, lon, 0)
+                                             : static_cast<Real>(360 * unit(random));
+                        const Real borders[] = {0, 90, 180, 270, 360, -1};
+                        if (k % 10 == 5)
+                            az = borders[(k / 10) % 6];
+                        for (int again = 0; again < 2; ++again) {
+                            const std::string fresh = outcome(
+                                [&] { return calc::SunAzimuthTimeText(az, lon, lat, d[0], d[1], d[2], bias); });
+                            const std::string shared =
+                                outcome([&] { return calc::SunAzimuthTimeText(az, lon, lat, date, bias); });
+                            std::string tried = "untouched";
+                            const bool ok = calc::TrySunAzimuthTimeText(az, lon, lat, date, bias, tried);
+                            const bool failed = fresh.rfind("error: ", 0) == 0;
+                            errors += failed;
+                            ++texts;
+                            if (shared != fresh || ok == failed || tried != (ok ? fresh : "untouched")) {
+                                std::lock_guard<std::mutex> lock(firstMismatchMutex);
+                                if (firstMismatch.empty())
+                                    firstMismatch = std::to_string(d[0]) + "/" + std::to_string(d[1]) + "/"
+                                                    + std::to_string(d[2]) + " az " + std::to_string(double(az))
+                                                    + " lat " + std::to_string(double(lat)) + ": " + fresh
+                                                    + " / " + shared + " / " + tried;
+                            }
+                        }
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    EXPECT_EQ(firstMismatch, "");
+    EXPECT_GT(errors.load(), 0) << "the failing cases are compared too";
+    EXPECT_GT(texts.load() - errors.load(), texts.load() / 4) << "and the texts";
 }
 
 } // namespace

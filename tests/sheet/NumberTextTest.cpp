@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <locale>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +67,65 @@ TEST(StrToFloat, ReadsTheLocaleNotationOnly)
             EXPECT_EQ(v, c.value) << c.text;
         }
     }
+}
+
+// A C++ stream in the classic locale: the reader numbers are held to, to
+// the last bit, and where it fails.
+bool streamReads(const std::string& cText, long double& value)
+{
+    std::istringstream in(cText);
+    in.imbue(std::locale::classic());
+    long double v = 0;
+    in >> v;
+    if (in.fail() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+TEST(StrToFloat, ReadsEveryNumberToTheBitAsTheClassicStreamDoes)
+{
+    // Digits of every length (beyond the 21 that decide a long double),
+    // leading zeros, exponents up to overflow and down into the
+    // subnormals and to zero, both signs, in both notations.
+    std::mt19937_64 rng(20261224);
+    const auto digits = [&](int n) {
+        std::string d;
+        for (int k = 0; k < n; ++k)
+            d += static_cast<char>('0' + rng() % 10);
+        return d;
+    };
+    int compared = 0;
+    for (int i = 0; i < 60000; ++i) {
+        std::string c;
+        if (rng() % 3 == 0)
+            c += rng() % 2 ? '-' : '+';
+        const int whole = static_cast<int>(rng() % 25);
+        const int fraction = whole == 0 ? 1 + static_cast<int>(rng() % 40) : static_cast<int>(rng() % 40);
+        c += digits(whole);
+        if (fraction > 0 || rng() % 4 == 0)
+            c += '.' + digits(fraction);
+        if (rng() % 2) {
+            c += rng() % 2 ? 'E' : 'e';
+            if (rng() % 2)
+                c += rng() % 3 ? '-' : '+';
+            const int scale = static_cast<int>(rng() % 6);
+            c += std::to_string(static_cast<int>(rng() % (scale < 5 ? 40 : 5100)));
+        }
+        const bool comma = i % 2 == 1;
+        std::string typed = c;
+        if (comma && typed.find('.') != std::string::npos)
+            typed[typed.find('.')] = ',';
+        long double expected = -1, got = -1;
+        const bool expectedOk = streamReads(c, expected);
+        const bool ok = TryStrToFloat(QString::fromLatin1(typed.c_str()), got, comma ? kComma : kPoint);
+        ASSERT_EQ(ok, expectedOk) << typed;
+        if (ok) {
+            ASSERT_EQ(std::memcmp(&got, &expected, 10), 0) << typed;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 50000);
 }
 
 TEST(StrToFloat, ParsesToFullExtendedPrecision)

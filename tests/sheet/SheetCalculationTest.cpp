@@ -258,6 +258,47 @@ TEST_P(CalculateSheetTest, TheCellsOfOneSatelliteAreTheSheets)
     }
 }
 
+// A fixed date's clock, which the calculation asks without exceptions, and
+// the clocks that share one date across time zones, fill every cell as a
+// clock the calculation does not know, computing each text afresh, does:
+// the times, and the cells left empty where the Sun does not cross.
+TEST_P(CalculateSheetTest, TheDatesClocksFillTheCellsAsAnyOtherClock)
+{
+    const int dates[][3] = {{22, 12, 2026}, {21, 6, 2025}, {20, 3, 2026}};
+    QStringList positions;
+    for (int p = -180; p <= 180; p += 5)
+        positions << QString::number(p) + loc.decimal + QStringLiteral("5");
+    int emptied = 0, times = 0;
+    for (const auto& d : dates) {
+        const auto inZone = FixedDateSunTimes(d[0], d[1], d[2]);
+        for (const int bias : {120, 180, 300}) {
+            const SunTimeFunction afresh = [&d, bias](long double az, long double lon, long double lat) {
+                return calc::SunAzimuthTimeText(az, lon, lat, d[0], d[1], d[2], bias);
+            };
+            const SunTimeFunction clocks[] = {FixedDateSunTime(d[0], d[1], d[2], bias), inZone(bias)};
+            for (long double lat = -33.5L; lat <= 5.5L; lat += 6.5L) {
+                for (long double lon = -73.5L; lon <= -34.5L; lon += 13) {
+                    const Site here{lat, lon, 300};
+                    Sheet expected = sheet(positions);
+                    CalculateSheet(expected, here, afresh, loc);
+                    for (int r = 1; r < expected.rowCount(); ++r) {
+                        emptied += expected.cell(4, r).isEmpty();
+                        times += expected.cell(4, r).contains(QLatin1Char(':'));
+                    }
+                    for (const SunTimeFunction& clock : clocks) {
+                        Sheet got = sheet(positions);
+                        CalculateSheet(got, here, clock, loc);
+                        ASSERT_EQ(got, expected) << d[0] << "/" << d[1] << " bias " << bias << " at "
+                                                 << static_cast<double>(lat) << " " << static_cast<double>(lon);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(emptied, 0);
+    EXPECT_GT(times, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, CalculateSheetTest, ::testing::Values("pt_BR", "en_US"), TextCaseName());
 
 } // namespace
