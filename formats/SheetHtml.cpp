@@ -101,11 +101,9 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
 
     out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\">\r\n";
     for (int r = 0; r < rows; ++r) {
-        const QStringList& line = sheet.heldCells(r);
         out += "<tr>\r\n";
         for (int c = 0; c < cols; ++c) {
-            static const QString kEmpty;
-            const QString& cell = c < line.size() ? line[c] : kEmpty;
+            const QString cell = sheet.cell(c, r);
             if (r == 0)
                 appendCell(out, rightAligned(r, c), header, headerText, cell);
             else

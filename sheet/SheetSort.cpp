@@ -16,15 +16,15 @@ bool isBlank(QChar c)
 
 // A cell parsed for one sort: a number, or a text compared by code.
 struct CellKey {
-    const QString* text = nullptr;
+    QStringView text;
     double value = 0;
     bool number = false;
 };
 
-CellKey makeKey(const QString& cell, const NumberLocale& locale)
+CellKey makeKey(QStringView cell, const NumberLocale& locale)
 {
     CellKey k;
-    k.text = &cell;
+    k.text = cell;
     k.number = SortNumberValue(cell, k.value, locale);
     return k;
 }
@@ -35,7 +35,7 @@ int compareKeys(const CellKey& a, const CellKey& b)
         return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
     if (a.number != b.number)
         return a.number ? -1 : 1;
-    return QString::compare(*a.text, *b.text, Qt::CaseSensitive);
+    return a.text.compare(b.text, Qt::CaseSensitive);
 }
 
 // A key ready for sorting: a number (kind 0) by its value, or a text
@@ -87,7 +87,7 @@ int sign(int v)
 
 } // namespace
 
-bool SortNumberValue(const QString& cell, double& value, const NumberLocale& locale)
+bool SortNumberValue(QStringView cell, double& value, const NumberLocale& locale)
 {
     const QChar* p = cell.constData();
     qsizetype begin = 0;
@@ -140,7 +140,7 @@ bool SortNumberValue(const QString& cell, double& value, const NumberLocale& loc
     return true;
 }
 
-int CompareCells(const QString& a, const QString& b, const NumberLocale& locale)
+int CompareCells(QStringView a, QStringView b, const NumberLocale& locale)
 {
     return sign(compareKeys(makeKey(a, locale), makeKey(b, locale)));
 }
@@ -159,41 +159,22 @@ std::vector<int> SortedDataRows(const Sheet& sheet, const std::vector<SortKey>& 
     // value, or the rank of the text among the column's distinct texts. The
     // sort then compares plain values in one array and never follows a
     // pointer to a text, which kept it slow once the sheet left the cache.
-    static const QString kEmpty;
     std::vector<FlatKey> flat(static_cast<size_t>(dataRows) * nk);
     std::vector<QHash<QStringView, int>> ids(nk);
     std::vector<std::vector<QStringView>> texts(nk);
-    // Row by row, so that each row's cells are read together.
-    // A large sheet's cells lie apart in memory: the rows a little ahead
-    // are fetched while this one is read.
-    constexpr int kAhead = 8;
-    const auto fetchCells = [&](int r) {
-        const QStringList& line = sheet.heldCells(r);
-        for (size_t k = 0; k < nk; ++k) {
-            const int c = keys[k].column;
-            if (c >= 0 && c < line.size())
-                __builtin_prefetch(line[c].constData());
-        }
-    };
     for (int r = 1; r <= dataRows; ++r) {
-        if (r + 2 * kAhead <= dataRows)
-            __builtin_prefetch(sheet.heldCells(r + 2 * kAhead).constData());
-        if (r + kAhead <= dataRows)
-            fetchCells(r + kAhead);
-        const QStringList& line = sheet.heldCells(r);
         FlatKey* key = &flat[static_cast<size_t>(r - 1) * nk];
         for (size_t k = 0; k < nk; ++k) {
-            const int c = keys[k].column;
-            const QString& cell = c >= 0 && c < line.size() ? line[c] : kEmpty;
+            const QStringView cell = sheet.cellView(keys[k].column, r);
             double v = 0;
             if (SortNumberValue(cell, v, locale)) {
                 key[k] = {v, 0};
                 continue;
             }
-            auto it = ids[k].constFind(QStringView(cell));
+            auto it = ids[k].constFind(cell);
             if (it == ids[k].constEnd()) {
-                it = ids[k].insert(QStringView(cell), static_cast<int>(texts[k].size()));
-                texts[k].push_back(QStringView(cell));
+                it = ids[k].insert(cell, static_cast<int>(texts[k].size()));
+                texts[k].push_back(cell);
             }
             key[k] = {static_cast<double>(it.value()), 1};  // its index in texts[k] until ranked
         }
