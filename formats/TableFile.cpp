@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -96,6 +98,22 @@ qsizetype undoubleInPlace(char16_t* t, qsizetype from, qsizetype to)
     return w - from;
 }
 
+// The line ends in t[0, n), counted in blocks small enough for 16-bit
+// counters, which the compiler keeps eight to a register.
+template <typename Unit>
+qsizetype countLineEnds(const Unit* t, qsizetype n)
+{
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype end = std::min<qsizetype>(n, i + 0xFFFF);
+        std::uint16_t count = 0;
+        for (; i < end; ++i)
+            count += t[i] == Unit('\n');
+        total += count;
+    }
+    return total;
+}
+
 // Splits the line t[begin, end) at the delimiter (none when hasDelimiter is
 // false), handing each field to add(from, length) as a stretch of t, the
 // field's quotes dropped and its doubled ones undone in place. True when the
@@ -179,6 +197,16 @@ private:
 };
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// Every byte's character, looked up in one step in the reader's loop.
+struct Cp1252Table {
+    Cp1252Table()
+    {
+        for (int b = 0; b < 256; ++b)
+            unit[b] = Cp1252ToUnicode(static_cast<unsigned char>(b)).unicode();
+    }
+    char16_t unit[256];
+};
 
 // Whether the bytes are well-formed UTF-8 (no overlong form, no surrogate,
 // nothing beyond U+10FFFF) and hold at least one character beyond ASCII.
@@ -297,47 +325,91 @@ TableFile TableFile::read(const QString& path)
     return fromBytes(bytes);
 }
 
-TableFile TableFile::split(QString text)
+template <typename Unit, typename Decode>
+TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode decode)
 {
+    using Code = std::make_unsigned_t<Unit>;
     TableFile table;
-    const qsizetype n = text.size();
     qsizetype headerFields = 1;
     {
-        Lines<QStringView> head{QStringView(text)};
+        // The first two lines decoded on their own, for the delimiter.
+        const Unit* head = source ? source : reinterpret_cast<const Unit*>(text.constData());
+        qsizetype headEnd = 0;
+        for (int line = 0; line < 2 && headEnd < n; ++line) {
+            while (headEnd < n && head[headEnd] != Unit('\n'))
+                ++headEnd;
+            headEnd += headEnd < n;
+        }
+        QString decoded(headEnd, Qt::Uninitialized);
+        for (qsizetype k = 0; k < headEnd; ++k)
+            decoded[k] = QChar(decode(head[k]));
+        Lines<QStringView> lines{QStringView(decoded)};
         QStringView first;
         QStringView second;
-        if (head.next(first))
-            head.next(second);
+        if (lines.next(first))
+            lines.next(second);
         table.m_delimiter = FindDelimiter(first, second);
         if (!table.m_delimiter.isNull())
             headerFields += first.count(table.m_delimiter);
     }
     const char16_t delimiter = table.m_delimiter.unicode();
     const bool hasDelimiter = !table.m_delimiter.isNull();
-    const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
+    // Without a delimiter the line end stands in for it: it cuts nothing.
+    const char16_t cut = hasDelimiter ? delimiter : u'\n';
 
     SheetBuilder builder(std::move(text));
     char16_t* t = reinterpret_cast<char16_t*>(builder.text());
-    const QStringView all(t, n);
+    if (!source)
+        source = reinterpret_cast<const Unit*>(t);
+    const qsizetype lines = countLineEnds(source, n) + 1;
     builder.reserve(lines, lines * headerFields);
     table.m_openEnd.reserve(static_cast<size_t>(lines));
     int width = 0;
+    std::vector<std::uint32_t> cutAt(256);
     for (qsizetype from = 0; from < n;) {
-        qsizetype lineEnd = all.indexOf(QLatin1Char('\n'), from);
-        const qsizetype next = lineEnd < 0 ? n : lineEnd + 1;
-        if (lineEnd < 0)
-            lineEnd = n;
-        if (lineEnd > from && t[lineEnd - 1] == u'\r')
-            --lineEnd;
         builder.beginRow();
         int fields = 0;
-        const bool open = splitInPlace(t, from, lineEnd, delimiter, hasDelimiter, [&](qsizetype f, qsizetype length) {
+        const auto add = [&](qsizetype f, qsizetype length) {
             builder.addCell(f, length);
             ++fields;
-        });
+        };
+        // One scan decodes the line and notes where its delimiters lie,
+        // with no branch on what it reads but for the line end, as fields
+        // are too short for a branch to guess where they end. The line
+        // end, the delimiters and the quote are ASCII, the same unit
+        // before decoding as after. Most lines hold no quote; one that
+        // does goes to the full splitter, decoded.
+        qsizetype i = from;
+        std::uint32_t cuts = 0;
+        bool quote = false;
+        for (; i < n; ++i) {
+            const Code u = static_cast<Code>(source[i]);
+            t[i] = decode(source[i]);
+            if (u == u'\n')
+                break;
+            if (cuts == cutAt.size())
+                cutAt.resize(2 * cutAt.size());
+            cutAt[cuts] = static_cast<std::uint32_t>(i);
+            cuts += u == cut;
+            quote |= u == u'"';
+        }
+        const qsizetype end = i > from && t[i - 1] == u'\r' ? i - 1 : i;
+        bool open = false;
+        if (quote) {
+            open = splitInPlace(t, from, end, delimiter, hasDelimiter, add);
+        } else {
+            qsizetype start = from;
+            for (std::uint32_t k = 0; k < cuts; ++k) {
+                add(start, cutAt[k] - start);
+                start = cutAt[k] + 1;
+            }
+            open = end == start;
+            if (!open)
+                add(start, end - start);
+        }
         table.m_openEnd.push_back(open);
         width = std::max(width, fields + (open ? 1 : 0));
-        from = next;
+        from = i + 1;
     }
     table.m_lines = builder.finish(0);
     table.m_width = width;
@@ -346,18 +418,23 @@ TableFile TableFile::split(QString text)
 
 TableFile TableFile::fromBytes(const QByteArray& bytes)
 {
+    const auto same = [](char16_t u) { return u; };
     if (isUtf8BeyondAscii(bytes)) {
         QByteArrayView text = bytes;
         if (text.startsWith(kUtf8Bom))
             text = text.sliced(sizeof(kUtf8Bom) - 1);
-        return split(QString::fromUtf8(text));
+        QString decoded = QString::fromUtf8(text);
+        const qsizetype n = decoded.size();
+        return split(static_cast<const char16_t*>(nullptr), n, std::move(decoded), same);
     }
-    return split(DecodeCp1252(bytes));
+    static const Cp1252Table table;
+    return split(bytes.constData(), bytes.size(), QString(bytes.size(), Qt::Uninitialized),
+                 [](char b) { return table.unit[static_cast<unsigned char>(b)]; });
 }
 
 TableFile TableFile::fromText(const QString& text)
 {
-    return split(text);
+    return split(static_cast<const char16_t*>(nullptr), text.size(), text, [](char16_t u) { return u; });
 }
 
 TableLine TableFile::line(int index) const

@@ -83,8 +83,11 @@ public:
     void applyTo(Sheet& sheet) &&;
 
 private:
-    // Splits a decoded text, cutting its lines' fields out of it in place.
-    static TableFile split(QString text);
+    // Decodes size units of source into text (one character a unit) and
+    // cuts the lines' fields out of it where they lie; a null source means
+    // that text holds the decoded characters already.
+    template <typename Unit, typename Decode>
+    static TableFile split(const Unit* source, qsizetype size, QString text, Decode decode);
     static void load(Sheet& sheet, Sheet lines, int width);
 
     QChar m_delimiter;

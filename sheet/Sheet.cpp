@@ -251,41 +251,43 @@ SheetBuilder::SheetBuilder(QString text)
 
 void SheetBuilder::reserve(qsizetype rows, qsizetype cells)
 {
-    m_sheet.m_rows.reserve(static_cast<size_t>(rows));
-    m_sheet.m_spans.reserve(static_cast<size_t>(cells));
+    m_rows.resize(std::max(m_rows.size(), static_cast<size_t>(rows)));
+    m_spans.resize(std::max(m_spans.size(), static_cast<size_t>(cells)));
 }
 
-void SheetBuilder::closeRow()
+void SheetBuilder::restartRow()
 {
-    if (m_sheet.m_rows.empty())
-        return;
-    Sheet::Row& last = m_sheet.m_rows.back();
-    last.count = last.capacity = static_cast<std::uint32_t>(m_sheet.m_spans.size() - last.first);
-}
-
-void SheetBuilder::beginRow()
-{
-    closeRow();
-    requireHeld(static_cast<qsizetype>(m_sheet.m_spans.size()));
-    Sheet::Row row;
-    row.first = static_cast<std::uint32_t>(m_sheet.m_spans.size());
-    m_sheet.m_rows.push_back(row);
+    const size_t first = m_rows[m_rowCount - 1].first;
+    for (size_t k = first; k < m_cellCount; ++k)
+        m_live -= m_spans[k].length;
+    m_cellCount = first;
 }
 
 Sheet SheetBuilder::finish(int colCount)
 {
-    closeRow();
-    requireHeld(static_cast<qsizetype>(m_sheet.m_spans.size()));
+    requireHeld(static_cast<qsizetype>(m_cellCount));
+    m_rows.resize(m_rowCount);
+    m_spans.resize(m_cellCount);
     int widest = 0;
-    for (const Sheet::Row& row : m_sheet.m_rows)
+    for (size_t r = 0; r < m_rowCount; ++r) {
+        Sheet::Row& row = m_rows[r];
+        const size_t end = r + 1 < m_rowCount ? m_rows[r + 1].first : m_cellCount;
+        row.count = row.capacity = static_cast<std::uint32_t>(end - row.first);
         widest = std::max(widest, static_cast<int>(row.count));
+    }
+    // Growing by doubling may have left up to half of them unused.
+    if (m_spans.capacity() > m_spans.size() + m_spans.size() / 4)
+        m_spans.shrink_to_fit();
+    if (m_rows.capacity() > m_rows.size() + m_rows.size() / 4)
+        m_rows.shrink_to_fit();
+    m_sheet.m_rows = std::move(m_rows);
+    m_sheet.m_spans = std::move(m_spans);
     m_sheet.m_cols = std::max(colCount, widest);
     m_sheet.m_liveText = m_live;
     m_sheet.m_liveSpans = m_sheet.m_spans.size();
-    // Growing by doubling may have left up to half of the spans unused.
-    if (m_sheet.m_spans.capacity() > m_sheet.m_spans.size() + m_sheet.m_spans.size() / 4)
-        m_sheet.m_spans.shrink_to_fit();
     m_sheet.compactIfWasteful();
     m_text = nullptr;
+    m_rowCount = m_cellCount = 0;
+    m_live = 0;
     return std::move(m_sheet);
 }

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@
 class Sheet {
     // Where a held cell's text lies in m_text.
     struct Span {
+        Span() = default;
+        Span(std::uint32_t o, std::uint32_t l) : offset(o), length(l) {}
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
     };
@@ -161,20 +164,39 @@ public:
     explicit SheetBuilder(QString text);
     QChar* text() { return m_text; }
     void reserve(qsizetype rows, qsizetype cells);
-    void beginRow();
+    void beginRow()
+    {
+        if (m_rowCount == m_rows.size())
+            grow(m_rows);
+        m_rows[m_rowCount++] = Sheet::Row{static_cast<std::uint32_t>(m_cellCount), 0, 0};
+    }
+    // Drops the cells given to the current row so far.
+    void restartRow();
     // The next cell of the current row: text()[from, from + length).
     void addCell(qsizetype from, qsizetype length)
     {
-        m_sheet.m_spans.push_back(Sheet::Span{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length)});
+        if (m_cellCount == m_spans.size())
+            grow(m_spans);
+        m_spans[m_cellCount++] = Sheet::Span(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(length));
         m_live += length;
     }
     // The sheet, colCount columns wide (at least its widest row).
     Sheet finish(int colCount);
 
 private:
-    void closeRow();
+    // Appending without a check of its own at each cell; the rows and
+    // cells in use are counted here.
+    template <typename T>
+    static void grow(std::vector<T>& v)
+    {
+        v.resize(std::max<size_t>(16, 2 * v.size()));
+    }
     Sheet m_sheet;
     QChar* m_text = nullptr;
+    std::vector<Sheet::Row> m_rows;
+    std::vector<Sheet::Span> m_spans;
+    size_t m_rowCount = 0;
+    size_t m_cellCount = 0;
     qsizetype m_live = 0;
 };
 
