@@ -197,6 +197,7 @@ private:
 };
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr char16_t kMark = 0xFEFF;
 
 // Every byte's character, looked up in one step in the reader's loop.
 struct Cp1252Table {
@@ -326,7 +327,7 @@ TableFile TableFile::read(const QString& path)
 }
 
 template <typename Unit, typename Decode>
-TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode decode)
+TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode decode, bool markEachLine)
 {
     using Code = std::make_unsigned_t<Unit>;
     TableFile table;
@@ -348,6 +349,8 @@ TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode
         QStringView second;
         if (lines.next(first))
             lines.next(second);
+        if (markEachLine && second.startsWith(kMark))
+            second = second.sliced(1);
         table.m_delimiter = FindDelimiter(first, second);
         if (!table.m_delimiter.isNull())
             headerFields += first.count(table.m_delimiter);
@@ -367,6 +370,8 @@ TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode
     int width = 0;
     std::vector<std::uint32_t> cutAt(256);
     for (qsizetype from = 0; from < n;) {
+        if (markEachLine && from > 0 && static_cast<char16_t>(source[from]) == kMark)
+            ++from;
         builder.beginRow();
         int fields = 0;
         const auto add = [&](qsizetype f, qsizetype length) {
@@ -425,16 +430,16 @@ TableFile TableFile::fromBytes(const QByteArray& bytes)
             text = text.sliced(sizeof(kUtf8Bom) - 1);
         QString decoded = QString::fromUtf8(text);
         const qsizetype n = decoded.size();
-        return split(static_cast<const char16_t*>(nullptr), n, std::move(decoded), same);
+        return split(static_cast<const char16_t*>(nullptr), n, std::move(decoded), same, true);
     }
     static const Cp1252Table table;
     return split(bytes.constData(), bytes.size(), QString(bytes.size(), Qt::Uninitialized),
-                 [](char b) { return table.unit[static_cast<unsigned char>(b)]; });
+                 [](char b) { return table.unit[static_cast<unsigned char>(b)]; }, false);
 }
 
 TableFile TableFile::fromText(const QString& text)
 {
-    return split(static_cast<const char16_t*>(nullptr), text.size(), text, [](char16_t u) { return u; });
+    return split(static_cast<const char16_t*>(nullptr), text.size(), text, [](char16_t u) { return u; }, false);
 }
 
 TableLine TableFile::line(int index) const
