@@ -103,7 +103,8 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
     for (int r = 0; r < rows; ++r) {
         out += "<tr>\r\n";
         for (int c = 0; c < cols; ++c) {
-            const QString cell = sheet.cell(c, r);
+            const QStringView held = sheet.cellView(c, r);
+            const QString cell = QString::fromRawData(held.constData(), held.size());  // no copy
             if (r == 0)
                 appendCell(out, rightAligned(r, c), header, headerText, cell);
             else
