@@ -84,9 +84,10 @@ std::uint64_t orderedBits(double v)
     return bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
 }
 
+// A row to sort (counted as its caller counts it) by one key.
 struct KeyedRow {
     std::uint64_t key = 0;
-    int row = 0;  // from 0, the first data row
+    int row = 0;
 };
 
 // A stable sort by key, eleven bits at a time from the lowest: linear in
@@ -139,8 +140,9 @@ SortCell sortCell(QStringView cell, const NumberLocale& locale)
         return k;
     }
     k.text = cell;
-    for (qsizetype i = 0; i < 8; ++i)
-        k.lead[i / 4] = (k.lead[i / 4] << 16) | (i < cell.size() ? cell[i].unicode() : 0u);
+    const TextEntry e = textEntry(cell, 0);
+    k.lead[0] = e.lead[0];
+    k.lead[1] = e.lead[1];
     return k;
 }
 
@@ -351,14 +353,12 @@ std::vector<int> SortedDataRows(const Sheet& sheet, const std::vector<SortKey>& 
                 }
                 v = it.value();  // its index in texts[k] until ranked
             }
-            if (k == 0)
-                byKind[number ? 0 : 1].push_back({static_cast<std::uint64_t>(0), r - 1});
-            if (k == 0 && number)
-                byKind[0].back().key = orderedBits(v);
-            else if (k == 0)
-                byKind[1].back().key = static_cast<std::uint64_t>(v);
-            else
+            if (k > 0)
                 key[k - 1] = {v, number ? 0 : 1};
+            else if (number)
+                byKind[0].push_back({orderedBits(v), r - 1});
+            else
+                byKind[1].push_back({static_cast<std::uint64_t>(v), r - 1});
         }
     }
     for (size_t k = 0; k < nk; ++k) {
