@@ -3,6 +3,7 @@
 #include "formats/Cp1252.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdint>
@@ -349,8 +350,10 @@ TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode
         QStringView second;
         if (lines.next(first))
             lines.next(second);
-        if (markEachLine && second.startsWith(kMark))
-            second = second.sliced(1);
+        for (QStringView* line : {&first, &second}) {
+            if (markEachLine && line->startsWith(kMark))
+                *line = line->sliced(1);
+        }
         table.m_delimiter = FindDelimiter(first, second);
         if (!table.m_delimiter.isNull())
             headerFields += first.count(table.m_delimiter);
@@ -370,7 +373,7 @@ TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode
     int width = 0;
     std::vector<std::uint32_t> cutAt(256);
     for (qsizetype from = 0; from < n;) {
-        if (markEachLine && from > 0 && static_cast<char16_t>(source[from]) == kMark)
+        if (markEachLine && static_cast<char16_t>(source[from]) == kMark)
             ++from;
         builder.beginRow();
         int fields = 0;
@@ -428,7 +431,10 @@ TableFile TableFile::fromBytes(const QByteArray& bytes)
         QByteArrayView text = bytes;
         if (text.startsWith(kUtf8Bom))
             text = text.sliced(sizeof(kUtf8Bom) - 1);
-        QString decoded = QString::fromUtf8(text);
+        // Marks kept, so that the lines stay as the bytes have them; the
+        // splitter drops the one that starts a line.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QString decoded = utf8.decode(text);
         const qsizetype n = decoded.size();
         return split(static_cast<const char16_t*>(nullptr), n, std::move(decoded), same, true);
     }

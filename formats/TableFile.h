@@ -86,8 +86,8 @@ private:
     // Decodes size units of source into text (one character a unit) and
     // cuts the lines' fields out of it where they lie; a null source means
     // that text holds the decoded characters already. With markEachLine a
-    // byte-order mark that starts a line after the first is no text of it,
-    // as where each line is decoded as UTF-8 on its own.
+    // byte-order mark that starts a line is no text of it, as where each
+    // line is decoded as UTF-8 on its own.
     template <typename Unit, typename Decode>
     static TableFile split(const Unit* source, qsizetype size, QString text, Decode decode, bool markEachLine);
     static void load(Sheet& sheet, Sheet lines, int width);

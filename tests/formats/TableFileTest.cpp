@@ -260,6 +260,11 @@ TEST(TableFile, AMarkStartingAUtf8LineIsNoTextOfIt)
     EXPECT_EQ(t.line(1).fields, QStringList({QStringLiteral("São João"), "SP"}));
     EXPECT_EQ(t.line(2).fields, QStringList({QStringLiteral("\ufeffItaú"), "BA"}));
     EXPECT_EQ(t.line(3).fields, QStringList());
+    // The file's own mark is no line; a second one is a line with nothing.
+    EXPECT_EQ(TableFile::fromBytes(mark).lineCount(), 0);
+    const TableFile marks = TableFile::fromBytes(mark + mark);
+    ASSERT_EQ(marks.lineCount(), 1);
+    EXPECT_EQ(marks.line(0).fields, QStringList());
     // In Windows-1252 the same bytes are three characters of the line.
     const TableFile cp = TableFile::fromBytes("Nome;Pos\r\n" + mark + "\xe9;1\r\n");
     ASSERT_EQ(cp.lineCount(), 2);
