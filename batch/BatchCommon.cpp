@@ -10,7 +10,7 @@ namespace {
 
 bool rowIsEmpty(const Sheet& sheet, int row)
 {
-    for (const QString& cell : sheet.heldCells(row)) {
+    for (QStringView cell : sheet.heldCells(row)) {
         if (!cell.trimmed().isEmpty())
             return false;
     }

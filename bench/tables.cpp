@@ -168,4 +168,46 @@ void BM_ReadAndDecodeRealCityTableFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndDecodeRealCityTableFloor)->Unit(benchmark::kMillisecond);
 
+// The real city table repeated 1, 10 and 100 times under its one header
+// line, loaded beside the floor of the same file: the load should grow as
+// the file does, and stay a small multiple of reading and decoding it.
+QString cityCopies(int copies)
+{
+    const QString path = folder().filePath(QStringLiteral("municipios_%1x.csv").arg(copies));
+    if (QFile::exists(path))
+        return path;
+    QFile real(kRealCities);
+    if (!real.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the city table cannot be read");
+    const QByteArray bytes = real.readAll();
+    const qsizetype headerEnd = bytes.indexOf('\n') + 1;
+    QFile f(path);
+    openForWriting(f);
+    f.write(bytes.left(headerEnd));
+    for (int k = 0; k < copies; ++k)
+        f.write(bytes.mid(headerEnd));
+    return path;
+}
+
+void BM_LoadCityCopies(benchmark::State& state)
+{
+    timeLoads(state, cityCopies(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_LoadCityCopies)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndDecodeCityCopiesFloor(benchmark::State& state)
+{
+    const QString path = cityCopies(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the copies of the city table cannot be read");
+            return;
+        }
+        benchmark::DoNotOptimize(DecodeCp1252(f.readAll()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * fileSize(path));
+}
+BENCHMARK(BM_ReadAndDecodeCityCopiesFloor)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
 } // namespace

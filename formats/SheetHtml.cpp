@@ -147,11 +147,10 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
     // A row's markup is gathered here, then appended to the page at once.
     std::string markup;
     for (int r = 0; r < rows; ++r) {
-        const QStringList& line = sheet.heldCells(r);
         markup = "<tr>\r\n";
         for (int c = 0; c < cols; ++c) {
-            static const QString kEmpty;
-            const QString& cell = c < line.size() ? line[c] : kEmpty;
+            const QStringView held = sheet.cellView(c, r);
+            const QString cell = QString::fromRawData(held.constData(), held.size());  // no copy
             if (r == 0)
                 appendCell(markup, rightAligned(r, c), header, cell);
             else

@@ -3,8 +3,11 @@
 #include "formats/Cp1252.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -41,14 +44,14 @@ int countAll(const QString& s, QChar c)
     return static_cast<int>(s.count(c));
 }
 
-// The quote at or after from that closes a quoted field, a doubled quote
+// The quote in t[from, end) that closes a quoted field, a doubled quote
 // being one quote of its text; -1 when there is none.
-qsizetype closingQuote(QStringView s, qsizetype from)
+qsizetype closingQuote(const char16_t* t, qsizetype from, qsizetype end)
 {
-    for (qsizetype i = from; i < s.size(); ++i) {
-        if (s[i] != kQuote)
+    for (qsizetype i = from; i < end; ++i) {
+        if (t[i] != u'"')
             continue;
-        if (i + 1 < s.size() && s[i + 1] == kQuote) {
+        if (i + 1 < end && t[i + 1] == u'"') {
             ++i;
             continue;
         }
@@ -69,7 +72,7 @@ QString outsideQuotes(QStringView line, QChar c)
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (fieldStart && line[i] == kQuote) {
             out.append(line.sliced(kept, i - kept)).append(kQuote);
-            const qsizetype close = closingQuote(line, i + 1);
+            const qsizetype close = closingQuote(line.utf16(), i + 1, line.size());
             if (close < 0)
                 return out;  // it runs to the end of the line
             i = close;
@@ -82,18 +85,94 @@ QString outsideQuotes(QStringView line, QChar c)
     return out.append(line.sliced(kept));
 }
 
-QString undoubleQuotes(QStringView field)
+// The field t[from, to) with its doubled quotes undone, written in place
+// from its start; its new length. A field never grows, so that a line is
+// rewritten in the text it was decoded into.
+qsizetype undoubleInPlace(char16_t* t, qsizetype from, qsizetype to)
 {
-    QString out = field.toString();
-    if (field.contains(kQuote))
-        out.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return out;
+    qsizetype w = from;
+    for (qsizetype i = from; i < to; ++i) {
+        t[w++] = t[i];
+        if (t[i] == u'"' && i + 1 < to && t[i + 1] == u'"')
+            ++i;
+    }
+    return w - from;
+}
+
+// The line ends in t[0, n), counted in blocks small enough for 16-bit
+// counters, which the compiler keeps eight to a register.
+template <typename Unit>
+qsizetype countLineEnds(const Unit* t, qsizetype n)
+{
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype end = std::min<qsizetype>(n, i + 0xFFFF);
+        std::uint16_t count = 0;
+        for (; i < end; ++i)
+            count += t[i] == Unit('\n');
+        total += count;
+    }
+    return total;
+}
+
+// Splits the line t[begin, end) at the delimiter (none when hasDelimiter is
+// false), handing each field to add(from, length) as a stretch of t, the
+// field's quotes dropped and its doubled ones undone in place. True when the
+// line asks for one column past its fields: it ends in a delimiter, or it
+// is empty.
+template <typename Add>
+bool splitInPlace(char16_t* t, qsizetype begin, qsizetype end, char16_t delimiter, bool hasDelimiter, Add add)
+{
+    // The rest of the line from pos holds a delimiter while pos <= last.
+    qsizetype last = -1;
+    if (hasDelimiter) {
+        for (qsizetype i = end - 1; i >= begin; --i) {
+            if (t[i] == delimiter) {
+                last = i;
+                break;
+            }
+        }
+    }
+    qsizetype pos = begin;
+    while (pos <= last) {
+        if (t[pos] == u'"') {
+            const qsizetype close = closingQuote(t, pos + 1, end);
+            if (close < 0) {
+                // The rest of the line is this field's; it widens nothing.
+                add(pos + 1, undoubleInPlace(t, pos + 1, end));
+                return false;
+            }
+            add(pos + 1, undoubleInPlace(t, pos + 1, close));
+            // What follows the closing quote up to the delimiter is dropped.
+            qsizetype next = close + 1;
+            while (next < end && t[next] != delimiter)
+                ++next;
+            pos = next < end ? next + 1 : end;
+        } else {
+            qsizetype next = pos;
+            bool quote = false;
+            for (; t[next] != delimiter; ++next)  // one lies at last at the latest
+                quote |= t[next] == u'"';
+            add(pos, quote ? undoubleInPlace(t, pos, next) : next - pos);
+            pos = next + 1;
+        }
+    }
+    if (pos >= end)
+        return true;
+    // The last field, holding no delimiter: one leading and one trailing
+    // quote go.
+    qsizetype from = pos;
+    qsizetype to = end;
+    if (t[from] == u'"')
+        ++from;
+    if (to > from && t[to - 1] == u'"')
+        --to;
+    add(from, undoubleInPlace(t, from, to));
+    return false;
 }
 
 // The lines of a text, without their line ends; a line end after the last
-// line adds no line. '\n' and '\r' are the same bytes in Windows-1252 and
-// UTF-8 (and never part of a longer UTF-8 character), so bytes split before
-// decoding as the decoded text would.
+// line adds no line.
 template <typename View>
 class Lines {
 public:
@@ -119,6 +198,17 @@ private:
 };
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr char16_t kMark = 0xFEFF;
+
+// Every byte's character, looked up in one step in the reader's loop.
+struct Cp1252Table {
+    Cp1252Table()
+    {
+        for (int b = 0; b < 256; ++b)
+            unit[b] = Cp1252ToUnicode(static_cast<unsigned char>(b)).unicode();
+    }
+    char16_t unit[256];
+};
 
 // Whether the bytes are well-formed UTF-8 (no overlong form, no surrogate,
 // nothing beyond U+10FFFF) and hold at least one character beyond ASCII.
@@ -207,44 +297,13 @@ QChar FindDelimiter(QStringView first, QStringView second)
 TableLine SplitTableLine(QStringView line, QChar delimiter)
 {
     TableLine out;
-    const qsizetype n = line.size();
-    // The rest of the line from pos holds a delimiter while pos <= last.
-    const qsizetype last = delimiter.isNull() ? -1 : line.lastIndexOf(delimiter);
-    qsizetype pos = 0;
-    bool unterminated = false;
-    while (pos <= last) {
-        if (line[pos] == kQuote) {
-            const qsizetype close = closingQuote(line, pos + 1);
-            if (close < 0) {
-                // The rest of the line is this field's; it widens nothing.
-                out.fields.append(undoubleQuotes(line.sliced(pos + 1)));
-                unterminated = true;
-                pos = n;
-                break;
-            }
-            out.fields.append(undoubleQuotes(line.sliced(pos + 1, close - pos - 1)));
-            const qsizetype next = line.indexOf(delimiter, close + 1);
-            pos = next < 0 ? n : next + 1;
-        } else {
-            const qsizetype next = line.indexOf(delimiter, pos);
-            out.fields.append(undoubleQuotes(line.sliced(pos, next - pos)));
-            pos = next + 1;
-        }
-    }
-    out.width = static_cast<int>(out.fields.size()) + (unterminated ? 0 : 1);
-    if (pos < n) {
-        // The last field, holding no delimiter: one leading and one trailing
-        // quote go.
-        QStringView rest = line.sliced(pos);
-        if (rest.startsWith(kQuote))
-            rest = rest.sliced(1);
-        if (rest.endsWith(kQuote))
-            rest.chop(1);
-        out.fields.append(undoubleQuotes(rest));
-    }
-    // Appending leaves room for up to twice the fields, and a file's lines
-    // are all kept until they are in the sheet.
-    out.fields.squeeze();
+    QString text = line.toString();
+    char16_t* t = reinterpret_cast<char16_t*>(text.data());
+    const bool open = splitInPlace(t, 0, text.size(), delimiter.unicode(), !delimiter.isNull(),
+                                   [&](qsizetype from, qsizetype length) {
+                                       out.fields.append(QString(text.constData() + from, length));
+                                   });
+    out.width = static_cast<int>(out.fields.size()) + (open ? 1 : 0);
     return out;
 }
 
@@ -268,79 +327,163 @@ TableFile TableFile::read(const QString& path)
     return fromBytes(bytes);
 }
 
-template <typename View, typename Decode>
-TableFile TableFile::fromLines(View text, Decode decode)
+template <typename Unit, typename Decode>
+TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode decode, bool markEachLine)
 {
+    using Code = std::make_unsigned_t<Unit>;
     TableFile table;
-    View first;
-    View second;
-    Lines<View> head(text);
-    if (head.next(first))
-        head.next(second);
-    table.m_delimiter = FindDelimiter(decode(first), decode(second));
-    table.m_lines.reserve(static_cast<size_t>(text.count('\n')) + 1);
-    Lines<View> lines(text);
-    for (View l; lines.next(l);)
-        table.m_lines.push_back(SplitTableLine(decode(l), table.m_delimiter));
+    qsizetype headerFields = 1;
+    {
+        // The first two lines decoded on their own, for the delimiter.
+        const Unit* head = source ? source : reinterpret_cast<const Unit*>(text.constData());
+        qsizetype headEnd = 0;
+        for (int line = 0; line < 2 && headEnd < n; ++line) {
+            while (headEnd < n && head[headEnd] != Unit('\n'))
+                ++headEnd;
+            headEnd += headEnd < n;
+        }
+        QString decoded(headEnd, Qt::Uninitialized);
+        for (qsizetype k = 0; k < headEnd; ++k)
+            decoded[k] = QChar(decode(head[k]));
+        Lines<QStringView> lines{QStringView(decoded)};
+        QStringView first;
+        QStringView second;
+        if (lines.next(first))
+            lines.next(second);
+        for (QStringView* line : {&first, &second}) {
+            if (markEachLine && line->startsWith(kMark))
+                *line = line->sliced(1);
+        }
+        table.m_delimiter = FindDelimiter(first, second);
+        if (!table.m_delimiter.isNull())
+            headerFields += first.count(table.m_delimiter);
+    }
+    const char16_t delimiter = table.m_delimiter.unicode();
+    const bool hasDelimiter = !table.m_delimiter.isNull();
+    // Without a delimiter the line end stands in for it: it cuts nothing.
+    const char16_t cut = hasDelimiter ? delimiter : u'\n';
+
+    SheetBuilder builder(std::move(text));
+    char16_t* t = reinterpret_cast<char16_t*>(builder.text());
+    if (!source)
+        source = reinterpret_cast<const Unit*>(t);
+    const qsizetype lines = countLineEnds(source, n) + 1;
+    builder.reserve(lines, lines * headerFields);
+    table.m_openEnd.reserve(static_cast<size_t>(lines));
+    int width = 0;
+    std::vector<std::uint32_t> cutAt(256);
+    for (qsizetype from = 0; from < n;) {
+        if (markEachLine && static_cast<char16_t>(source[from]) == kMark)
+            ++from;
+        builder.beginRow();
+        int fields = 0;
+        const auto add = [&](qsizetype f, qsizetype length) {
+            builder.addCell(f, length);
+            ++fields;
+        };
+        // One scan decodes the line and notes where its delimiters lie,
+        // with no branch on what it reads but for the line end, as fields
+        // are too short for a branch to guess where they end. The line
+        // end, the delimiters and the quote are ASCII, the same unit
+        // before decoding as after. Most lines hold no quote; one that
+        // does goes to the full splitter, decoded.
+        qsizetype i = from;
+        std::uint32_t cuts = 0;
+        bool quote = false;
+        for (; i < n; ++i) {
+            const Code u = static_cast<Code>(source[i]);
+            t[i] = decode(source[i]);
+            if (u == u'\n')
+                break;
+            if (cuts == cutAt.size())
+                cutAt.resize(2 * cutAt.size());
+            cutAt[cuts] = static_cast<std::uint32_t>(i);
+            cuts += u == cut;
+            quote |= u == u'"';
+        }
+        const qsizetype end = i > from && t[i - 1] == u'\r' ? i - 1 : i;
+        bool open = false;
+        if (quote) {
+            open = splitInPlace(t, from, end, delimiter, hasDelimiter, add);
+        } else {
+            qsizetype start = from;
+            for (std::uint32_t k = 0; k < cuts; ++k) {
+                add(start, cutAt[k] - start);
+                start = cutAt[k] + 1;
+            }
+            open = end == start;
+            if (!open)
+                add(start, end - start);
+        }
+        table.m_openEnd.push_back(open);
+        width = std::max(width, fields + (open ? 1 : 0));
+        from = i + 1;
+    }
+    table.m_lines = builder.finish(0);
+    table.m_width = width;
     return table;
 }
 
 TableFile TableFile::fromBytes(const QByteArray& bytes)
 {
+    const auto same = [](char16_t u) { return u; };
     if (isUtf8BeyondAscii(bytes)) {
         QByteArrayView text = bytes;
         if (text.startsWith(kUtf8Bom))
             text = text.sliced(sizeof(kUtf8Bom) - 1);
-        return fromLines(text, [](QByteArrayView l) { return QString::fromUtf8(l); });
+        // Marks kept, so that the lines stay as the bytes have them; the
+        // splitter drops the one that starts a line.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QString decoded = utf8.decode(text);
+        const qsizetype n = decoded.size();
+        return split(static_cast<const char16_t*>(nullptr), n, std::move(decoded), same, true);
     }
-    return fromLines(QByteArrayView(bytes), [](QByteArrayView l) {
-        return DecodeCp1252(QByteArray::fromRawData(l.data(), l.size()));
-    });
+    static const Cp1252Table table;
+    return split(bytes.constData(), bytes.size(), QString(bytes.size(), Qt::Uninitialized),
+                 [](char b) { return table.unit[static_cast<unsigned char>(b)]; }, false);
 }
 
 TableFile TableFile::fromText(const QString& text)
 {
-    return fromLines(QStringView(text), [](QStringView l) { return l; });
+    return split(static_cast<const char16_t*>(nullptr), text.size(), text, [](char16_t u) { return u; }, false);
 }
 
-int TableFile::prepare(Sheet& sheet) const
+TableLine TableFile::line(int index) const
 {
-    int width = sheet.colCount();
-    for (const TableLine& l : m_lines)
-        width = std::max(width, l.width);
-    if (width > sheet.colCount())
-        sheet.setColCount(width);
-    const int rows = std::max(lineCount(), 1);
-    if (rows > sheet.rowCount())
-        sheet.setRowCount(rows);
-    return rows;
+    TableLine out;
+    for (QStringView field : m_lines.heldCells(index))
+        out.fields.append(field.toString());
+    out.width = static_cast<int>(out.fields.size()) + (m_openEnd[static_cast<size_t>(index)] ? 1 : 0);
+    return out;
 }
 
-void TableFile::fillRow(Sheet& sheet, int row, const QStringList& fields)
+void TableFile::load(Sheet& sheet, Sheet lines, int width)
 {
-    // From the last field back: a row the sheet has yet to lengthen is
-    // lengthened once, not a cell at a time (quadratic in a wide line).
-    for (int c = static_cast<int>(fields.size()) - 1; c >= 0; --c)
-        sheet.setCell(c, row, fields[c]);
+    if (lines.rowCount() == 0) {
+        sheet.setRowCount(1);  // the header row always stays
+        return;
+    }
+    lines.setColCount(std::max(sheet.colCount(), width));
+    // Cells beyond a line's fields keep the sheet's text.
+    const int common = std::min(sheet.rowCount(), lines.rowCount());
+    for (int r = 0; r < common; ++r) {
+        const Sheet::RowCells old = sheet.heldCells(r);
+        const qsizetype fields = lines.heldCells(r).size();
+        // From the last cell back: the row is lengthened once.
+        for (qsizetype c = old.size() - 1; c >= fields; --c)
+            lines.setCell(static_cast<int>(c), r, old[c].toString());
+    }
+    sheet = std::move(lines);
 }
 
 void TableFile::applyTo(Sheet& sheet) const&
 {
-    const int rows = prepare(sheet);
-    for (int r = 0; r < lineCount(); ++r)
-        fillRow(sheet, r, m_lines[static_cast<size_t>(r)].fields);
-    sheet.setRowCount(rows);
+    load(sheet, m_lines, m_width);
 }
 
 void TableFile::applyTo(Sheet& sheet) &&
 {
-    const int rows = prepare(sheet);
-    for (int r = 0; r < lineCount(); ++r) {
-        QStringList& fields = m_lines[static_cast<size_t>(r)].fields;
-        fillRow(sheet, r, fields);
-        fields = QStringList();  // the sheet shares the texts; the list goes
-    }
-    sheet.setRowCount(rows);
+    load(sheet, std::move(m_lines), m_width);
 }
 
 void LoadTableFile(Sheet& sheet, const QString& path)

@@ -64,36 +64,41 @@ class TableFile {
 public:
     // Reads and splits a file. Throws TableFileError.
     static TableFile read(const QString& path);
-    // Decodes line by line (UTF-8 or Windows-1252, see above), so that no
-    // decoded copy of the whole file is held.
+    // Decodes the whole file (UTF-8 or Windows-1252, see above) into the
+    // text its cells are cut from, so that no field is copied.
     static TableFile fromBytes(const QByteArray& bytes);
     static TableFile fromText(const QString& text);
 
     QChar delimiter() const { return m_delimiter; }
-    int lineCount() const { return static_cast<int>(m_lines.size()); }
-    const TableLine& line(int index) const { return m_lines.at(static_cast<size_t>(index)); }
+    int lineCount() const { return m_lines.rowCount(); }
+    // One line, split (a copy).
+    TableLine line(int index) const;
 
     // Loads into an existing sheet: line n fills row n field by field, cells
     // beyond a line's fields keep their text, the sheet widens but never
     // narrows, and its row count becomes the number of lines (at least 1:
     // the header row always stays). Called on a temporary (as LoadTableFile
-    // does), it empties each line once the line is in the sheet, so that a
-    // large file's lines are not held twice.
+    // does), the lines become the sheet's rows without a copy.
     void applyTo(Sheet& sheet) const&;
     void applyTo(Sheet& sheet) &&;
 
 private:
-    // Widens and lengthens the sheet for the lines; the row count to end with.
-    int prepare(Sheet& sheet) const;
-    static void fillRow(Sheet& sheet, int row, const QStringList& fields);
-
-    // Splits the lines of text (bytes or a decoded text), each line turned
-    // into text by decode just before it is split.
-    template <typename View, typename Decode>
-    static TableFile fromLines(View text, Decode decode);
+    // Decodes size units of source into text (one character a unit) and
+    // cuts the lines' fields out of it where they lie; a null source means
+    // that text holds the decoded characters already. With markEachLine a
+    // byte-order mark that starts a line is no text of it, as where each
+    // line is decoded as UTF-8 on its own.
+    template <typename Unit, typename Decode>
+    static TableFile split(const Unit* source, qsizetype size, QString text, Decode decode, bool markEachLine);
+    static void load(Sheet& sheet, Sheet lines, int width);
 
     QChar m_delimiter;
-    std::vector<TableLine> m_lines;
+    // Line n as row n, holding exactly its fields.
+    Sheet m_lines;
+    // Whether line n asks for one column past its fields (see TableLine).
+    std::vector<bool> m_openEnd;
+    // The columns the widest line asks for.
+    int m_width = 0;
 };
 
 // Reads the file and loads it into the sheet; on an error the sheet is left

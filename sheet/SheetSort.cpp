@@ -4,6 +4,9 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <charconv>
 #include <string>
 
@@ -16,15 +19,15 @@ bool isBlank(QChar c)
 
 // A cell parsed for one sort: a number, or a text compared by code.
 struct CellKey {
-    const QString* text = nullptr;
+    QStringView text;
     double value = 0;
     bool number = false;
 };
 
-CellKey makeKey(const QString& cell, const NumberLocale& locale)
+CellKey makeKey(QStringView cell, const NumberLocale& locale)
 {
     CellKey k;
-    k.text = &cell;
+    k.text = cell;
     k.number = SortNumberValue(cell, k.value, locale);
     return k;
 }
@@ -35,7 +38,7 @@ int compareKeys(const CellKey& a, const CellKey& b)
         return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
     if (a.number != b.number)
         return a.number ? -1 : 1;
-    return QString::compare(*a.text, *b.text, Qt::CaseSensitive);
+    return a.text.compare(b.text, Qt::CaseSensitive);
 }
 
 // A key ready for sorting: a number (kind 0) by its value, or a text
@@ -43,11 +46,6 @@ int compareKeys(const CellKey& a, const CellKey& b)
 struct FlatKey {
     double value = 0;
     int kind = 0;
-};
-
-struct SortItem {
-    FlatKey key;
-    int row = 0;  // from 0, the first data row
 };
 
 int compareFlat(const FlatKey& a, const FlatKey& b)
@@ -75,6 +73,178 @@ TextEntry textEntry(QStringView t, int id)
     return e;
 }
 
+// A double's bits turned so that they order as the values do (the two
+// zeros as one), for a sort by digits.
+std::uint64_t orderedBits(double v)
+{
+    if (v == 0)
+        v = 0;  // -0 equals 0
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
+}
+
+// A row to sort (counted as its caller counts it) by one key.
+struct KeyedRow {
+    std::uint64_t key = 0;
+    int row = 0;
+};
+
+// A stable sort by key, eleven bits at a time from the lowest: linear in
+// the rows where a comparison sort is not, which a large sheet's many equal
+// keys make slow. A digit that every key shares costs no pass.
+void radixSort(std::vector<KeyedRow>& items)
+{
+    constexpr int kBits = 11;
+    constexpr int kDigits = (64 + kBits - 1) / kBits;
+    constexpr size_t kBins = size_t(1) << kBits;
+    std::vector<std::array<size_t, kBins>> count(kDigits);
+    for (auto& c : count)
+        c.fill(0);
+    for (const KeyedRow& it : items) {
+        for (int d = 0; d < kDigits; ++d)
+            ++count[static_cast<size_t>(d)][(it.key >> (d * kBits)) & (kBins - 1)];
+    }
+    std::vector<KeyedRow> out(items.size());
+    for (int d = 0; d < kDigits; ++d) {
+        std::array<size_t, kBins>& c = count[static_cast<size_t>(d)];
+        if (std::find(c.begin(), c.end(), items.size()) != c.end())
+            continue;
+        size_t at = 0;
+        for (size_t& bin : c) {
+            const size_t n = bin;
+            bin = at;
+            at += n;
+        }
+        for (const KeyedRow& it : items)
+            out[c[(it.key >> (d * kBits)) & (kBins - 1)]++] = it;
+        items.swap(out);
+    }
+}
+
+// A cell as the sort of a small sheet compares it: a number by its value,
+// or a text by its first eight code units and then in full.
+struct SortCell {
+    std::uint64_t lead[2] = {0, 0};
+    QStringView text;
+    bool number = false;
+};
+
+SortCell sortCell(QStringView cell, const NumberLocale& locale)
+{
+    SortCell k;
+    double v = 0;
+    if (SortNumberValue(cell, v, locale)) {
+        k.number = true;
+        k.lead[0] = orderedBits(v);
+        return k;
+    }
+    k.text = cell;
+    const TextEntry e = textEntry(cell, 0);
+    k.lead[0] = e.lead[0];
+    k.lead[1] = e.lead[1];
+    return k;
+}
+
+// The order of compareKeys.
+int compareSortCells(const SortCell& a, const SortCell& b)
+{
+    if (a.number != b.number)
+        return a.number ? -1 : 1;
+    for (int i = 0; i < 2; ++i) {
+        if (a.lead[i] != b.lead[i])
+            return a.lead[i] < b.lead[i] ? -1 : 1;
+    }
+    if (a.number)
+        return 0;
+    // Equal leads of texts no longer than them: the shorter starts the longer.
+    if (a.text.size() <= 8 && b.text.size() <= 8)
+        return a.text.size() < b.text.size() ? -1 : (a.text.size() > b.text.size() ? 1 : 0);
+    const int c = a.text.compare(b.text, Qt::CaseSensitive);
+    return (c > 0) - (c < 0);
+}
+
+// Up to this many rows a comparison sort of the rows, reading each cell
+// only when a comparison needs it, beats ranking the texts first.
+constexpr int kSmallSheet = 1 << 14;
+
+std::vector<int> sortSmall(const Sheet& sheet, const std::vector<SortKey>& keys, const NumberLocale& locale,
+                           std::vector<int> order)
+{
+    const size_t nk = keys.size();
+    const size_t n = order.size();
+    std::vector<int> factor(nk);
+    for (size_t k = 0; k < nk; ++k)
+        factor[k] = keys[k].direction == SortDirection::Ascending ? 1 : -1;
+    std::vector<SortCell> first(n);
+    for (size_t i = 0; i < n; ++i)
+        first[i] = sortCell(sheet.cellView(keys[0].column, static_cast<int>(i) + 1), locale);
+    // The other keys of a row, read at its first tie.
+    std::vector<SortCell> rest(nk > 1 ? n * (nk - 1) : 0);
+    std::vector<char> read(n, 0);
+    const auto restOf = [&](int row) {
+        const size_t i = static_cast<size_t>(row - 1);
+        SortCell* cells = &rest[i * (nk - 1)];
+        if (!read[i]) {
+            for (size_t k = 1; k < nk; ++k)
+                cells[k - 1] = sortCell(sheet.cellView(keys[k].column, row), locale);
+            read[i] = 1;
+        }
+        return cells;
+    };
+    // Numbers and texts apart, in the order of their kind: the numbers by
+    // the digits of their values, the texts by comparison.
+    const bool ascending = factor[0] > 0;
+    std::vector<KeyedRow> numbers;
+    std::vector<int> texts;
+    for (size_t i = 0; i < n; ++i) {
+        if (first[i].number)
+            numbers.push_back({ascending ? first[i].lead[0] : ~first[i].lead[0], static_cast<int>(i) + 1});
+        else
+            texts.push_back(static_cast<int>(i) + 1);
+    }
+    radixSort(numbers);
+    std::stable_sort(texts.begin(), texts.end(), [&](int a, int b) {
+        return compareSortCells(first[static_cast<size_t>(a - 1)], first[static_cast<size_t>(b - 1)]) * factor[0] < 0;
+    });
+    order.clear();
+    const auto appendNumbers = [&] {
+        for (const KeyedRow& it : numbers)
+            order.push_back(it.row);
+    };
+    if (ascending)
+        appendNumbers();
+    order.insert(order.end(), texts.begin(), texts.end());
+    if (!ascending)
+        appendNumbers();
+    if (nk == 1)
+        return order;
+
+    // Then each run of rows tied on the first key by the others, which a
+    // row reads at its first tie.
+    for (size_t i = 0; i < n;) {
+        const SortCell& head = first[static_cast<size_t>(order[i] - 1)];
+        size_t j = i + 1;
+        while (j < n && compareSortCells(head, first[static_cast<size_t>(order[j] - 1)]) == 0)
+            ++j;
+        if (j - i > 1) {
+            std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j),
+                             [&](int a, int b) {
+                                 const SortCell* ka = restOf(a);
+                                 const SortCell* kb = restOf(b);
+                                 for (size_t k = 1; k < nk; ++k) {
+                                     const int d = compareSortCells(ka[k - 1], kb[k - 1]);
+                                     if (d != 0)
+                                         return d * factor[k] < 0;
+                                 }
+                                 return false;
+                             });
+        }
+        i = j;
+    }
+    return order;
+}
+
 SortDirection opposite(SortDirection d)
 {
     return d == SortDirection::Ascending ? SortDirection::Descending : SortDirection::Ascending;
@@ -87,7 +257,7 @@ int sign(int v)
 
 } // namespace
 
-bool SortNumberValue(const QString& cell, double& value, const NumberLocale& locale)
+bool SortNumberValue(QStringView cell, double& value, const NumberLocale& locale)
 {
     const QChar* p = cell.constData();
     qsizetype begin = 0;
@@ -140,7 +310,7 @@ bool SortNumberValue(const QString& cell, double& value, const NumberLocale& loc
     return true;
 }
 
-int CompareCells(const QString& a, const QString& b, const NumberLocale& locale)
+int CompareCells(QStringView a, QStringView b, const NumberLocale& locale)
 {
     return sign(compareKeys(makeKey(a, locale), makeKey(b, locale)));
 }
@@ -154,48 +324,41 @@ std::vector<int> SortedDataRows(const Sheet& sheet, const std::vector<SortKey>& 
     const size_t nk = keys.size();
     if (dataRows < 2 || nk == 0)
         return order;
+    if (dataRows <= kSmallSheet)
+        return sortSmall(sheet, keys, locale, std::move(order));
 
-    // Every key becomes a class (number or text) and a double: the number's
-    // value, or the rank of the text among the column's distinct texts. The
-    // sort then compares plain values in one array and never follows a
-    // pointer to a text, which kept it slow once the sheet left the cache.
-    static const QString kEmpty;
-    std::vector<FlatKey> flat(static_cast<size_t>(dataRows) * nk);
+    // Every key becomes a class (number or text) and a value: the number,
+    // or the rank of the text among the column's distinct texts. The sort
+    // then compares plain values side by side and never follows a pointer
+    // to a text, which kept it slow once the sheet left the cache. The
+    // first key's go straight into the rows to sort, by class; the others'
+    // into flat, for the ties.
+    const size_t rest = nk - 1;
+    std::vector<FlatKey> flat(static_cast<size_t>(dataRows) * rest);
+    std::vector<KeyedRow> byKind[2];
+    byKind[0].reserve(static_cast<size_t>(dataRows));
     std::vector<QHash<QStringView, int>> ids(nk);
     std::vector<std::vector<QStringView>> texts(nk);
-    // Row by row, so that each row's cells are read together.
-    // A large sheet's cells lie apart in memory: the rows a little ahead
-    // are fetched while this one is read.
-    constexpr int kAhead = 8;
-    const auto fetchCells = [&](int r) {
-        const QStringList& line = sheet.heldCells(r);
-        for (size_t k = 0; k < nk; ++k) {
-            const int c = keys[k].column;
-            if (c >= 0 && c < line.size())
-                __builtin_prefetch(line[c].constData());
-        }
-    };
     for (int r = 1; r <= dataRows; ++r) {
-        if (r + 2 * kAhead <= dataRows)
-            __builtin_prefetch(sheet.heldCells(r + 2 * kAhead).constData());
-        if (r + kAhead <= dataRows)
-            fetchCells(r + kAhead);
-        const QStringList& line = sheet.heldCells(r);
-        FlatKey* key = &flat[static_cast<size_t>(r - 1) * nk];
+        FlatKey* key = flat.data() + static_cast<size_t>(r - 1) * rest;
         for (size_t k = 0; k < nk; ++k) {
-            const int c = keys[k].column;
-            const QString& cell = c >= 0 && c < line.size() ? line[c] : kEmpty;
+            const QStringView cell = sheet.cellView(keys[k].column, r);
             double v = 0;
-            if (SortNumberValue(cell, v, locale)) {
-                key[k] = {v, 0};
-                continue;
+            const bool number = SortNumberValue(cell, v, locale);
+            if (!number) {
+                auto it = ids[k].constFind(cell);
+                if (it == ids[k].constEnd()) {
+                    it = ids[k].insert(cell, static_cast<int>(texts[k].size()));
+                    texts[k].push_back(cell);
+                }
+                v = it.value();  // its index in texts[k] until ranked
             }
-            auto it = ids[k].constFind(QStringView(cell));
-            if (it == ids[k].constEnd()) {
-                it = ids[k].insert(QStringView(cell), static_cast<int>(texts[k].size()));
-                texts[k].push_back(QStringView(cell));
-            }
-            key[k] = {static_cast<double>(it.value()), 1};  // its index in texts[k] until ranked
+            if (k > 0)
+                key[k - 1] = {v, number ? 0 : 1};
+            else if (number)
+                byKind[0].push_back({orderedBits(v), r - 1});
+            else
+                byKind[1].push_back({static_cast<std::uint64_t>(v), r - 1});
         }
     }
     for (size_t k = 0; k < nk; ++k) {
@@ -217,8 +380,13 @@ std::vector<int> SortedDataRows(const Sheet& sheet, const std::vector<SortKey>& 
         std::vector<int> rank(t.size());
         for (size_t i = 0; i < byText.size(); ++i)
             rank[static_cast<size_t>(byText[i].id)] = static_cast<int>(i);
+        if (k == 0) {
+            for (KeyedRow& it : byKind[1])
+                it.key = static_cast<std::uint64_t>(rank[static_cast<size_t>(it.key)]);
+            continue;
+        }
         for (int r = 0; r < dataRows; ++r) {
-            FlatKey& key = flat[static_cast<size_t>(r) * nk + k];
+            FlatKey& key = flat[static_cast<size_t>(r) * rest + k - 1];
             if (key.kind == 1)
                 key.value = rank[static_cast<size_t>(key.value)];
         }
@@ -227,53 +395,55 @@ std::vector<int> SortedDataRows(const Sheet& sheet, const std::vector<SortKey>& 
     for (size_t k = 0; k < nk; ++k)
         factor[k] = keys[k].direction == SortDirection::Ascending ? 1 : -1;
 
-    // First by the first key, which travels with its row so that the sort
-    // reads only the array it sorts.
-    std::vector<SortItem> items(static_cast<size_t>(dataRows));
-    for (int r = 0; r < dataRows; ++r)
-        items[static_cast<size_t>(r)] = {flat[static_cast<size_t>(r) * nk], r};
-    std::stable_sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-        return compareFlat(a.key, b.key) * factor[0] < 0;
-    });
-    for (int i = 0; i < dataRows; ++i)
-        order[static_cast<size_t>(i)] = items[static_cast<size_t>(i)].row + 1;
-
-    // Then each run of rows tied on it by the other keys, their keys first
-    // gathered side by side, so that a large sheet is not read at random
-    // at every comparison. The runs stay in their order, as does a tie on
-    // every key: the whole is a stable sort by all keys.
-    const size_t rest = nk - 1;
-    std::vector<FlatKey> local;
-    std::vector<int> within;
-    std::vector<int> rows;
-    for (size_t i = 0; rest > 0 && i < items.size();) {
-        size_t j = i + 1;
-        while (j < items.size() && compareFlat(items[i].key, items[j].key) == 0)
-            ++j;
-        const size_t m = j - i;
-        if (m > 1) {
-            local.resize(m * rest);
-            within.resize(m);
-            rows.assign(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
-            for (size_t x = 0; x < m; ++x) {
-                const FlatKey* src = &flat[static_cast<size_t>(rows[x] - 1) * nk + 1];
-                std::copy(src, src + rest, local.begin() + static_cast<std::ptrdiff_t>(x * rest));
-                within[x] = static_cast<int>(x);
-            }
-            std::stable_sort(within.begin(), within.end(), [&](int a, int b) {
-                const FlatKey* ka = &local[static_cast<size_t>(a) * rest];
-                const FlatKey* kb = &local[static_cast<size_t>(b) * rest];
-                for (size_t k = 0; k < rest; ++k) {
-                    const int c = compareFlat(ka[k], kb[k]);
-                    if (c != 0)
-                        return c * factor[k + 1] < 0;
-                }
-                return false;
-            });
-            for (size_t x = 0; x < m; ++x)
-                order[i + x] = rows[static_cast<size_t>(within[x])];
+    // First by the first key: numbers and texts apart, in the order of
+    // their kind, each by the digits of its value.
+    const bool ascending = factor[0] > 0;
+    order.clear();
+    for (int kind : {ascending ? 0 : 1, ascending ? 1 : 0}) {
+        std::vector<KeyedRow>& part = byKind[kind];
+        if (!ascending) {
+            for (KeyedRow& it : part)
+                it.key = ~it.key;
         }
-        i = j;
+        radixSort(part);
+
+        // Then each run of rows tied on it by the other keys, their keys
+        // first gathered side by side, so that a large sheet is not read at
+        // random at every comparison. The runs stay in their order, as does
+        // a tie on every key: the whole is a stable sort by all keys.
+        std::vector<FlatKey> local;
+        std::vector<int> within;
+        for (size_t i = 0; i < part.size();) {
+            size_t j = i + 1;
+            while (rest > 0 && j < part.size() && part[j].key == part[i].key)
+                ++j;
+            const size_t m = j - i;
+            if (m > 1) {
+                local.resize(m * rest);
+                within.resize(m);
+                for (size_t x = 0; x < m; ++x) {
+                    const FlatKey* src = &flat[static_cast<size_t>(part[i + x].row) * rest];
+                    std::copy(src, src + rest, local.begin() + static_cast<std::ptrdiff_t>(x * rest));
+                    within[x] = static_cast<int>(x);
+                }
+                std::stable_sort(within.begin(), within.end(), [&](int a, int b) {
+                    const FlatKey* ka = &local[static_cast<size_t>(a) * rest];
+                    const FlatKey* kb = &local[static_cast<size_t>(b) * rest];
+                    for (size_t k = 0; k < rest; ++k) {
+                        const int c = compareFlat(ka[k], kb[k]);
+                        if (c != 0)
+                            return c * factor[k + 1] < 0;
+                    }
+                    return false;
+                });
+                for (size_t x = 0; x < m; ++x)
+                    order.push_back(part[i + static_cast<size_t>(within[x])].row + 1);
+            } else {
+                order.push_back(part[i].row + 1);
+            }
+            i = j;
+        }
+        std::vector<KeyedRow>().swap(part);
     }
     return order;
 }

@@ -10,6 +10,7 @@
 #include "sheet/Sheet.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -26,7 +27,7 @@ struct SortKey {
 // minus, digits, the locale's thousands separators (ignored) and at most one
 // decimal separator, at least one digit; blanks around it are allowed. The
 // empty (or blank) cell counts as 0. False for any other text.
-bool SortNumberValue(const QString& cell, double& value, const NumberLocale& locale = CurrentNumberLocale());
+bool SortNumberValue(QStringView cell, double& value, const NumberLocale& locale = CurrentNumberLocale());
 
 // The order of two cells, negative, zero or positive. Two numbers compare by
 // value. A number comes before any text that is not a number, so the order
@@ -34,7 +35,7 @@ bool SortNumberValue(const QString& cell, double& value, const NumberLocale& loc
 // the horizon sorts after every azimuth). Two texts compare character by
 // character by UTF-16 code, upper case before lower case, a shorter text
 // before a longer one that starts with it.
-int CompareCells(const QString& a, const QString& b, const NumberLocale& locale = CurrentNumberLocale());
+int CompareCells(QStringView a, QStringView b, const NumberLocale& locale = CurrentNumberLocale());
 
 // The data rows in sorted order: element k is the old number of the row
 // that becomes row k + 1 (what Sheet::reorderDataRows takes). Rows are

@@ -9,11 +9,11 @@ namespace {
 // Case-blind comparison folds each character as it goes, so that a search
 // through thousands of names allocates nothing. The table files give
 // composed names; only a name with a combining mark is composed first.
-bool startsWithFolded(const QString& name, const QString& composedPrefix)
+bool startsWithFolded(QStringView name, const QString& composedPrefix)
 {
     if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.isMark(); }))
-        return name.normalized(QString::NormalizationForm_C).startsWith(composedPrefix, Qt::CaseInsensitive);
-    return QStringView(name).startsWith(composedPrefix, Qt::CaseInsensitive);
+        return name.toString().normalized(QString::NormalizationForm_C).startsWith(composedPrefix, Qt::CaseInsensitive);
+    return name.startsWith(composedPrefix, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -23,10 +23,8 @@ int FindRowByPrefix(const Sheet& sheet, int column, const QString& prefix, int f
     if (prefix.isEmpty() || column < 0 || column >= sheet.colCount())
         return -1;
     const QString wanted = prefix.normalized(QString::NormalizationForm_C);
-    static const QString kEmpty;
     for (int r = std::max(fromRow, 1); r < sheet.rowCount(); ++r) {
-        const QStringList& line = sheet.heldCells(r);
-        if (startsWithFolded(column < line.size() ? line[column] : kEmpty, wanted))
+        if (startsWithFolded(sheet.cellView(column, r), wanted))
             return r;
     }
     return -1;

@@ -248,6 +248,29 @@ TEST(TableFile, ReadsUtf8WithOrWithoutItsMarkAndWindows1252Alike)
     }
 }
 
+TEST(TableFile, AMarkStartingAUtf8LineIsNoTextOfIt)
+{
+    // One mark a line, the file's own included: a second one is text.
+    const QByteArray mark("\xEF\xBB\xBF");
+    const TableFile t = TableFile::fromBytes(mark + mark + "\"Cidade\";Estado\r\n" + mark + "\"S\xc3\xa3o Jo\xc3\xa3o\";SP\r\n"
+                                             + mark + mark + "Ita\xc3\xba;BA\r\n" + mark + "\r\n");
+    EXPECT_EQ(t.delimiter(), QLatin1Char(';'));
+    ASSERT_EQ(t.lineCount(), 4);
+    EXPECT_EQ(t.line(0).fields, QStringList({"Cidade", "Estado"}));
+    EXPECT_EQ(t.line(1).fields, QStringList({QStringLiteral("São João"), "SP"}));
+    EXPECT_EQ(t.line(2).fields, QStringList({QStringLiteral("\ufeffItaú"), "BA"}));
+    EXPECT_EQ(t.line(3).fields, QStringList());
+    // The file's own mark is no line; a second one is a line with nothing.
+    EXPECT_EQ(TableFile::fromBytes(mark).lineCount(), 0);
+    const TableFile marks = TableFile::fromBytes(mark + mark);
+    ASSERT_EQ(marks.lineCount(), 1);
+    EXPECT_EQ(marks.line(0).fields, QStringList());
+    // In Windows-1252 the same bytes are three characters of the line.
+    const TableFile cp = TableFile::fromBytes("Nome;Pos\r\n" + mark + "\xe9;1\r\n");
+    ASSERT_EQ(cp.lineCount(), 2);
+    EXPECT_EQ(cp.line(1).fields, QStringList({QStringLiteral("ï»¿é"), "1"}));
+}
+
 TEST(TableFile, BytesThatAreNotWellFormedUtf8AreWindows1252)
 {
     const struct {

@@ -124,41 +124,55 @@ QString randomCell(std::mt19937& rng, int kind)
     return t;
 }
 
-TEST(SortedDataRows, MatchesAStableSortByCompareCellsOnEveryKey)
+// One sheet of random cells and keys, sorted as a plain stable sort by
+// CompareCells on every key sorts it.
+void expectStableSortOnEveryKey(std::mt19937& rng, int minRows, int moreRows, int trial)
 {
     const NumberLocale l = NumberLocale::fromQLocale(QLocale(QStringLiteral("pt_BR")));
-    std::mt19937 rng(2026);
-    for (int trial = 0; trial < 60; ++trial) {
-        const int cols = 1 + static_cast<int>(rng() % 4);
-        const int rows = 2 + static_cast<int>(rng() % 400);
-        Sheet s(cols, rows + 1);
-        std::vector<int> kinds(static_cast<size_t>(cols));
-        for (int& k : kinds)
-            k = static_cast<int>(rng() % 3);
-        for (int r = 1; r <= rows; ++r) {
-            for (int c = 0; c < cols; ++c)
-                s.setCell(c, r, randomCell(rng, kinds[static_cast<size_t>(c)]));
-        }
-        std::vector<SortKey> keys;
-        const int nk = 1 + static_cast<int>(rng() % 4);
-        for (int k = 0; k < nk; ++k)
-            keys.push_back({static_cast<int>(rng() % (cols + 1)), rng() % 2 ? D::Ascending : D::Descending});
-
-        std::vector<int> expected(static_cast<size_t>(rows));
-        for (int r = 0; r < rows; ++r)
-            expected[static_cast<size_t>(r)] = r + 1;
-        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-            for (const SortKey& k : keys) {
-                int c = CompareCells(s.cell(k.column, a), s.cell(k.column, b), l);
-                if (k.direction == D::Descending)
-                    c = -c;
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
-        ASSERT_EQ(SortedDataRows(s, keys, l), expected) << "trial " << trial;
+    const int cols = 1 + static_cast<int>(rng() % 4);
+    const int rows = minRows + static_cast<int>(rng() % static_cast<unsigned>(moreRows));
+    Sheet s(cols, rows + 1);
+    std::vector<int> kinds(static_cast<size_t>(cols));
+    for (int& k : kinds)
+        k = static_cast<int>(rng() % 3);
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 0; c < cols; ++c)
+            s.setCell(c, r, randomCell(rng, kinds[static_cast<size_t>(c)]));
     }
+    std::vector<SortKey> keys;
+    const int nk = 1 + static_cast<int>(rng() % 4);
+    for (int k = 0; k < nk; ++k)
+        keys.push_back({static_cast<int>(rng() % (cols + 1)), rng() % 2 ? D::Ascending : D::Descending});
+
+    std::vector<int> expected(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r)
+        expected[static_cast<size_t>(r)] = r + 1;
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        for (const SortKey& k : keys) {
+            int c = CompareCells(s.cell(k.column, a), s.cell(k.column, b), l);
+            if (k.direction == D::Descending)
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    ASSERT_EQ(SortedDataRows(s, keys, l), expected) << "trial " << trial;
+}
+
+TEST(SortedDataRows, MatchesAStableSortByCompareCellsOnEveryKey)
+{
+    std::mt19937 rng(2026);
+    for (int trial = 0; trial < 60; ++trial)
+        expectStableSortOnEveryKey(rng, 2, 400, trial);
+}
+
+// A sheet far beyond the real tables, where the sort takes another way.
+TEST(SortedDataRows, MatchesAStableSortByCompareCellsOnEveryKeyOnALargeSheet)
+{
+    std::mt19937 rng(1927);
+    for (int trial = 0; trial < 4; ++trial)
+        expectStableSortOnEveryKey(rng, 40000, 2000, trial);
 }
 
 // A small city sheet: two cities at the same altitude, two of one state.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,87 @@ TEST(Sheet, ReorderMovesDataRowsAndKeepsTheHeader)
     EXPECT_THROW(s.reorderDataRows({1, 1, 2}), std::invalid_argument);
     EXPECT_THROW(s.reorderDataRows({0, 1, 2}), std::invalid_argument);
     EXPECT_THROW(s.reorderDataRows({1, 2}), std::invalid_argument);
+}
+
+// A sheet as plain rows of texts, to check the sheet against.
+struct ModelSheet {
+    int cols = 0;
+    std::vector<std::vector<QString>> rows;
+
+    QString cell(int c, int r) const
+    {
+        const auto& line = rows[static_cast<size_t>(r)];
+        return c < static_cast<int>(line.size()) ? line[static_cast<size_t>(c)] : QString();
+    }
+};
+
+void expectSame(const Sheet& s, const ModelSheet& m, int step)
+{
+    ASSERT_EQ(s.colCount(), m.cols) << "step " << step;
+    ASSERT_EQ(s.rowCount(), static_cast<int>(m.rows.size())) << "step " << step;
+    for (int r = 0; r < s.rowCount(); ++r) {
+        ASSERT_LE(s.heldCells(r).size(), m.cols) << "step " << step;
+        for (int c = 0; c < m.cols; ++c) {
+            ASSERT_EQ(s.cell(c, r), m.cell(c, r)) << "step " << step << " cell " << c << ", " << r;
+            ASSERT_EQ(s.cellView(c, r), m.cell(c, r)) << "step " << step << " cell " << c << ", " << r;
+        }
+    }
+}
+
+TEST(Sheet, RewritingCellsLongerAndShorterKeepsEveryOtherCellAndCopiesApart)
+{
+    // Enough rewrites that the texts no cell holds any more are cleared
+    // away several times over.
+    std::mt19937 rng(11);
+    Sheet s(4, 30);
+    ModelSheet m{4, std::vector<std::vector<QString>>(30)};
+    Sheet copy;
+    ModelSheet copied;
+    for (int step = 0; step < 20000; ++step) {
+        const unsigned op = rng() % 100;
+        if (op < 90) {
+            const int c = static_cast<int>(rng() % static_cast<unsigned>(m.cols));
+            const int r = static_cast<int>(rng() % m.rows.size());
+            QString text;
+            const int length = static_cast<int>(rng() % 24);
+            for (int i = 0; i < length; ++i)
+                text += QChar(u'a' + static_cast<char16_t>(rng() % 26));
+            s.setCell(c, r, text);
+            auto& line = m.rows[static_cast<size_t>(r)];
+            if (static_cast<int>(line.size()) <= c)
+                line.resize(static_cast<size_t>(c) + 1);
+            line[static_cast<size_t>(c)] = text;
+        } else if (op < 93) {
+            // Now and then one very wide, so that rows outgrow their room.
+            const int cols = rng() % 4 == 0 ? 300 + static_cast<int>(rng() % 300) : 1 + static_cast<int>(rng() % 6);
+            s.setColCount(cols);
+            m.cols = cols;
+            for (auto& line : m.rows)
+                line.resize(std::min(line.size(), static_cast<size_t>(cols)));
+        } else if (op < 96) {
+            const int rows = 2 + static_cast<int>(rng() % 40);
+            s.setRowCount(rows);
+            m.rows.resize(static_cast<size_t>(rows));
+        } else if (op < 98) {
+            std::vector<int> order(m.rows.size() - 1);
+            std::iota(order.begin(), order.end(), 1);
+            std::shuffle(order.begin(), order.end(), rng);
+            s.reorderDataRows(order);
+            std::vector<std::vector<QString>> rows{m.rows[0]};
+            for (int r : order)
+                rows.push_back(m.rows[static_cast<size_t>(r)]);
+            m.rows = rows;
+        } else {
+            copy = s;
+            copied = m;
+            ASSERT_TRUE(copy == s);
+        }
+        if (step % 97 == 0) {
+            expectSame(s, m, step);
+            expectSame(copy, copied, step);  // writing the sheet leaves its copy as it was
+        }
+    }
+    expectSame(s, m, -1);
 }
 
 } // namespace
