@@ -4,6 +4,7 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
+#include "batch/BatchStaging.h"
 #include "formats/CityIndexHtml.h"
 #include "sheet/SiteTimeZone.h"
 
@@ -94,24 +95,30 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
     result.folder = out.displayPath();
     result.skipped = std::move(read.skipped);
 
-    // The index is the last file, written once every page is there.
+    // The index is the last file, written once every page is there under
+    // its name.
     const int pages = static_cast<int>(links.size());
-    std::vector<char> written(links.size(), 0);
+    StagedFiles staged(out, pages);
     bool finished = false;
     try {
         finished = RunBatchItems(
             pages,
             [&](int i) {
                 const size_t k = static_cast<size_t>(i);
-                out.write(links[k].fileName, page(read.sites[k]));
-                written[k] = 1;
+                staged.write(i, links[k].fileName, page(read.sites[k]));
             },
             [&](int done, int) { return progress(done, pages + 1); }, run);
+        staged.finish();
     } catch (const BatchError& e) {
-        ThrowStoppedPartWay(e, static_cast<int>(std::count(written.begin(), written.end(), 1)), result.folder);
+        // The pages written whole before the failure stay, under their names.
+        staged.finishAfterFailure();
+        ThrowStoppedPartWay(e, staged.namedCount(), result.folder);
+    } catch (...) {
+        staged.finishAfterFailure();
+        throw;
     }
     for (size_t k = 0; k < links.size(); ++k) {
-        if (written[k])
+        if (staged.named(static_cast<int>(k)))
             result.files << links[k].fileName;
     }
     if (!finished) {

@@ -204,13 +204,28 @@ bool writeLikeSaveFile(const QByteArray& folder, const char* name, const QByteAr
     return ::close(fd) == 0 && ok;
 }
 
-// The floor of "Por cidade"'s writing: the same 5,571 pages written with
-// only the system calls above, on one thread, on as many as the batch uses
-// (threads:0), or on twice that many.
+// One file under a hidden name, not yet flushed.
+bool writeHidden(const QByteArray& folder, const char* name, const QByteArray& bytes)
+{
+    const QByteArray path = folder + "/." + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// The floors of "Por cidade"'s writing: the same 5,571 pages written with
+// only system calls, on one thread, on as many as the batch uses
+// (threads:0), or on twice that many. flush:0 flushes each file before it
+// is named, as QSaveFile does; flush:1 writes them all under hidden names,
+// flushes the file system once and names them, the least any writer that
+// names a file only once its data is on the disk can do.
 void BM_PorCidadeWritingFloor(benchmark::State& state)
 {
     const std::vector<QByteArray>& pages = allPages();
     const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : DefaultBatchThreads();
+    const bool oneFlush = state.range(1) != 0;
     qint64 bytes = 0;
     for (const QByteArray& p : pages)
         bytes += p.size();
@@ -223,7 +238,7 @@ void BM_PorCidadeWritingFloor(benchmark::State& state)
             char name[32];
             for (size_t i = next++; i < pages.size(); i = next++) {
                 std::snprintf(name, sizeof name, "%zu.htm", i);
-                if (!writeLikeSaveFile(folder, name, pages[i]))
+                if (!(oneFlush ? writeHidden(folder, name, pages[i]) : writeLikeSaveFile(folder, name, pages[i])))
                     failed = true;
             }
         };
@@ -233,6 +248,19 @@ void BM_PorCidadeWritingFloor(benchmark::State& state)
         worker();
         for (std::thread& t : pool)
             t.join();
+        if (oneFlush) {
+            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 || ::syncfs(fd) != 0)
+                failed = true;
+            if (fd >= 0)
+                ::close(fd);
+            char name[32];
+            for (size_t i = 0; i < pages.size(); ++i) {
+                std::snprintf(name, sizeof name, "%zu.htm", i);
+                if (std::rename(folder + "/." + name, folder + '/' + name) != 0)
+                    failed = true;
+            }
+        }
         if (failed)
             state.SkipWithError("a page could not be written");
     }
@@ -241,10 +269,8 @@ void BM_PorCidadeWritingFloor(benchmark::State& state)
     perPage(state);
 }
 BENCHMARK(BM_PorCidadeWritingFloor)
-    ->ArgName("threads")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(32)
+    ->ArgNames({"threads", "flush"})
+    ->ArgsProduct({{0, 1, 32}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);

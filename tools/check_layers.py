@@ -26,7 +26,12 @@ LAYERS = {
             {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"}),
 }
 # Outside headers a layer may use besides Qt and the standard library.
-OTHER = {"tape": {"jpeglib.h"}, "cli": {"unistd.h"}}
+OTHER = {
+    "tape": {"jpeglib.h"},
+    "cli": {"unistd.h"},
+    # A batch's pages reach the disk a group at a time: POSIX's file calls.
+    "batch": {"fcntl.h", "sys/stat.h", "unistd.h"},
+}
 # Tests may also use the test frameworks and Qt's test module.
 TEST_EXTRA = {"QtTest"}
 

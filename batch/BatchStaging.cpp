@@ -1,0 +1,176 @@
+#include "batch/BatchStaging.h"
+
+#include "formats/SaveFile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const QByteArray& finalPath, int reason)
+{
+    throw BatchError(QStringLiteral("%1 \"%2\": %3.")
+                         .arg(QString::fromUtf8(what), QDir::toNativeSeparators(QFile::decodeName(finalPath)),
+                              SystemErrorReason(reason))
+                         .toStdString());
+}
+
+// The whole of bytes to fd, or the reason it could not (0: none given).
+int writeAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    size_t left = static_cast<size_t>(bytes.size());
+    while (left > 0) {
+        errno = 0;
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return errno;
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return -1;
+}
+
+bool isSymbolicLink(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+} // namespace
+
+StagedFiles::StagedFiles(const BatchFolder& folder, int count, int groupFiles)
+    : m_folder(folder),
+      m_folderPath(QFile::encodeName(folder.filePath(QString()))),
+      m_groupFiles(groupFiles < 1 ? 1 : groupFiles), m_named(static_cast<size_t>(count), 0)
+{
+}
+
+StagedFiles::~StagedFiles()
+{
+    for (const Staged& s : m_pending)
+        ::unlink(s.hiddenPath.constData());
+}
+
+void StagedFiles::write(int item, const QString& fileName, const QByteArray& bytes)
+{
+    const QByteArray finalPath = QFile::encodeName(m_folder.filePath(fileName));
+    // A link is written through to what it points at, as QSaveFile does,
+    // rather than replaced by a file.
+    if (isSymbolicLink(finalPath)) {
+        m_folder.write(fileName, bytes);
+        m_named[static_cast<size_t>(item)] = 1;
+        ++m_namedCount;
+        return;
+    }
+
+    // A hidden name of this process's own, new in the folder.
+    int fd = -1;
+    QByteArray hiddenPath;
+    while (fd < 0) {
+        hiddenPath = QFile::encodeName(m_folder.filePath(
+            QStringLiteral(".parvolin-%1-%2.tmp").arg(::getpid()).arg(m_nextHidden++)));
+        fd = ::open(hiddenPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            fail("Não foi possível criar o arquivo", finalPath, errno);
+    }
+    // A file that already has the name keeps its permissions.
+    struct stat existing {};
+    if (::stat(finalPath.constData(), &existing) == 0)
+        ::fchmod(fd, existing.st_mode & 07777);
+    const int writeFailure = writeAll(fd, bytes);
+    const int closeFailure = ::close(fd) == 0 ? -1 : errno;
+    if (writeFailure >= 0 || closeFailure >= 0) {
+        ::unlink(hiddenPath.constData());
+        fail("Não foi possível gravar o arquivo", finalPath, writeFailure >= 0 ? writeFailure : closeFailure);
+    }
+
+    std::vector<Staged> group;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.push_back({item, hiddenPath, finalPath});
+        if (static_cast<int>(m_pending.size()) >= m_groupFiles)
+            group.swap(m_pending);
+    }
+    nameGroup(group);
+}
+
+void StagedFiles::nameGroup(std::vector<Staged>& group)
+{
+    // Every file's data first, then the names. The group is this thread's
+    // alone.
+    int firstFailure = -1;
+    QByteArray failedPath;
+    std::vector<char> onDisk(group.size(), 0);
+    if (group.empty())
+        return;
+    // One flush of the folder's file system takes the whole group to the
+    // disk. Where it fails, each file is asked for on its own, so that the
+    // ones that did reach the disk still get their names.
+    const int folder = ::open(m_folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        if (::syncfs(folder) == 0)
+            std::fill(onDisk.begin(), onDisk.end(), 1);
+        ::close(folder);
+    }
+    for (size_t i = 0; i < group.size(); ++i) {
+        if (onDisk[i])
+            continue;
+        const int fd = ::open(group[i].hiddenPath.constData(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+        const int reason = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (synced) {
+            onDisk[i] = 1;
+        } else if (firstFailure < 0) {
+            firstFailure = reason;
+            failedPath = group[i].finalPath;
+        }
+    }
+    for (size_t i = 0; i < group.size(); ++i) {
+        const Staged& s = group[i];
+        if (onDisk[i] && std::rename(s.hiddenPath.constData(), s.finalPath.constData()) == 0) {
+            m_named[static_cast<size_t>(s.item)] = 1;
+            ++m_namedCount;
+            continue;
+        }
+        if (onDisk[i] && firstFailure < 0) {
+            firstFailure = errno;
+            failedPath = s.finalPath;
+        }
+        ::unlink(s.hiddenPath.constData());
+    }
+    group.clear();
+    if (firstFailure >= 0)
+        fail("Não foi possível gravar o arquivo", failedPath, firstFailure);
+}
+
+void StagedFiles::finish()
+{
+    std::vector<Staged> group;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        group.swap(m_pending);
+    }
+    nameGroup(group);
+}
+
+void StagedFiles::finishAfterFailure() noexcept
+{
+    try {
+        finish();
+    } catch (...) {
+        // The batch's first failure is the one the user reads.
+    }
+}

@@ -1,0 +1,72 @@
+// The many files of one batch, made durable a group at a time.
+//
+// Waiting for each file's data to reach the disk before writing the next
+// (what QSaveFile does) costs most of a batch of thousands of pages: one
+// flush of the disk's cache and of the file system's journal a file. One
+// flush for a group of a few hundred files takes them all in a small part
+// of that time. The promise stays the one of QSaveFile:
+// each file is written under a hidden name of its own and takes its own
+// name only once its data is on the disk, so a file that already had the
+// name is replaced only by a complete new one, and a file cut short by a
+// failure never shows under its name.
+#ifndef PARVOLIN_BATCHSTAGING_H
+#define PARVOLIN_BATCHSTAGING_H
+
+#include "batch/BatchFolder.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+class StagedFiles {
+public:
+    // Files written before a group is flushed and given its names: enough
+    // for one flush to serve many files (about 25 MB of city pages), few
+    // enough that a stop has little left to flush.
+    static constexpr int kGroupFiles = 256;
+
+    // For items 0 .. count-1 of a batch, each written at most once.
+    StagedFiles(const BatchFolder& folder, int count, int groupFiles = kGroupFiles);
+    // Removes the hidden files that never got their names.
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    // Writes item's file under a hidden name; a full group then gets its
+    // names. Safe from several threads at once. Throws BatchError with the
+    // file's path and the system's reason.
+    void write(int item, const QString& fileName, const QByteArray& bytes);
+
+    // Gives every file written so far its name. When one cannot get it, the
+    // others still do, and the first failure is thrown as a BatchError.
+    void finish();
+    // The same after a batch has already failed: the failure to report is
+    // the earlier one, so this one's own are not thrown.
+    void finishAfterFailure() noexcept;
+
+    // Whether the item's file is in the folder under its name, and how many are.
+    bool named(int item) const { return m_named[static_cast<size_t>(item)] != 0; }
+    int namedCount() const { return m_namedCount.load(); }
+
+private:
+    struct Staged {
+        int item;
+        QByteArray hiddenPath;
+        QByteArray finalPath;
+    };
+    void nameGroup(std::vector<Staged>& group);
+
+    const BatchFolder& m_folder;
+    const QByteArray m_folderPath;
+    const int m_groupFiles;
+    std::mutex m_mutex;
+    std::vector<Staged> m_pending;
+    std::vector<char> m_named;  // each element set by one thread, read after the batch
+    std::atomic<int> m_namedCount{0};
+    std::atomic<unsigned> m_nextHidden{0};
+};
+
+#endif
