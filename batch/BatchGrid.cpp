@@ -55,7 +55,10 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
         [&](int i) {
             const long double lat = bounds.latAt(i);
             const QString latText = GridCoordinateText(lat, locale);
-            QByteArray& bytes = lines[static_cast<size_t>(i)];
+            // The row's own buffer, moved into place when whole: the rows'
+            // buffers lie side by side, and appending to them in place from
+            // several threads would share their cache lines.
+            QByteArray bytes;
             bytes.reserve(static_cast<qsizetype>(lons * 40));
             for (long long j = 0; j < lons; ++j) {
                 const long double lon = bounds.lonAt(j);
@@ -64,6 +67,7 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                 const QStringView fields[] = {latText, lonText, cells.azimuth, cells.elevation, cells.skew};
                 AppendTableLine(bytes, fields, std::size(fields), delimiter);
             }
+            lines[static_cast<size_t>(i)] = std::move(bytes);
         },
         progress, run);
     // The grid is one file, written last: a cancel leaves nothing.

@@ -154,17 +154,24 @@ void BM_LoadRealCityTable(benchmark::State& state)
 }
 BENCHMARK(BM_LoadRealCityTable)->Unit(benchmark::kMillisecond);
 
-void BM_ReadAndDecodeRealCityTableFloor(benchmark::State& state)
+// The floor of a load: reading the file's bytes and decoding them from
+// Windows-1252, nothing more.
+void timeReadAndDecode(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
-        QFile f(kRealCities);
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("the city table cannot be read");
+            state.SkipWithError("the table cannot be read");
             return;
         }
         benchmark::DoNotOptimize(DecodeCp1252(f.readAll()));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * fileSize(kRealCities));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * fileSize(path));
+}
+
+void BM_ReadAndDecodeRealCityTableFloor(benchmark::State& state)
+{
+    timeReadAndDecode(state, kRealCities);
 }
 BENCHMARK(BM_ReadAndDecodeRealCityTableFloor)->Unit(benchmark::kMillisecond);
 
@@ -197,16 +204,7 @@ BENCHMARK(BM_LoadCityCopies)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit
 
 void BM_ReadAndDecodeCityCopiesFloor(benchmark::State& state)
 {
-    const QString path = cityCopies(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("the copies of the city table cannot be read");
-            return;
-        }
-        benchmark::DoNotOptimize(DecodeCp1252(f.readAll()));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * fileSize(path));
+    timeReadAndDecode(state, cityCopies(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ReadAndDecodeCityCopiesFloor)->ArgName("copies")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 

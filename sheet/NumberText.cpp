@@ -264,8 +264,7 @@ QString FormatFixed2(long double value, const NumberLocale& locale)
     // The floor by a shifted sum: hi + 3 * 2^62 lies where the extended
     // type's last place is 1, so the sum is hi rounded to a whole number,
     // taken down by one when above hi. std::floor and a cast to an integer
-    // would each switch the x87 control word; llrint of a whole number is
-    // exact in the rounding mode in force.
+    // would each switch the x87 control word.
     constexpr long double kWholeNumberShift = 0x1.8p+63L;
     static_assert(std::numeric_limits<long double>::digits == 64, "the shift needs the x87 extended type");
     long double floored = (hi + kWholeNumberShift) - kWholeNumberShift;
@@ -275,7 +274,9 @@ QString FormatFixed2(long double value, const NumberLocale& locale)
         floored -= 1;
     // The distance from the half, exact on hi's grid; lo decides a tie.
     const long double t = (hi - floored) - 0.5L;
-    long long h = std::llrint(floored);
+    // A whole number below 2^53 goes through double exactly, and double to
+    // an integer is a plain SSE truncation; llrint is a library call.
+    long long h = floored < 0x1p53L ? static_cast<long long>(static_cast<double>(floored)) : std::llrint(floored);
     if (t > 0 || (t == 0 && lo >= 0))
         ++h;
     // Into a buffer from the right: two decimals, the separator, the rest.

@@ -251,6 +251,14 @@ TEST(FormatFixed2, AgreesWithTheExactDecimalExpansionOnRandomValuesAndHalves)
     }
     for (long double big : {999999999999999.9L, 1e15L, 1.5e17L, -9.995e14L})
         values.push_back(big);
+    // Hundredths on either side of 2^53, where the whole part stops fitting
+    // a double.
+    for (int k = -4; k <= 4; ++k) {
+        const long double edge = (0x1p53L + k) / 100 + 0.005L;
+        values.push_back(edge);
+        values.push_back(std::nextafter(edge, 1e18L));
+        values.push_back(-std::nextafter(edge, -1e18L));
+    }
     int differ = 0;
     for (const long double v : values) {
         const QString expected = digitsReference(v, kPoint);
