@@ -6,8 +6,9 @@
 //
 // The cells' texts lie side by side in one UTF-16 text, each held cell being
 // a stretch of it, and each row a run of those stretches: a loaded table
-// costs about twice its file's size, not a string per cell, and moving rows
-// moves three numbers a row.
+// costs its text in UTF-16 and eight bytes a cell (about 3.4 times the
+// city table's file), not a string per cell, and moving rows moves three
+// numbers a row.
 #ifndef PARVOLIN_SHEET_H
 #define PARVOLIN_SHEET_H
 
@@ -152,9 +153,6 @@ private:
     std::size_t m_liveSpans = 0; // spans that rows own (their capacities)
 };
 
-// Makes a sheet out of one text without copying its cells: a reader
-// rewrites the text in place where it must (text()), then names each
-// row's cells as stretches of it, row after row.
 // Makes a sheet out of one text without copying its cells: a reader
 // rewrites the text in place where it must (text()), then names each row's
 // cells as stretches of it, row after row.
