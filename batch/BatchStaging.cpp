@@ -74,6 +74,13 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArray& byt
         return;
     }
 
+    // A folder under the name would refuse the file only when it is
+    // named: said now, before the batch goes on.
+    struct stat existing {};
+    const bool exists = ::stat(finalPath.constData(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        fail("Não foi possível gravar o arquivo", finalPath, EISDIR);
+
     // A hidden name of this process's own, new in the folder.
     int fd = -1;
     QByteArray hiddenPath;
@@ -85,8 +92,7 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArray& byt
             fail("Não foi possível criar o arquivo", finalPath, errno);
     }
     // A file that already has the name keeps its permissions.
-    struct stat existing {};
-    if (::stat(finalPath.constData(), &existing) == 0)
+    if (exists)
         ::fchmod(fd, existing.st_mode & 07777);
     const int writeFailure = writeAll(fd, bytes);
     const int closeFailure = ::close(fd) == 0 ? -1 : errno;

@@ -124,6 +124,28 @@ TEST(StagedFiles, AFailedWriteSaysWhichFileAndWhyAndTheWholeOnesStillGetTheirNam
     EXPECT_EQ(readAll(dir.filePath(name(0))), content(0));
 }
 
+TEST(StagedFiles, AFolderUnderTheNameIsRefusedAtOnceNotWhenItsGroupIsNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(name(1)));
+    const BatchFolder folder(dir.path(), name(0));
+    StagedFiles staged(folder, 3, 10);
+    staged.write(0, name(0), content(0));
+    try {
+        staged.write(1, name(1), content(1));
+        ADD_FAILURE() << "no error";
+    } catch (const BatchError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": o nome é de uma pasta.")
+                      .arg(QDir::toNativeSeparators(dir.filePath(name(1)))));
+    }
+    staged.finishAfterFailure();
+    EXPECT_EQ(entries(dir.path()), (QStringList{name(0), name(1)}));
+    EXPECT_TRUE(QFileInfo(dir.filePath(name(1))).isDir());
+    EXPECT_EQ(readAll(dir.filePath(name(0))), content(0));
+}
+
 TEST(StagedFiles, FilesNeverNamedAreRemovedWhenTheWriterGoes)
 {
     QTemporaryDir dir;
