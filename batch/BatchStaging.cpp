@@ -15,11 +15,15 @@
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const QByteArray& finalPath, int reason)
+[[noreturn]] void failWriting(const QByteArray& finalPath, int reason)
 {
-    throw BatchError(QStringLiteral("%1 \"%2\": %3.")
-                         .arg(QString::fromUtf8(what), QDir::toNativeSeparators(QFile::decodeName(finalPath)),
-                              SystemErrorReason(reason))
+    throw BatchError(FileWriteFailure(QFile::decodeName(finalPath), reason).toStdString());
+}
+
+[[noreturn]] void failCreating(const QByteArray& finalPath, int reason)
+{
+    throw BatchError(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2.")
+                         .arg(QDir::toNativeSeparators(QFile::decodeName(finalPath)), SystemErrorReason(reason))
                          .toStdString());
 }
 
@@ -79,7 +83,7 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArray& byt
     struct stat existing {};
     const bool exists = ::stat(finalPath.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        fail("Não foi possível gravar o arquivo", finalPath, EISDIR);
+        failWriting(finalPath, EISDIR);
 
     // A hidden name of this process's own, new in the folder.
     int fd = -1;
@@ -89,7 +93,7 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArray& byt
             QStringLiteral(".parvolin-%1-%2.tmp").arg(::getpid()).arg(m_nextHidden++)));
         fd = ::open(hiddenPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
-            fail("Não foi possível criar o arquivo", finalPath, errno);
+            failCreating(finalPath, errno);
     }
     // A file that already has the name keeps its permissions.
     if (exists)
@@ -98,7 +102,7 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArray& byt
     const int closeFailure = ::close(fd) == 0 ? -1 : errno;
     if (writeFailure >= 0 || closeFailure >= 0) {
         ::unlink(hiddenPath.constData());
-        fail("Não foi possível gravar o arquivo", finalPath, writeFailure >= 0 ? writeFailure : closeFailure);
+        failWriting(finalPath, writeFailure >= 0 ? writeFailure : closeFailure);
     }
 
     std::vector<Staged> group;
@@ -159,7 +163,7 @@ void StagedFiles::nameGroup(std::vector<Staged>& group)
     }
     group.clear();
     if (firstFailure >= 0)
-        fail("Não foi possível gravar o arquivo", failedPath, firstFailure);
+        failWriting(failedPath, firstFailure);
 }
 
 void StagedFiles::finish()

@@ -10,6 +10,7 @@
 #ifndef PARVOLIN_CALC_ANGLES_H
 #define PARVOLIN_CALC_ANGLES_H
 
+#include <limits>
 #include <stdexcept>
 
 namespace calc {
@@ -27,6 +28,21 @@ Real ToDegrees(Real x);
 // Largest integer not greater than x, as a 32-bit integer. Throws
 // ArithmeticError for a NaN or a value outside the 32-bit range.
 int Floor(Real x);
+// floor(x) as a real, for |x| below 2^62 (any larger x is taken as
+// whole). Adding 3 * 2^62 puts the sum in [2^63, 2^64), where the extended
+// type's last place is 1, so the addition rounds x to a whole number; that
+// is taken down by one when it lies above x. Exact in any rounding mode,
+// never -0, and without std::floor's two switches of the x87 control word,
+// which cost more than the rest of a turn's reduction.
+inline Real WholeFloor(Real x)
+{
+    static_assert(std::numeric_limits<Real>::digits == 64, "the shift needs the x87 extended type");
+    constexpr Real kWholeNumberShift = 0x1.8p+63L;
+    Real t = (x + kWholeNumberShift) - kWholeNumberShift;
+    if (t > x)
+        t -= 1;
+    return t;
+}
 // x - 360 * Floor(x / 360), degrees: in [0, 360) for angles of ordinary
 // size.
 Real NormalizeDegrees(Real x);

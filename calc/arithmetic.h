@@ -60,28 +60,9 @@ inline Real Sqrt(Real x)
 // Pi to the full 64-bit mantissa of the extended type.
 constexpr Real kPiExtended = 3.141592653589793238462643383279502884L;
 
-// 3 * 2^62. Added to a value of magnitude below 2^62, the sum lies in
-// [2^63, 2^64), where the extended type's last place is 1, so the addition
-// rounds the value to a whole number. std::floor and a conversion to an
-// integer would switch the x87 control word twice each, which costs more
-// than the rest of a normalisation.
-constexpr Real kWholeNumberShift = 0x1.8p+63L;
-static_assert(std::numeric_limits<Real>::digits == 64, "the shift needs the x87 extended type");
-
 // The floor of the values whose floor is an int: [INT_MIN, INT_MAX + 1).
 constexpr Real kFloorLow = std::numeric_limits<int>::min();
 constexpr Real kFloorHigh = static_cast<Real>(std::numeric_limits<int>::max()) + 1;
-
-// floor(x) as a real, for x already checked to lie in [kFloorLow,
-// kFloorHigh). Exact in any rounding mode: the rounded sum is within one of
-// x and whole, and is taken down by one when it lies above x. Never -0.
-inline Real WholeFloorInRange(Real x)
-{
-    Real t = (x + kWholeNumberShift) - kWholeNumberShift;
-    if (t > x)
-        t -= 1;
-    return t;
-}
 
 // floor(x) with its two faults: a NaN, and a floor outside the int range.
 inline Real CheckedWholeFloor(Real x)
@@ -90,7 +71,7 @@ inline Real CheckedWholeFloor(Real x)
         Fail("invalid floating point operation");
     if (!(x >= kFloorLow && x < kFloorHigh))
         Fail("floating point value out of integer range");
-    return WholeFloorInRange(x);
+    return WholeFloor(x);
 }
 
 // ToRadians and ToDegrees.

@@ -26,6 +26,12 @@ QString SystemErrorReason(int errorNumber)
     }
 }
 
+QString FileWriteFailure(const QString& path, int errorNumber)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(path), SystemErrorReason(errorNumber));
+}
+
 void WriteAndCommit(QSaveFile& file, const QByteArray& bytes)
 {
     // Qt gives back a short count without an error of its own when the
@@ -43,8 +49,5 @@ void WriteAndCommit(QSaveFile& file, const QByteArray& bytes)
     }
     if (whole)
         return;
-    const QString path = QDir::toNativeSeparators(QFileInfo(file.fileName()).absoluteFilePath());
-    throw FileWriteError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
-                             .arg(path, SystemErrorReason(reason))
-                             .toStdString());
+    throw FileWriteError(FileWriteFailure(QFileInfo(file.fileName()).absoluteFilePath(), reason).toStdString());
 }

@@ -21,6 +21,10 @@ struct FileWriteError : std::runtime_error {
 // program does not name, "motivo desconhecido" for 0.
 QString SystemErrorReason(int errorNumber);
 
+// The message for a file that could not be written whole: Não foi possível
+// gravar o arquivo "<path>": <reason>. The path in the system's notation.
+QString FileWriteFailure(const QString& path, int errorNumber);
+
 // Writes bytes into file, which the caller has opened, and puts it in place
 // (QSaveFile writes to the side until then). On a short write or a failed
 // commit the file that had the name stays as it was and FileWriteError says

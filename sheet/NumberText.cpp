@@ -1,5 +1,7 @@
 #include "sheet/NumberText.h"
 
+#include "calc/angles.h"
+
 #include <QRegularExpression>
 
 #include <charconv>
@@ -261,15 +263,7 @@ QString FormatFixed2(long double value, const NumberLocale& locale)
     const long double lo = e1 + e2;  // exact: a few units of v's last place
     // floor(hi + lo): lo is below half a unit of hi's last place, so it only
     // matters when hi is a whole number.
-    // The floor by a shifted sum: hi + 3 * 2^62 lies where the extended
-    // type's last place is 1, so the sum is hi rounded to a whole number,
-    // taken down by one when above hi. std::floor and a cast to an integer
-    // would each switch the x87 control word.
-    constexpr long double kWholeNumberShift = 0x1.8p+63L;
-    static_assert(std::numeric_limits<long double>::digits == 64, "the shift needs the x87 extended type");
-    long double floored = (hi + kWholeNumberShift) - kWholeNumberShift;
-    if (floored > hi)
-        floored -= 1;
+    long double floored = calc::WholeFloor(hi);
     if (floored == hi && lo < 0)
         floored -= 1;
     // The distance from the half, exact on hi's grid; lo decides a tie.

@@ -131,6 +131,22 @@ TEST(Angles, FloorAndNormalizeAgreeWithTheLibraryFloorEverywhere)
     ASSERT_THROW(calc::NormalizeDegrees(std::numeric_limits<Real>::quiet_NaN()), calc::ArithmeticError);
 }
 
+TEST(Angles, WholeFloorIsTheLibraryFloorBelowTwoToThe62)
+{
+    // Beyond the int range too, where the two-decimal texts use it.
+    std::mt19937_64 random(62);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::vector<Real> xs = {0, -0.0L, 0.5L, -0.5L, 1e17L + 0.5L, -1e17L - 0.25L, std::ldexp(Real(1), 62) - 0.5L,
+                            -std::ldexp(Real(1), 62) + 0.5L};
+    for (int i = 0; i < 20000; ++i)
+        xs.push_back(std::ldexp(static_cast<Real>(unit(random)), static_cast<int>(random() % 63)));
+    for (Real x : xs) {
+        const Real expected = std::floor(x);
+        const Real got = calc::WholeFloor(x);
+        ASSERT_TRUE(got == expected && !std::signbit(got == 0 ? got : Real(1))) << static_cast<double>(x);
+    }
+}
+
 bool sameBits(Real a, Real b)
 {
     return std::memcmp(&a, &b, 10) == 0;
