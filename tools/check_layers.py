@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks that every layer includes only what it may use.
 
-Each source folder is a layer; a file may include the headers of its own
-layer and of the layers below it, and the Qt modules its layer may use,
-counting what its project headers include in turn. Tests in tests/<layer>
+Each source folder is a layer, and layers.txt says what it may use: a file
+may include the headers of its own layer and of the layers on its line, the
+Qt modules and the outside headers on it, counting what its project headers
+include in turn. Every folder of sources must be a layer (or tests/, bench/,
+fuzz/), and every layer listed a folder. Tests in tests/<layer>
 keep to their layer's rules. Include circles among the project's files are
 refused too. Prints every breach and exits 1 when there is one.
 
@@ -13,27 +15,33 @@ import os
 import re
 import sys
 
-# What each layer may include: the project's layers, and Qt's modules.
-LAYERS = {
-    "calc": ({"calc"}, set()),
-    "sheet": ({"sheet", "calc"}, {"QtCore"}),
-    "formats": ({"formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
-    "tape": ({"tape", "formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
-    "sky": ({"sky", "formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
-    "batch": ({"batch", "formats", "sheet", "calc"}, {"QtCore"}),
-    "cli": ({"cli", "batch", "formats", "sheet", "calc"}, {"QtCore"}),
-    "app": ({"app", "cli", "batch", "tape", "sky", "formats", "sheet", "calc"},
-            {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"}),
-}
-# Outside headers a layer may use besides Qt and the standard library.
-OTHER = {
-    "tape": {"jpeglib.h"},
-    "cli": {"unistd.h"},
-    # A batch's pages reach the disk a group at a time: POSIX's file calls.
-    "batch": {"fcntl.h", "sys/stat.h", "unistd.h"},
-}
-# Tests may also use the test frameworks and Qt's test module.
-TEST_EXTRA = {"QtTest"}
+# Folders of C++ sources that are no layer: the tests (judged by the layer
+# each mirrors), the benchmarks and the fuzz targets.
+NOT_LAYERS = {"tests", "bench", "fuzz"}
+
+
+def read_layers(path):
+    """The lines of layers.txt, bottom up: {layer: (the layers it may include,
+    its Qt modules, its outside headers)}, and the Qt modules tests may use
+    besides their layer's. The build reads the same lines."""
+    layers, test_qt = {}, set()
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            fields = [field.split() for field in line.split("|")]
+            if len(fields) > 5 or len(fields[0]) != 1:
+                sys.exit(f"layers.txt:{number}: folder | layers | Qt modules | headers | libraries")
+            fields += [[]] * (5 - len(fields))
+            name, uses, qt, headers = fields[0][0], fields[1], fields[2], fields[3]
+            if name == "tests":
+                test_qt = {"Qt" + m for m in qt}
+                continue
+            if uses == ["*"]:
+                uses = list(layers)
+            layers[name] = ({name, *uses}, {"Qt" + m for m in qt}, set(headers))
+    return layers, test_qt
+
 
 STD = set("""algorithm any array atomic bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
 climits clocale cmath complex condition_variable csetjmp csignal cstdarg cstddef cstdint cstdio cstdlib
@@ -43,7 +51,6 @@ random ratio regex set shared_mutex sstream stack stdexcept streambuf string str
 thread tuple type_traits typeinfo unordered_map unordered_set utility valarray variant vector""".split())
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
-QT_MODULES = ["QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtTest"]
 
 
 def qt_module(header, qt_dir):
@@ -54,7 +61,8 @@ def qt_module(header, qt_dir):
     if not header.startswith("Q"):
         return None
     if qt_dir:
-        for m in QT_MODULES:
+        # Every module installed, so that one no layer names is told too.
+        for m in sorted(d for d in os.listdir(qt_dir) if d.startswith("Qt")):
             if os.path.exists(os.path.join(qt_dir, m, header)):
                 return m
     # Without Qt's headers at hand, the classes the lower layers must never
@@ -74,8 +82,35 @@ def main():
     qt_dir = sys.argv[2] if len(sys.argv) > 2 else None
     if qt_dir and not os.path.isdir(qt_dir):
         qt_dir = None
+    layers_path = os.path.join(root, "layers.txt")
+    if not os.path.exists(layers_path):
+        sys.exit(f"{layers_path} not found: the layers are written there")
+    rules, test_qt = read_layers(layers_path)
+
+    problems = []
+    # Every folder of sources is a layer or one of NOT_LAYERS, and every layer
+    # listed is a folder; so is every layer a folder of tests mirrors.
+    def holds_sources(folder):
+        return any(n.endswith((".h", ".cpp")) for _, _, names in os.walk(folder) for n in names)
+
+    for entry in sorted(os.listdir(root)):
+        full = os.path.join(root, entry)
+        if (entry.startswith(".") or entry in rules or entry in NOT_LAYERS or not os.path.isdir(full)
+                or os.path.exists(os.path.join(full, "CMakeCache.txt"))):  # a build folder
+            continue
+        if holds_sources(full):
+            problems.append(f"{entry}/ holds C++ sources, but layers.txt has no line for it")
+    for layer in rules:
+        if not os.path.isdir(os.path.join(root, layer)):
+            problems.append(f"layers.txt lists {layer}/, which is no folder")
+    tests_dir = os.path.join(root, "tests")
+    for entry in sorted(os.listdir(tests_dir)) if os.path.isdir(tests_dir) else []:
+        full = os.path.join(tests_dir, entry)
+        if entry not in rules and entry != "support" and os.path.isdir(full) and holds_sources(full):
+            problems.append(f"tests/{entry}/ mirrors no layer of layers.txt")
+
     files = {}
-    for folder in list(LAYERS) + ["tests"]:
+    for folder in list(rules) + ["tests"]:
         for base, _, names in os.walk(os.path.join(root, folder)):
             for n in names:
                 if n.endswith((".h", ".cpp")):
@@ -83,7 +118,6 @@ def main():
                     with open(os.path.join(base, n), encoding="utf-8") as f:
                         files[rel] = INCLUDE.findall(f.read())
 
-    problems = []
     project, outside = {}, {}
     for rel, incs in files.items():
         project[rel], outside[rel] = [], []
@@ -126,7 +160,7 @@ def main():
         seen = seen | {rel}
         layers, mods, others = set(), set(), set()
         top = rel.split("/", 1)[0]
-        if top in LAYERS:
+        if top in rules:
             layers.add(top)
         for inc in outside[rel]:
             m = qt_module(inc, qt_dir)
@@ -147,12 +181,12 @@ def main():
     for rel in sorted(files):
         parts = rel.split("/")
         if parts[0] == "tests":
-            if len(parts) < 3 or parts[1] not in LAYERS:
-                continue  # shared support: judged where it is used
-            layer, extra = parts[1], TEST_EXTRA
+            if len(parts) < 3 or parts[1] not in rules:
+                continue  # shared support (judged where it is used), or reported above
+            layer, extra = parts[1], test_qt
         else:
             layer, extra = parts[0], set()
-        allowed_layers, allowed_mods = LAYERS[layer]
+        allowed_layers, allowed_mods, allowed_others = rules[layer]
         layers, mods, others, _ = reached(rel, frozenset())
         for l in sorted(layers - allowed_layers):
             problems.append(f"{rel}: reaches the layer {l}/, which {layer}/ may not use")
@@ -160,12 +194,8 @@ def main():
             problems.append(f"{rel}: reaches Qt's {m}, which {layer}/ may not use")
         if parts[0] == "tests":
             continue  # tests may use the system's headers (limits, files)
-        if layer == "calc":
-            for o in sorted(others):
-                problems.append(f"{rel}: includes <{o}>: calc/ is standard C++ only")
-        else:
-            for o in sorted(others - OTHER.get(layer, set())):
-                problems.append(f"{rel}: includes <{o}>, which {layer}/ does not use")
+        for o in sorted(others - allowed_others):
+            problems.append(f"{rel}: includes <{o}>, which {layer}/ may not use")
 
     for p in sorted(set(problems)):
         print(p)
