@@ -20,9 +20,10 @@ LAYERS = {
     "formats": ({"formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
     "tape": ({"tape", "formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
     "sky": ({"sky", "formats", "sheet", "calc"}, {"QtCore", "QtGui"}),
+    "job": ({"job", "sky", "formats", "sheet", "calc"}, {"QtCore"}),
     "batch": ({"batch", "formats", "sheet", "calc"}, {"QtCore"}),
     "cli": ({"cli", "batch", "formats", "sheet", "calc"}, {"QtCore"}),
-    "app": ({"app", "cli", "batch", "tape", "sky", "formats", "sheet", "calc"},
+    "app": ({"app", "job", "cli", "batch", "tape", "sky", "formats", "sheet", "calc"},
             {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"}),
 }
 # Outside headers a layer may use besides Qt and the standard library.
