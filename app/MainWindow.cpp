@@ -49,12 +49,14 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     setCentralWidget(m_pages);
     // Each page is built inside the window, so that its captions are
     // measured in the window's font.
-    m_sheetsPage = new SheetsPage(BuiltInSatelliteSheet(), BuiltInCitySheet(), m_pages);
+    // The magnetic model (WMM*.COF) is read from the tables' folder.
+    m_job.setMagneticModel(LoadMagneticModel(m_programFolder));
+    m_job.setSatellites(BuiltInSatelliteSheet());
+    m_sheetsPage = new SheetsPage(m_job, BuiltInCitySheet(), m_pages);
     m_pages->addTab(m_sheetsPage, QStringLiteral("Planilhas"));
-    m_tapePage = new TapePage([page = m_sheetsPage]() -> const Sheet& { return page->satellites(); }, m_pages);
-    m_tapePage->setPlaceSource([page = m_sheetsPage] { return page->placeText(); });
+    m_tapePage = new TapePage(m_job, m_pages);
     m_pages->addTab(m_tapePage, QStringLiteral("Fita"));
-    m_pointingPage = new PointingPage(*m_sheetsPage, m_programFolder, m_pages);
+    m_pointingPage = new PointingPage(m_job, m_pages);
     m_pages->addTab(m_pointingPage, QStringLiteral("Apontamento"));
     m_pages->setCurrentIndex(0);
 
@@ -69,7 +71,7 @@ void MainWindow::loadTables()
     if (!m_triedInVain.isEmpty())
         throw TableFolderError(TableFolderNotFoundMessage(m_triedInVain).toStdString());
     SheetsPage& page = *m_sheetsPage;
-    Sheet satellites = page.satellites();
+    Sheet satellites = m_job.satellites();
     Sheet cities = page.cities();
     // The page takes whatever the reading left, an error's half included.
     try {

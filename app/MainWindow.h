@@ -7,6 +7,7 @@
 #include "app/PointingPage.h"
 #include "app/SheetsPage.h"
 #include "app/TapePage.h"
+#include "job/JobModel.h"
 
 #include <QMainWindow>
 
@@ -34,6 +35,9 @@ public:
     void setBatchRun(BatchRun run) { m_sheetsPage->setBatchRun(std::move(run)); }
     void setProgressClock(SheetsPage::SteadyClockMs clock) { m_sheetsPage->setProgressClock(std::move(clock)); }
 
+    // The job at hand, which the pages observe.
+    JobModel& job() { return m_job; }
+    const JobModel& job() const { return m_job; }
     SheetsPage& sheetsPage() const { return *m_sheetsPage; }
     TapePage& tapePage() const { return *m_tapePage; }
     PointingPage& pointingPage() const { return *m_pointingPage; }
@@ -53,6 +57,7 @@ public:
 private:
     QStringList m_triedInVain;  // before m_programFolder: filled by its search
     QString m_programFolder;
+    JobModel m_job;  // before the pages, which hold it
     QTabWidget* m_pages;
     SheetsPage* m_sheetsPage;
     TapePage* m_tapePage;

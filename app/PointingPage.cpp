@@ -2,8 +2,6 @@
 
 #include "app/Dialogs.h"
 #include "app/PageControls.h"
-#include "app/SheetsPage.h"
-#include "sheet/SheetColumns.h"
 #include "sheet/SiteTimeZone.h"
 
 #include <QAction>
@@ -69,9 +67,8 @@ void SkyWidget::paintEvent(QPaintEvent* /*event*/)
     DrawSky(p, QRectF(rect()), m_scene);
 }
 
-PointingPage::PointingPage(const SheetsPage& sheets, const QString& programFolder, QWidget* parent)
-    : QWidget(parent), m_sheets(sheets), m_magnetic(LoadMagneticModel(programFolder)),
-      m_clock([] { return QDate::currentDate(); })
+PointingPage::PointingPage(JobModel& job, QWidget* parent)
+    : QWidget(parent), m_job(job), m_clock([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("TabSheet3"));
     m_column = new QScrollArea(this);
@@ -137,10 +134,11 @@ PointingPage::PointingPage(const SheetsPage& sheets, const QString& programFolde
     connect(m_sky, &QWidget::customContextMenuRequested, this, [this] { RunHandler(this, [this] { saveFigure(); }); });
     ConnectHandler(m_saveFigureButton, this, [this] { saveFigure(); });
 
-    connect(&sheets, &SheetsPage::siteChanged, this, &PointingPage::refresh);
-    connect(&sheets, &SheetsPage::currentSatelliteChanged, this, &PointingPage::refresh);
-    connect(m_dateEdit, &QDateEdit::dateChanged, this, &PointingPage::refresh);
+    connect(&m_job, &JobModel::changed, this, &PointingPage::jobChanged);
+    connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_job.setDate(date); });
     m_outagePool.setMaxThreadCount(1);
+    diameterTyped(m_diameterEdit->text());
+    frequencyTyped(m_frequencyEdit->text());
     setClock(m_clock);
 }
 
@@ -200,7 +198,7 @@ void PointingPage::buildOutageSection(int top)
     heading->setBuddy(m_outageTable);
     m_columnPage->resize(kColumnWidth, m_outageTable->geometry().bottom() + 8);
 
-    connect(m_diameterEdit, &QLineEdit::textChanged, this, &PointingPage::requestOutages);
+    connect(m_diameterEdit, &QLineEdit::textChanged, this, &PointingPage::diameterTyped);
     connect(m_frequencyEdit, &QLineEdit::textChanged, this, &PointingPage::frequencyTyped);
     connect(m_bandChoice, &QComboBox::activated, this, [this](int index) {
         m_frequencyEdit->setText(FormatFixed2(m_bandChoice->itemData(index).toDouble()));
@@ -216,31 +214,32 @@ void PointingPage::frequencyTyped(const QString& text)
             m_bandChoice->setCurrentIndex(i);
         }
     }
-    requestOutages();
+    m_job.setDishFrequency(PositiveEntry(text, QStringLiteral("A frequência")));
 }
 
-OutageInput PointingPage::outageInput() const
+void PointingPage::diameterTyped(const QString& text)
 {
-    OutageInput in;
-    in.site = m_fields.site;
-    const Sheet& satellites = m_sheets.satellites();
-    const int row = m_sheets.currentSatelliteRow();
-    if (row > 0 && row < satellites.rowCount()) {
-        in.satelliteName = satellites.cell(SatelliteColumn::Name, row);
-        in.satellitePosition = satellites.cell(SatelliteColumn::Position, row);
+    m_job.setDishDiameter(PositiveEntry(text, QStringLiteral("O diâmetro da antena")));
+}
+
+void PointingPage::jobChanged(JobModel::Aspects what)
+{
+    if (what.testFlag(JobModel::Aspect::Date) && m_job.date() != m_dateEdit->date()) {
+        const QSignalBlocker quiet(m_dateEdit);
+        m_dateEdit->setDate(m_job.date());
     }
-    in.diameterText = m_diameterEdit->text();
-    in.frequencyText = m_frequencyEdit->text();
-    in.date = m_dateEdit->date();
-    in.zone = SiteTimeZone(m_sheets.chosenCity());
-    return in;
+    // The dish changes only the outages; everything else the whole page.
+    if (what == JobModel::Aspects(JobModel::Aspect::Dish))
+        requestOutages();
+    else
+        refresh();
 }
 
 void PointingPage::requestOutages()
 {
     const unsigned generation = ++m_outageGeneration;
     m_outagePool.clear();  // an input not yet started is already stale
-    m_outagePool.start([this, generation, in = outageInput(), locale = CurrentNumberLocale()] {
+    m_outagePool.start([this, generation, in = m_job.outageInput(), locale = CurrentNumberLocale()] {
         if (generation != m_outageGeneration.load())
             return;
         OutageTable table = ComputeOutageTable(in, locale);
@@ -292,28 +291,15 @@ void PointingPage::setClock(DateClock clock)
 {
     m_clock = std::move(clock);
     const QDate today = m_clock();
-    if (m_dateEdit->date() == today)
+    if (m_job.date() == today)
         refresh();
     else
-        m_dateEdit->setDate(today);  // refreshes through dateChanged
+        m_job.setDate(today);  // refreshes through the job's change
 }
 
 void PointingPage::refresh()
 {
-    const Sheet& satellites = m_sheets.satellites();
-    const int row = m_sheets.currentSatelliteRow();
-    PointingInput in;
-    in.latitudeText = m_sheets.latitudeText();
-    in.longitudeText = m_sheets.longitudeText();
-    in.altitudeText = m_sheets.altitudeText();
-    if (row > 0 && row < satellites.rowCount()) {
-        in.satelliteName = satellites.cell(SatelliteColumn::Name, row);
-        in.satellitePosition = satellites.cell(SatelliteColumn::Position, row);
-    }
-    in.date = m_dateEdit->date();
-    in.zone = SiteTimeZone(m_sheets.chosenCity());
-    in.magnetic = &m_magnetic;
-    m_fields = ComputePointing(in);
+    m_fields = m_job.pointing();
 
     m_satelliteField->setText(m_fields.satellite);
     m_trueAzimuthField->setText(m_fields.trueAzimuth);
@@ -330,8 +316,8 @@ void PointingPage::refresh()
         const Site& site = *m_fields.site;
         const double lat = static_cast<double>(site.lat), lon = static_cast<double>(site.lon);
         scene.belt = GeostationaryArc(site);
-        scene.satellites = VisibleSatellites(satellites, site, row);
-        scene.sunPath = SunPath(in.date, in.zone, lat, lon);
+        scene.satellites = VisibleSatellites(m_job.satellites(), site, m_job.currentSatelliteRow());
+        scene.sunPath = SunPath(m_job.date(), m_job.zone(), lat, lon);
         scene.current = m_fields.satelliteDirection;
         scene.sunAtShadow = m_fields.sunAtShadow;
         scene.shadowTime = m_fields.sunAtShadow ? m_fields.shadowTime : QString();
@@ -371,11 +357,11 @@ JobSheetContent PointingPage::jobSheetContent() const
 {
     JobSheetContent c;
     c.satellite = m_fields.satellite;
-    c.place = m_sheets.placeText();
-    const QDate date = m_dateEdit->date();
-    const OutageInput in = outageInput();
-    c.date = m_dateEdit->text();
-    c.zone = TimeZoneCaption(in.zone, QDateTime(date, QTime(12, 0), in.zone));
+    c.place = m_job.place();
+    const QDate date = m_job.date();
+    const OutageInput in = m_job.outageInput();
+    c.date = date;
+    c.zone = in.zone;
     c.trueAzimuth = m_fields.trueAzimuth;
     c.magneticAzimuth = m_fields.magneticAzimuth;
     c.declination = m_fields.declination;

@@ -8,6 +8,7 @@
 #ifndef PARVOLIN_POINTINGPAGE_H
 #define PARVOLIN_POINTINGPAGE_H
 
+#include "job/JobModel.h"
 #include "sky/JobSheet.h"
 #include "sky/OutageTable.h"
 #include "sky/Pointing.h"
@@ -29,7 +30,6 @@ class QTableWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SheetsPage;
 
 // The chart on the page: draws the scene at its own size.
 class SkyWidget : public QWidget {
@@ -52,15 +52,15 @@ public:
     // Today's date; tests give a fixed one.
     using DateClock = std::function<QDate()>;
 
-    // Follows sheets; reads the magnetic model (WMM*.COF) from programFolder.
-    PointingPage(const SheetsPage& sheets, const QString& programFolder, QWidget* parent);
+    // Follows the job; its date and dish edits write into it.
+    PointingPage(JobModel& job, QWidget* parent);
     // Waits for the outage calculation under way, whose result it drops.
     ~PointingPage() override;
 
     // A new clock, and its today in "Data".
     void setClock(DateClock clock);
 
-    // Reads the site, the satellite and the date again and shows the result.
+    // Reads the job again and shows the result.
     void refresh();
     const PointingFields& fields() const { return m_fields; }
 
@@ -89,15 +89,15 @@ protected:
 private:
     QLineEdit* addField(const char* captionName, const QString& caption, const char* fieldName, int row);
     void buildOutageSection(int top);
-    OutageInput outageInput() const;
     // Starts the section's calculation for the page's input on the worker
     // thread; a result of an older input is dropped when it arrives.
     void requestOutages();
     void showOutages(unsigned generation, const OutageTable& table);
     void frequencyTyped(const QString& text);
+    void diameterTyped(const QString& text);
+    void jobChanged(JobModel::Aspects what);
 
-    const SheetsPage& m_sheets;
-    MagneticModelFile m_magnetic;
+    JobModel& m_job;
     DateClock m_clock;
     PointingFields m_fields;
 

@@ -45,15 +45,32 @@ SheetSorter::SortFunction sortRowsOf(TableView* grid)
     };
 }
 
+SheetSorter::SortFunction sortRowsOf(JobModel& job)
+{
+    return [&job](const std::vector<SortKey>& keys) {
+        job.modifySatellites([&](Sheet& sheet) { SortSheet(sheet, keys); });
+    };
+}
+
+// Whether an edit's text already reads as the value.
+bool ShowsValue(const QString& text, long double value)
+{
+    try {
+        return NumEditValue(text) == value;
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
 } // namespace
 
-SheetsPage::SheetsPage(const Sheet& satellites, const Sheet& cities, QWidget* parent)
-    : QWidget(parent), m_sunTime(TodaySunTime())
+SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
+    : QWidget(parent), m_job(job), m_sunTime(TodaySunTime())
 {
     setObjectName(QStringLiteral("TabSheet1"));
     m_citySheet = PlaceControl(new TableView(this), "Grid2", 0, 8, 545, 201);
     m_satelliteSheet = PlaceControl(new TableView(this), "Grid1", 0, 221, 545, 260);
-    m_satelliteSheet->setSheet(satellites);
+    m_satelliteSheet->setSheet(job.satellites());
     m_citySheet->setSheet(cities);
     m_satelliteSheet->setColumnWidths({128, 64, 64, 64, 64, 64, 64});
     m_citySheet->setColumnWidths({192, 128, 64, 61, 67});
@@ -71,9 +88,7 @@ SheetsPage::SheetsPage(const Sheet& satellites, const Sheet& cities, QWidget* pa
     m_longitudeEdit = PlaceControl(new NumEdit(this), "PBNumEdit2", 616, 72, 68, 21);
     QLabel* altitudeCaption = MakeLabel(this, "Label7", QStringLiteral("Altitude"), 560, 99, 35, 13);
     m_altitudeEdit = PlaceControl(new NumEdit(this), "PBNumEdit3", 616, 96, 68, 21);
-    m_latitudeEdit->setValue(-21);
-    m_longitudeEdit->setValue(-45);
-    m_altitudeEdit->setValue(0);
+    showJob(JobModel::Aspect::Site);
     latitudeCaption->setBuddy(m_latitudeEdit);
     longitudeCaption->setBuddy(m_longitudeEdit);
     altitudeCaption->setBuddy(m_altitudeEdit);
@@ -108,20 +123,62 @@ SheetsPage::SheetsPage(const Sheet& satellites, const Sheet& cities, QWidget* pa
     ConnectHandler(m_calculateButton, this, [this] { calculate(); });
     setUpSheets();
 
-    for (NumEdit* edit : {m_latitudeEdit, m_longitudeEdit, m_altitudeEdit})
-        connect(edit, &QLineEdit::textChanged, this, &SheetsPage::siteChanged);
+    const std::pair<NumEdit*, JobModel::SiteField> fields[] = {
+        {m_latitudeEdit, JobModel::SiteField::Latitude},
+        {m_longitudeEdit, JobModel::SiteField::Longitude},
+        {m_altitudeEdit, JobModel::SiteField::Altitude},
+    };
+    for (const auto& [edit, field] : fields)
+        connect(edit, &QLineEdit::textChanged, this, [this, field = field](const QString& text) {
+            siteEdited(field, text);
+        });
     connect(m_satelliteSheet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &SheetsPage::currentSatelliteChanged);
-    QAbstractItemModel* satelliteModel = m_satelliteSheet->model();
-    connect(satelliteModel, &QAbstractItemModel::dataChanged, this, &SheetsPage::currentSatelliteChanged);
-    connect(satelliteModel, &QAbstractItemModel::modelReset, this, &SheetsPage::currentSatelliteChanged);
-    connect(satelliteModel, &QAbstractItemModel::layoutChanged, this, &SheetsPage::currentSatelliteChanged);
-    connect(satelliteModel, &QAbstractItemModel::rowsRemoved, this, &SheetsPage::currentSatelliteChanged);
+            [this] { m_job.setCurrentSatelliteRow(m_satelliteSheet->currentRow()); });
+    connect(&m_job, &JobModel::changed, this, &SheetsPage::showJob);
+    m_job.setCurrentSatelliteRow(m_satelliteSheet->currentRow());
+}
+
+void SheetsPage::siteEdited(JobModel::SiteField field, const QString& text)
+{
+    if (m_showingJob)
+        return;
+    long double value = 0;
+    try {
+        value = NumEditValue(text);
+    } catch (const ConversionError&) {
+        m_job.refuseSiteField(field, text);
+        return;
+    }
+    m_job.typeSiteField(field, value);
+}
+
+void SheetsPage::showJob(JobModel::Aspects what)
+{
+    if (what.testFlag(JobModel::Aspect::Site)) {
+        const std::pair<NumEdit*, JobModel::SiteField> fields[] = {
+            {m_latitudeEdit, JobModel::SiteField::Latitude},
+            {m_longitudeEdit, JobModel::SiteField::Longitude},
+            {m_altitudeEdit, JobModel::SiteField::Altitude},
+        };
+        // An edit is set only where the job holds another value than its
+        // text, so that what the user is typing is never rewritten.
+        const bool wasShowing = m_showingJob;
+        m_showingJob = true;
+        for (const auto& [edit, field] : fields) {
+            const std::optional<long double> value = m_job.siteField(field);
+            if (!value || ShowsValue(edit->text(), *value))
+                continue;
+            edit->setValue(*value);
+        }
+        m_showingJob = wasShowing;
+    }
+    if (what.testFlag(JobModel::Aspect::Satellites) && !(m_satelliteSheet->sheet() == m_job.satellites()))
+        m_satelliteSheet->setSheet(m_job.satellites());
 }
 
 void SheetsPage::setUpSheets()
 {
-    ApplySheetLook(m_satelliteSheet, SheetKind::Satellite, sortRowsOf(m_satelliteSheet));
+    ApplySheetLook(m_satelliteSheet, SheetKind::Satellite, sortRowsOf(m_job));
     ApplySheetLook(m_citySheet, SheetKind::City, sortRowsOf(m_citySheet));
     m_satelliteSheet->setAlignmentHandler(horizontalAlignmentBy(SatelliteCellRightAligned));
     m_citySheet->setAlignmentHandler(horizontalAlignmentBy(CityCellRightAligned));
@@ -131,7 +188,7 @@ void SheetsPage::setUpSheets()
 
 const Sheet& SheetsPage::satellites() const
 {
-    return m_satelliteSheet->sheet();
+    return m_job.satellites();
 }
 
 const Sheet& SheetsPage::cities() const
@@ -141,57 +198,12 @@ const Sheet& SheetsPage::cities() const
 
 void SheetsPage::setSatellites(const Sheet& sheet)
 {
-    m_satelliteSheet->setSheet(sheet);
+    m_job.setSatellites(sheet);
 }
 
 void SheetsPage::setCities(const Sheet& sheet)
 {
     m_citySheet->setSheet(sheet);
-}
-
-QString SheetsPage::placeText() const
-{
-    const QString coordinates = QStringLiteral("latitude %1, longitude %2")
-                                    .arg(m_latitudeEdit->text(), m_longitudeEdit->text());
-    const QString city = m_cityLabel->text();
-    if (city.isEmpty())
-        return coordinates;
-    const QString state = m_stateLabel->text();
-    return (state.isEmpty() ? city : city + QStringLiteral(" - ") + state) + QStringLiteral(" (") + coordinates
-           + QLatin1Char(')');
-}
-
-Site SheetsPage::site() const
-{
-    Site s;
-    s.lat = m_latitudeEdit->value();
-    s.lon = m_longitudeEdit->value();
-    s.altMetres = m_altitudeEdit->value();
-    return s;
-}
-
-QString SheetsPage::latitudeText() const
-{
-    return m_latitudeEdit->text();
-}
-
-QString SheetsPage::longitudeText() const
-{
-    return m_longitudeEdit->text();
-}
-
-QString SheetsPage::altitudeText() const
-{
-    return m_altitudeEdit->text();
-}
-
-std::optional<CitySite> SheetsPage::chosenCity() const
-{
-    // The edits show a chosen city's numbers as NumEditText writes them.
-    if (m_chosenCity && m_latitudeEdit->text() == NumEditText(m_chosenCity->lat)
-        && m_longitudeEdit->text() == NumEditText(m_chosenCity->lon))
-        return m_chosenCity;
-    return std::nullopt;
 }
 
 int SheetsPage::currentSatelliteRow() const
@@ -202,24 +214,23 @@ int SheetsPage::currentSatelliteRow() const
 void SheetsPage::chooseCity(int row)
 {
     const CitySite city = CitySiteOfRow(m_citySheet->sheet(), row);
-    // Before the edits change, so that their signals find the city.
-    m_chosenCity = city;
     SetAutoSizedText(m_cityLabel, city.city);
     SetAutoSizedText(m_stateLabel, city.state);
-    m_latitudeEdit->setValue(city.lat);
-    m_longitudeEdit->setValue(city.lon);
-    m_altitudeEdit->setValue(city.altMetres);
+    m_job.chooseCity(city);
 }
 
 void SheetsPage::calculate()
 {
-    const Site s = site();
+    const std::optional<Site> typed = m_job.site();
+    if (!typed)
+        throw ConversionError(FloatConversionMessage(m_job.refusedSiteText()).toStdString());
+    const Site s = *typed;
     // A point off the Earth still gives believable angles: refused before
     // any row is touched.
     const QString problem = SiteProblem(s);
     if (!problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
-    m_satelliteSheet->modifySheet([&](Sheet& sheet) { CalculateSheet(sheet, s, m_sunTime); });
+    m_job.modifySatellites([&](Sheet& sheet) { CalculateSheet(sheet, s, m_sunTime); });
 }
 
 void SheetsPage::print()

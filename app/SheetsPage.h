@@ -5,6 +5,7 @@
 #define PARVOLIN_SHEETSPAGE_H
 
 #include "batch/BatchExport.h"
+#include "job/JobModel.h"
 #include "sheet/CitySite.h"
 #include "sheet/SheetCalculation.h"
 
@@ -13,7 +14,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class NumEdit;
 class QLabel;
@@ -27,12 +27,14 @@ public:
     // A steady clock in milliseconds.
     using SteadyClockMs = std::function<qint64()>;
 
-    // Builds the page's controls around the sheets it starts with. Build it
-    // inside the window: the captions take their sizes from the window's
-    // font.
-    SheetsPage(const Sheet& satellites, const Sheet& cities, QWidget* parent);
+    // Builds the page's controls around the job's satellite sheet and the
+    // city sheet it starts with; the site edits and the satellite sheet
+    // write into the job and follow it. Build it inside the window: the
+    // captions take their sizes from the window's font.
+    SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent);
 
-    // The sheets as the views hold them, and new contents for them.
+    // The sheets as the views hold them, and new contents for them (the
+    // satellite sheet is the job's).
     const Sheet& satellites() const;
     const Sheet& cities() const;
     void setSatellites(const Sheet& sheet);
@@ -50,11 +52,6 @@ public:
     // The folder last chosen for a batch.
     QString batchFolder() const { return m_batchFolder; }
 
-    // The site as the page shows it, for a printout: "São Paulo - SP
-    // (latitude -23,5505, longitude -46,6333)", the coordinates alone when
-    // no city was chosen.
-    QString placeText() const;
-
     // Handlers.
     // The city of a row of the city sheet becomes the site. Throws
     // ConversionError for a coordinate that is no number, before anything
@@ -67,28 +64,14 @@ public:
     void exportSatelliteTables();  // "Por satélite"
     void exportGrid();             // "Grade"
 
-    // What the page "Apontamento" follows. The site edits' texts as typed.
-    QString latitudeText() const;
-    QString longitudeText() const;
-    QString altitudeText() const;
-    // The city last chosen, while the latitude and longitude edits still
-    // hold its site (a corrected altitude keeps it: the zone stays); none
-    // once the site was typed.
-    std::optional<CitySite> chosenCity() const;
     // The sheet row current in the satellite sheet, -1 for none.
     int currentSatelliteRow() const;
 
-signals:
-    // A site edit's text changed (a chosen city changes them too).
-    void siteChanged();
-    // The current row of the satellite sheet moved, or the sheet's contents
-    // changed (loaded, calculated, sorted).
-    void currentSatelliteChanged();
-
 private:
-    // The site the edits hold now, read latitude, longitude, altitude in
-    // that order. Throws ConversionError.
-    Site site() const;
+    // An edit's text read into the job (the one place the site's texts
+    // are parsed), and the job's site shown in the edits that differ.
+    void siteEdited(JobModel::SiteField field, const QString& text);
+    void showJob(JobModel::Aspects what);
     // Look, alignment and sorting of both sheets, "Imprimir" and "Gravar".
     void setUpSheets();
     // The batch buttons under "Gravar", after it in the tab order
@@ -115,8 +98,9 @@ private:
     QPushButton* m_perSatelliteButton;
     QPushButton* m_gridButton;
 
+    JobModel& m_job;
+    bool m_showingJob = false;  // the edits are being set from the job
     SunTimeFunction m_sunTime;
-    std::optional<CitySite> m_chosenCity;
     // The printer of the print dialog, kept with its choices between prints.
     std::shared_ptr<QPrinter> m_printer;
     QString m_batchFolder;

@@ -56,7 +56,7 @@ const long double kPi = std::acos(-1.0L);
 
 } // namespace
 
-TapePage::TapePage(SheetSource satellites, QWidget* parent) : QWidget(parent), m_satellites(std::move(satellites))
+TapePage::TapePage(const JobModel& job, QWidget* parent) : QWidget(parent), m_job(job)
 {
     setObjectName(QStringLiteral("TabSheet2"));
     m_tapeScrollArea = PlaceControl(new QScrollArea(this), "ScrollBox1", 0, 0, 782, 385);
@@ -150,7 +150,7 @@ void TapePage::showEvent(QShowEvent* event)
 
 void TapePage::refreshSatelliteList()
 {
-    const Sheet& sheet = m_satellites();
+    const Sheet& sheet = m_job.satellites();
     QStringList names;
     for (int row = 1; row < sheet.rowCount(); ++row)
         if (!tape::IsUnplacedAzimuth(sheet.cell(SatelliteColumn::Azimuth, row)))
@@ -177,7 +177,7 @@ void TapePage::setAllSatellitesChecked(bool checked)
 
 tape::CellText TapePage::checkedCells() const
 {
-    const Sheet& sheet = m_satellites();
+    const Sheet& sheet = m_job.satellites();
     return [&sheet, unchecked = m_uncheckedNames](int col, int row) {
         if (col == SatelliteColumn::Azimuth && unchecked.contains(sheet.cell(SatelliteColumn::Name, row)))
             return QString();
@@ -239,7 +239,7 @@ void TapePage::drawTape()
     const int fontPoints = StrToInt(m_fontSizeEdit->text());
     tape::DrawScale(bitmap, g, fontPoints, m_boldCheck->isChecked(), screenDpi);
     refreshSatelliteList();
-    tape::DrawMarkers(bitmap, g, m_satellites().rowCount(), checkedCells(), ParseDouble, screenDpi);
+    tape::DrawMarkers(bitmap, g, m_job.satellites().rowCount(), checkedCells(), ParseDouble, screenDpi);
 }
 
 void TapePage::saveImage()
@@ -268,11 +268,6 @@ void TapePage::saveImage()
     tape::WriteTapeImage(m_tapeView->bitmap(), m_imageFileName, tape::FormatForFileName(m_imageFileName, type.format));
 }
 
-QString TapePage::placeText() const
-{
-    return m_place ? m_place() : QString();
-}
-
 tape::TapePrintContent TapePage::printContent()
 {
     checkDiameter();
@@ -284,9 +279,9 @@ tape::TapePrintContent TapePage::printContent()
     c.bold = m_boldCheck->isChecked();
     c.screenDpi = ScreenDpi();
     refreshSatelliteList();
-    c.markers = tape::CollectMarkers(m_satellites().rowCount(), checkedCells(), ParseDouble);
-    c.place = placeText();
-    c.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    c.markers = tape::CollectMarkers(m_job.satellites().rowCount(), checkedCells(), ParseDouble);
+    c.place = m_job.place();
+    c.date = m_job.date().isValid() ? m_job.date() : QDate::currentDate();
     return c;
 }
 

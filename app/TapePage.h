@@ -5,6 +5,7 @@
 #ifndef PARVOLIN_TAPEPAGE_H
 #define PARVOLIN_TAPEPAGE_H
 
+#include "job/JobModel.h"
 #include "sheet/Sheet.h"
 #include "tape/ImageExport.h"
 #include "tape/TapeDrawing.h"
@@ -29,18 +30,10 @@ class UpDown;
 class TapePage : public QWidget {
     Q_OBJECT
 public:
-    // The satellite sheet as it is at the moment of asking.
-    using SheetSource = std::function<const Sheet&()>;
-
-    // Builds the page's controls; the tape marks the satellites that
-    // satellites gives. Build it inside the window: the captions take their
-    // sizes from the window's font.
-    TapePage(SheetSource satellites, QWidget* parent);
-
-    // The place printed beside the tape (the city, or the coordinates).
-    // The window gives the site of its page "Planilhas".
-    using PlaceSource = std::function<QString()>;
-    void setPlaceSource(PlaceSource place) { m_place = std::move(place); }
+    // Builds the page's controls; the tape marks the satellites of the
+    // job's sheet and prints the job's place. Build it inside the window:
+    // the captions take their sizes from the window's font.
+    TapePage(const JobModel& job, QWidget* parent);
 
     // Handlers.
     void drawTape();   // "Executar"
@@ -66,13 +59,11 @@ private:
     // What the print and the PDF show; reads and parses the edits as
     // "Executar" does.
     tape::TapePrintContent printContent();
-    QString placeText() const;
     // "Diâmetro do tubo (mm)": π × diameter into the perimeter.
     void diameterTyped(const QString& text);
     void checkDiameter();
 
-    SheetSource m_satellites;
-    PlaceSource m_place;
+    const JobModel& m_job;
     QScrollArea* m_tapeScrollArea;
     ImageView* m_tapeView;
     QLineEdit* m_perimeterEdit;  // mm

@@ -20,16 +20,16 @@ namespace {
 void BM_OutageTableForNewSatellite(benchmark::State& state)
 {
     // Positions over Brazil's sky, west negative, one per iteration in turn.
-    const char* const positions[] = {"-70", "-65", "-61", "-75", "-45", "-30", "-15", "-84"};
+    const long double positions[] = {-70, -65, -61, -75, -45, -30, -15, -84};
     OutageInput in;
     in.site = Site{-3.119L, -60.0217L, 92};
-    in.diameterText = FormatFixed2(kDefaultDishDiameterM);
-    in.frequencyText = FormatFixed2(kKuBandGHz);
+    in.diameterM = Entry<double>::of(kDefaultDishDiameterM);
+    in.frequencyGHz = Entry<double>::of(kKuBandGHz);
     in.date = QDate(2026, 3, 20);
     in.zone = QTimeZone("America/Manaus");
     size_t i = 0, rows = 0;
     for (auto _ : state) {
-        in.satellitePosition = QString::fromLatin1(positions[i++ % std::size(positions)]);
+        in.satelliteLon = positions[i++ % std::size(positions)];
         const OutageTable t = ComputeOutageTable(in);
         rows += t.rows.size();
         benchmark::DoNotOptimize(t.rows.data());

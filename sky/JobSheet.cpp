@@ -1,6 +1,7 @@
 #include "sky/JobSheet.h"
 
 #include "formats/SaveFile.h"
+#include "sheet/SiteTimeZone.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -159,12 +160,15 @@ void PaintJobSheet(QPainter& painter, const QRectF& area, const JobSheetContent&
     s.font(6.5, true);
     s.text(s.mm(0, 0, kWidthMm, 10), QStringLiteral("Ficha de instalação"));
     s.font(4.5);
-    s.text(s.mm(0, 0, kWidthMm, 10), c.date, Qt::AlignRight | Qt::AlignVCenter);
+    const QChar sep = CurrentNumberLocale().dateSeparator;
+    s.text(s.mm(0, 0, kWidthMm, 10), c.date.toString(QStringLiteral("dd%1MM%1yyyy").arg(sep)),
+           Qt::AlignRight | Qt::AlignVCenter);
     s.fitted(s.mm(0, 11, kWidthMm, 10), OrDash(c.satellite), 6, true, Qt::AlignLeft | Qt::AlignVCenter);
-    s.fitted(s.mm(0, 22, kWidthMm, 8), QStringLiteral("Local: ") + OrDash(c.place), 4.5, false,
+    s.fitted(s.mm(0, 22, kWidthMm, 8), QStringLiteral("Local: ") + OrDash(c.place ? PlaceText(*c.place) : QString()), 4.5, false,
              Qt::AlignLeft | Qt::AlignVCenter);
     s.font(3.8);
-    s.text(s.mm(0, 30, kWidthMm, 7), QStringLiteral("Horas do local: ") + OrDash(c.zone),
+    s.text(s.mm(0, 30, kWidthMm, 7), QStringLiteral("Horas do local: ")
+                                                  + OrDash(TimeZoneCaption(c.zone, QDateTime(c.date, QTime(12, 0), c.zone))),
            Qt::AlignLeft | Qt::AlignVCenter, kGrey);
 
     constexpr double top = 40, right = kWidthMm / 2 + 2;

@@ -5,13 +5,18 @@
 #ifndef PARVOLIN_SKY_JOBSHEET_H
 #define PARVOLIN_SKY_JOBSHEET_H
 
+#include "sheet/Place.h"
 #include "sky/OutageTable.h"
 #include "sky/SkyView.h"
 
+#include <QColor>
+#include <QDate>
 #include <QRectF>
 #include <QString>
+#include <QTimeZone>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -19,15 +24,18 @@ class QPainter;
 
 struct JobSheetContent {
     QString satellite;  // as the page's field shows it
-    QString place;      // the city, or the coordinates
-    QString date;       // in the locale's notation
-    QString zone;       // "horário de Manaus, UTC−4"
+    std::optional<Place> place;  // the job's; none while its site is wrong
+    QDate date;                  // printed in the locale's notation
+    QTimeZone zone;              // the site's: printed as "horário de Manaus, UTC−4"
     QString trueAzimuth, magneticAzimuth, declination, elevation, skew, shadowTime;
     QString line;       // the page's sentence: where to point the compass, or why not
     SkyScene sky;
     std::vector<OutageRow> outages;  // the next ones (NextOutages)
     QString outageNote;              // the dish and the band, or why there are none
 };
+
+// The shade of the season's rows, on the page and on the job sheet alike.
+inline const QColor kOutageSeasonColour{255, 236, 160};
 
 // As many outage rows as the sheet's table holds.
 constexpr int kJobSheetOutageRows = 14;

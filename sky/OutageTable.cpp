@@ -43,22 +43,6 @@ QString TimeText(const QDateTime& t, const QDate& peakDay, QChar sep)
     return t.date().toString(QStringLiteral("dd%1MM").arg(sep)) + QLatin1Char(' ') + clock;
 }
 
-// A positive number typed in the section, or the sentence that says why not.
-std::optional<double> ReadPositive(const QString& text, const QString& what, QString& message,
-                                   const NumberLocale& locale)
-{
-    long double value = 0;
-    if (!TryStrToFloat(text, value, locale) || !std::isfinite(static_cast<double>(value))) {
-        message = QStringLiteral("%1 \u201c%2\u201d não é um número.").arg(what, text);
-        return std::nullopt;
-    }
-    if (value <= 0) {
-        message = QStringLiteral("%1 deve ser maior que zero.").arg(what);
-        return std::nullopt;
-    }
-    return static_cast<double>(value);
-}
-
 QString MonthName(int month)
 {
     static const char* const names[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
@@ -107,14 +91,16 @@ std::vector<OutageRow> OutageRows(const std::vector<calc::SunOutage>& outages, c
 OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale)
 {
     OutageTable t;
-    const std::optional<double> diameter =
-        ReadPositive(in.diameterText, QStringLiteral("O diâmetro da antena"), t.message, locale);
-    if (!diameter)
+    const std::optional<double>& diameter = in.diameterM.value;
+    if (!diameter) {
+        t.message = in.diameterM.problem;
         return t;
-    const std::optional<double> frequency =
-        ReadPositive(in.frequencyText, QStringLiteral("A frequência"), t.message, locale);
-    if (!frequency)
+    }
+    const std::optional<double>& frequency = in.frequencyGHz.value;
+    if (!frequency) {
+        t.message = in.frequencyGHz.problem;
         return t;
+    }
     if (70 * kSpeedOfLightMPerS / (*frequency * 1e9) / *diameter >= kLargestBeamwidthDeg) {
         t.message = QStringLiteral("Antena pequena demais para esta frequência: não há como calcular.");
         return t;
@@ -123,11 +109,11 @@ OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale
         t.message = QStringLiteral("Sem local válido, sem interferência solar.");
         return t;
     }
-    long double satLon = 0;
-    if (in.satellitePosition.trimmed().isEmpty() || !TryStrToFloat(in.satellitePosition, satLon, locale)) {
+    if (!in.satelliteLon) {
         t.message = QStringLiteral("Escolha um satélite para ver a interferência solar.");
         return t;
     }
+    const long double satLon = *in.satelliteLon;
     const Site& site = *in.site;
     const long double altKm = site.altMetres / 1000;
     if (calc::SatelliteElevation(satLon, site.lat, site.lon, altKm) < 0) {

@@ -6,10 +6,10 @@
 #define PARVOLIN_SKY_OUTAGETABLE_H
 
 #include "calc/outage.h"
+#include "sheet/Entry.h"
 #include "sheet/NumberText.h"
 #include "sheet/SheetCalculation.h"
 
-#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QTimeZone>
@@ -31,9 +31,6 @@ struct OutageSeason {
 };
 OutageSeason SeasonNear(const QDate& date);
 
-// The shade of the season's rows, on the page and on the job sheet alike.
-inline const QColor kOutageSeasonColour{255, 236, 160};
-
 struct OutageRow {
     QString date;                // the peak's local date, "14/03/2026"
     QString start, peak, end;    // "15:42"; "13/03 23:58" when on another day than the peak
@@ -49,9 +46,9 @@ std::vector<OutageRow> OutageRows(const std::vector<calc::SunOutage>& outages, c
                                   const QDate& pageDate, const NumberLocale& locale = CurrentNumberLocale());
 
 struct OutageInput {
-    std::optional<Site> site;           // none when the page's site is wrong (its line says why)
-    QString satelliteName, satellitePosition;  // the sheet's current row; empty when none
-    QString diameterText, frequencyText;       // metres, GHz, in the locale's notation
+    std::optional<Site> site;            // none when the page's site is wrong (its line says why)
+    std::optional<long double> satelliteLon;  // degrees east; none when no satellite is chosen
+    Entry<double> diameterM, frequencyGHz;    // or why the edit's text is no usable value
     QDate date;
     QTimeZone zone;  // the site's (SiteTimeZone)
 };

@@ -18,20 +18,6 @@ QString Degrees(long double value, const NumberLocale& locale)
     return FormatFixed2(value, locale) + QChar(0x00B0);
 }
 
-// Reads one edit's text; false, with the sentence in line, when it is no number.
-bool ReadEdit(const QString& text, const char* what, long double& value, QString& line,
-              const NumberLocale& locale)
-{
-    try {
-        value = NumEditValue(text, locale);
-        return true;
-    } catch (const ConversionError&) {
-        line = QStringLiteral("A %1 \u201c%2\u201d não é um número: corrija-a na página Planilhas.")
-                   .arg(QLatin1String(what), text);
-        return false;
-    }
-}
-
 // The shadow time's text and the Sun's direction then; the text says so when
 // the Sun never stands on the line in the hours shown.
 void FillShadowTime(PointingFields& f, const PointingInput& in, const Site& site, long double azimuth)
@@ -134,21 +120,22 @@ PointingFields ComputePointing(const PointingInput& in, const NumberLocale& loca
     if (!caption.isEmpty())
         f.zoneLine = QStringLiteral("Horas do local: ") + caption;
 
-    long double satLon = 0;
-    const bool haveSatellite = !in.satellitePosition.trimmed().isEmpty();
-    if (haveSatellite && !TryStrToFloat(in.satellitePosition, satLon, locale)) {
-        f.satellite = in.satelliteName;
-        f.line = QStringLiteral("A posição do satélite \u201c%1\u201d não é um número.").arg(in.satellitePosition);
+    const SatelliteChoice& satellite = in.satellite;
+    const bool haveSatellite = satellite.chosen();
+    if (haveSatellite && !satellite.lon) {
+        f.satellite = satellite.name;
+        f.line = satellite.problem;
         return f;
     }
+    const long double satLon = haveSatellite ? *satellite.lon : 0;
     if (haveSatellite)
-        f.satellite = QStringLiteral("%1 (%2)").arg(in.satelliteName.trimmed(), Degrees(satLon, locale));
+        f.satellite = QStringLiteral("%1 (%2)").arg(satellite.name.trimmed(), Degrees(satLon, locale));
 
-    Site site;
-    if (!ReadEdit(in.latitudeText, "latitude", site.lat, f.line, locale)
-        || !ReadEdit(in.longitudeText, "longitude", site.lon, f.line, locale)
-        || !ReadEdit(in.altitudeText, "altitude", site.altMetres, f.line, locale))
+    if (!in.site) {
+        f.line = in.siteProblem;
         return f;
+    }
+    const Site& site = *in.site;
     const QString problem = SiteProblem(site, locale);
     if (!problem.isEmpty()) {
         f.line = problem;
@@ -164,8 +151,8 @@ PointingFields ComputePointing(const PointingInput& in, const NumberLocale& loca
     const long double elevation = calc::SatelliteElevation(satLon, site.lat, site.lon, altKm);
     if (elevation < 0) {
         f.line = QStringLiteral("%1 está abaixo do horizonte deste local: daqui não há como apontar para ele.")
-                     .arg(in.satelliteName.trimmed().isEmpty() ? QStringLiteral("O satélite")
-                                                               : in.satelliteName.trimmed());
+                     .arg(satellite.name.trimmed().isEmpty() ? QStringLiteral("O satélite")
+                                                              : satellite.name.trimmed());
         return f;
     }
     const long double azimuth = calc::SatelliteAzimuth(satLon, site.lat, site.lon, altKm);

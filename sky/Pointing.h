@@ -6,6 +6,7 @@
 
 #include "calc/magnetic.h"
 #include "sheet/NumberText.h"
+#include "sheet/SatelliteRow.h"
 #include "sheet/SheetCalculation.h"
 #include "sky/SkyGeometry.h"
 
@@ -30,11 +31,12 @@ MagneticModelFile LoadMagneticModel(const QString& folder);
 QString ModelValidityMessage(const calc::MagneticModel& model);
 
 struct PointingInput {
-    // The site edits' texts, read as the edits read them (NumEditValue):
-    // latitude and longitude in degrees, altitude in metres.
-    QString latitudeText, longitudeText, altitudeText;
-    // The current row of the satellite sheet; both empty when there is none.
-    QString satelliteName, satellitePosition;
+    // The site (degrees, metres), or the sentence that says why there is
+    // none.
+    std::optional<Site> site;
+    QString siteProblem;
+    // The current satellite of the sheet; none chosen when !chosen().
+    SatelliteChoice satellite;
     QDate date;
     QTimeZone zone;  // the site's (SiteTimeZone)
     const MagneticModelFile* magnetic = nullptr;

@@ -224,7 +224,8 @@ void PaintNotes(MmPainter& mp, const TapePrintContent& c, double top, double wid
     for (const TapeMarkerSpec& m : c.markers)
         satellites << QStringLiteral("%1 (%2°)").arg(m.name, FormatFixed2(m.azimuthDegrees));
     QStringList lines;
-    lines << QStringLiteral("Local: %1").arg(c.place) << QStringLiteral("Data: %1").arg(c.date)
+    lines << QStringLiteral("Local: %1").arg(c.place ? PlaceText(*c.place) : QString())
+          << QStringLiteral("Data: %1").arg(c.date.toString(QStringLiteral("dd/MM/yyyy")))
           << QStringLiteral("Perímetro: %1 mm (tamanho real: 1 mm da fita é 1 mm no papel)").arg(MmText(c.perimeterMm))
           << QStringLiteral("Satélites: %1").arg(satellites.isEmpty() ? QStringLiteral("nenhum") : satellites.join(QStringLiteral(", ")));
     if (pages > 1)

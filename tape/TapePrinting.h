@@ -7,11 +7,15 @@
 #ifndef PARVOLIN_TAPE_PRINTING_H
 #define PARVOLIN_TAPE_PRINTING_H
 
+#include "sheet/Place.h"
 #include "tape/TapeDrawing.h"
+
+#include <QDate>
 
 #include <QPageSize>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -31,9 +35,8 @@ struct TapePrintContent {
     bool bold = false;
     int screenDpi = 96;          // point sizes become pixels at it, as on the image
     std::vector<TapeMarkerSpec> markers;
-    QString place;               // the city, or the coordinates
-    QString date;
-    QString perimeterText;       // as the user reads it: "239,389"
+    std::optional<Place> place;  // the job's; none while its site is wrong
+    QDate date;                  // printed as dd/MM/yyyy
 };
 
 // The markers DrawMarkers would draw, in the same order, with the same

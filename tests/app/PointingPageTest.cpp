@@ -226,6 +226,12 @@ TEST_P(PointingWindow, ManausFieldsAgreeWithTheSheetTheModelAndTheCitysClock)
     EXPECT_EQ(ui->zoneLine->text(), QStringLiteral("Horas do local: horário de Manaus, UTC\u22124"));
     ui->longitudeEdit->setText(n("-60.5"));
     EXPECT_EQ(ui->zoneLine->text(), QStringLiteral("Horas do local: horário de Tokyo, UTC+9"));
+    // Typing the city's own longitude back does not choose the city again:
+    // only choosing it does.
+    ui->longitudeEdit->setText(n("-60.0217"));
+    EXPECT_EQ(ui->zoneLine->text(), QStringLiteral("Horas do local: horário de Tokyo, UTC+9"));
+    clickCell(ui->citySheet, 0, 1);
+    EXPECT_EQ(ui->zoneLine->text(), QStringLiteral("Horas do local: horário de Manaus, UTC\u22124"));
 }
 
 TEST_P(PointingWindow, FollowsTheSiteAndTheCurrentSatelliteWithoutCalcular)
@@ -374,10 +380,9 @@ TEST_P(PointingWindow, OutageSectionListsBothYearsInTheCitysClockWithTheSeasonMa
 
     OutageInput in;
     in.site = Site{StrToFloat(n("-3.119")), StrToFloat(n("-60.0217")), 92};
-    in.satelliteName = ui->satelliteSheet->cell(SatelliteColumn::Name, 1);
-    in.satellitePosition = ui->satelliteSheet->cell(SatelliteColumn::Position, 1);
-    in.diameterText = n("0.60");
-    in.frequencyText = n("11.70");
+    in.satelliteLon = StrToFloat(ui->satelliteSheet->cell(SatelliteColumn::Position, 1));
+    in.diameterM = Entry<double>::of(0.60);
+    in.frequencyGHz = Entry<double>::of(11.70);
     in.date = QDate(2026, 3, 20);
     in.zone = QTimeZone("America/Manaus");
     const OutageTable expected = ComputeOutageTable(in);

@@ -164,7 +164,7 @@ TEST_F(TapePageExport, APartlyDrawnTapeIsWrittenAsDrawn)
 {
     start("pt_BR");
     calcular();
-    ui->satelliteSheet->setCell(2, 4, QStringLiteral("----x"));
+    form->job().modifySatellites([](Sheet& s) { s.setCell(SatelliteColumn::Azimuth, 4, QStringLiteral("----x")); });
     executar();
     ASSERT_EQ(dialogs.errors.size(), 1);
     answer(outFile(QStringLiteral("parcial.png")), 1);

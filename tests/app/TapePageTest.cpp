@@ -216,7 +216,7 @@ TEST_F(TapePage, AnAzimuthThatIsNotANumberEndsTheDrawingThere)
     executar();
     const QImage scaleOnly = bitmap().copy();
     calcular();
-    ui->satelliteSheet->setCell(2, 4, QStringLiteral("abc"));
+    form->job().modifySatellites([](Sheet& s) { s.setCell(SatelliteColumn::Azimuth, 4, QStringLiteral("abc")); });
     executar();
     ASSERT_EQ(dialogs.errors, QStringList{QStringLiteral("'abc' is not a valid floating point value.")});
 

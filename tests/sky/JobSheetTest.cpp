@@ -18,9 +18,13 @@ JobSheetContent Content()
 {
     JobSheetContent c;
     c.satellite = QStringLiteral("Star One C2 (-70,00°)");
-    c.place = QStringLiteral("Manaus - AM");
-    c.date = QStringLiteral("20/03/2026");
-    c.zone = QStringLiteral("horário de Manaus, UTC\u22124");
+    Place manaus;
+    manaus.site.lat = -3.119;
+    manaus.site.lon = -60.0217;
+    manaus.city = SiteCity{QStringLiteral("Manaus"), QStringLiteral("AM"), QByteArrayLiteral("America/Manaus")};
+    c.place = manaus;
+    c.date = QDate(2026, 3, 20);
+    c.zone = QTimeZone(QByteArrayLiteral("America/Manaus"));
     c.trueAzimuth = QStringLiteral("283,61°");
     c.magneticAzimuth = QStringLiteral("298,48°");
     c.declination = QStringLiteral("-14,87° (oeste)");
@@ -68,7 +72,9 @@ TEST(JobSheet, PdfIsOneA4PageHoldingThePlaceTheAnglesInLargeTypeAndTheOutages)
     EXPECT_NEAR(pages[0].height(), 297, 0.5);
 
     const QString text = PopplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    for (const QString& s : {c.place, c.date, c.trueAzimuth, c.magneticAzimuth, c.elevation, c.skew, c.shadowTime,
+    const QString sep(CurrentNumberLocale().dateSeparator);
+    for (const QString& s : {QStringLiteral("Manaus - AM"), QStringList{QStringLiteral("20"), QStringLiteral("03"), QStringLiteral("2026")}.join(sep),
+                             QStringLiteral("horário de Manaus, UTC\u22124"), c.trueAzimuth, c.magneticAzimuth, c.elevation, c.skew, c.shadowTime,
                              c.declination, QStringLiteral("04/03 00:02"), QStringLiteral("Ficha de instalação"),
                              QStringLiteral("Interferência solar")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();

@@ -89,10 +89,11 @@ OutageInput Manaus(const char* position = "-70")
 {
     OutageInput in;
     in.site = Site{-3.119L, -60.0217L, 92};
-    in.satelliteName = QStringLiteral("Star One C2");
-    in.satellitePosition = QString::fromLatin1(position);
-    in.diameterText = QStringLiteral("0,60");
-    in.frequencyText = QStringLiteral("11,70");
+    long double lon = 0;
+    if (TryStrToFloat(QString::fromLatin1(position), lon, kComma))
+        in.satelliteLon = lon;
+    in.diameterM = Entry<double>::of(0.60);
+    in.frequencyGHz = Entry<double>::of(11.70);
     in.date = QDate(2026, 3, 20);
     in.zone = QTimeZone("America/Manaus");
     return in;
@@ -147,8 +148,8 @@ TEST(OutageTable, SaysWhyThereAreNoRows)
     };
     for (const auto& c : cases) {
         OutageInput in = Manaus(c.position);
-        in.diameterText = QString::fromUtf8(c.diameter);
-        in.frequencyText = QString::fromUtf8(c.frequency);
+        in.diameterM = PositiveEntry(QString::fromUtf8(c.diameter), QStringLiteral("O diâmetro da antena"), kComma);
+        in.frequencyGHz = PositiveEntry(QString::fromUtf8(c.frequency), QStringLiteral("A frequência"), kComma);
         if (!c.site)
             in.site.reset();
         in.date = QDate(c.year, 3, 20);
@@ -173,7 +174,7 @@ TEST(OutageTable, CBandsWiderBeamGivesLongerWindows)
 {
     OutageInput in = Manaus();
     const OutageTable ku = ComputeOutageTable(in, kComma);
-    in.frequencyText = QStringLiteral("4,00");
+    in.frequencyGHz = Entry<double>::of(4.00);
     const OutageTable c = ComputeOutageTable(in, kComma);
     ASSERT_FALSE(ku.rows.empty());
     ASSERT_FALSE(c.rows.empty());

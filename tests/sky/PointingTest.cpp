@@ -40,6 +40,22 @@ protected:
     {
         return QString::fromLatin1(c).replace(QLatin1Char('.'), CurrentNumberLocale().decimal);
     }
+    static Site site(long double lat, long double lon, long double altMetres = 0)
+    {
+        Site s;
+        s.lat = lat;
+        s.lon = lon;
+        s.altMetres = altMetres;
+        return s;
+    }
+    static SatelliteChoice satellite(long double lon)
+    {
+        SatelliteChoice c;
+        c.row = 1;
+        c.name = QStringLiteral("Star One C2");
+        c.lon = lon;
+        return c;
+    }
     static double value(QString text)
     {
         text.remove(kDegree);
@@ -51,11 +67,8 @@ protected:
     PointingInput manaus() const
     {
         PointingInput in;
-        in.latitudeText = n("-3.119");
-        in.longitudeText = n("-60.0217");
-        in.altitudeText = QStringLiteral("92");
-        in.satelliteName = QStringLiteral("Star One C2");
-        in.satellitePosition = n("-70.0");
+        in.site = site(-3.119L, -60.0217L, 92);
+        in.satellite = satellite(-70);
         in.date = QDate(2026, 3, 20);
         in.zone = QTimeZone("America/Manaus");
         in.magnetic = &Model();
@@ -103,24 +116,23 @@ TEST_P(Pointing, CompassSideFollowsTheDeclinationsSign)
     // East of true north (Sydney), west (Manaus): the compass reads less or
     // more than the true azimuth, and the sentence says which.
     const struct {
-        const char *lat, *lon, *satellite;
+        long double lat, lon, satellite;
         const char* side;
         double sign;  // of the declination
     } cases[] = {
-        {"-3.119", "-60.0217", "-70.0", "leste", -1},
-        {"-33.8688", "151.2093", "156.0", "oeste", 1},
-        {"-23.5505", "-46.6333", "-61.0", "leste", -1},
+        {-3.119L, -60.0217L, -70, "leste", -1},
+        {-33.8688L, 151.2093L, 156, "oeste", 1},
+        {-23.5505L, -46.6333L, -61, "leste", -1},
     };
     for (const auto& c : cases) {
         PointingInput in = manaus();
-        in.latitudeText = n(c.lat);
-        in.longitudeText = n(c.lon);
-        in.satellitePosition = n(c.satellite);
+        in.site = site(c.lat, c.lon);
+        in.satellite = satellite(c.satellite);
         const PointingFields f = ComputePointing(in);
-        ASSERT_TRUE(f.declinationDeg) << c.lat;
-        EXPECT_GT(*f.declinationDeg * c.sign, 1) << c.lat;
+        ASSERT_TRUE(f.declinationDeg) << static_cast<double>(c.lat);
+        EXPECT_GT(*f.declinationDeg * c.sign, 1) << static_cast<double>(c.lat);
         const double expected = std::fmod(value(f.trueAzimuth) - *f.declinationDeg + 720, 360);
-        EXPECT_NEAR(value(f.magneticAzimuth), expected, 0.011) << c.lat;
+        EXPECT_NEAR(value(f.magneticAzimuth), expected, 0.011) << static_cast<double>(c.lat);
         EXPECT_TRUE(f.line.contains(QStringLiteral(" a %1 do azimute verdadeiro").arg(QLatin1String(c.side))))
             << f.line.toStdString();
         EXPECT_TRUE(f.declination.endsWith(c.sign < 0 ? QStringLiteral("(oeste)") : QStringLiteral("(leste)")))
@@ -151,25 +163,31 @@ TEST_P(Pointing, DateOutsideTheModelLeavesTheMagneticFieldsEmpty)
 
 TEST_P(Pointing, SiteOrSatelliteThatGivesNoNumbersIsSaidInTheLine)
 {
+    SatelliteChoice badPosition;
+    badPosition.row = 1;
+    badPosition.name = QStringLiteral("Star One C2");
+    badPosition.problem = QStringLiteral("A posição do satélite \u201csetenta\u201d não é um número.");
+    SatelliteChoice none;
     const struct {
-        const char *lat, *lon, *alt, *position;
+        bool haveSite;
+        SatelliteChoice satellite;
         const char* line;  // the line starts with this
     } cases[] = {
-        {"1.2.3", "-60", "0", "-70.0", "A latitude \u201c1"},
-        {"-3", "abc", "0", "-70.0", "A longitude \u201cabc\u201d não é um número"},
-        {"-3", "-60", "x", "-70.0", "A altitude \u201cx\u201d não é um número"},
-        {"-3", "-60", "0", "setenta", "A posição do satélite \u201csetenta\u201d não é um número"},
-        {"-3", "-60", "0", "", "Escolha um satélite"},
+        // The site's own sentence, as the job made it from the edit.
+        {false, satellite(-70), "A latitude \u201c1"},
+        {true, badPosition, "A posição do satélite \u201csetenta\u201d não é um número"},
+        {true, none, "Escolha um satélite"},
         // Far below the horizon (the elevation's -99 mark), and just below it.
-        {"-3", "-60", "0", "120.0", "Star One C2 está abaixo do horizonte deste local"},
-        {"-3", "-60", "0", "22.0", "Star One C2 está abaixo do horizonte deste local"},
+        {true, satellite(120), "Star One C2 está abaixo do horizonte deste local"},
+        {true, satellite(22), "Star One C2 está abaixo do horizonte deste local"},
     };
     for (const auto& c : cases) {
         PointingInput in = manaus();
-        in.latitudeText = n(c.lat);
-        in.longitudeText = n(c.lon);
-        in.altitudeText = QString::fromLatin1(c.alt);
-        in.satellitePosition = n(c.position);
+        if (!c.haveSite) {
+            in.site.reset();
+            in.siteProblem = QStringLiteral("A latitude \u201c1.2.3\u201d não é um número: corrija-a na página Planilhas.");
+        }
+        in.satellite = c.satellite;
         const PointingFields f = ComputePointing(in);
         EXPECT_TRUE(f.line.startsWith(QString::fromUtf8(c.line))) << f.line.toStdString();
         for (const QString& field : {f.trueAzimuth, f.elevation, f.declination, f.magneticAzimuth, f.skew, f.shadowTime})
@@ -181,7 +199,7 @@ TEST_P(Pointing, SiteOrSatelliteThatGivesNoNumbersIsSaidInTheLine)
 TEST_P(Pointing, SiteOffTheEarthIsRefusedWithItsRange)
 {
     PointingInput in = manaus();
-    in.latitudeText = QStringLiteral("95");
+    in.site = site(95, -60);
     const PointingFields f = ComputePointing(in);
     EXPECT_TRUE(f.line.contains(QStringLiteral("atitude"))) << f.line.toStdString();
     EXPECT_FALSE(f.site);

@@ -21,8 +21,12 @@ tape::TapePrintContent Content(double perimeter)
     tape::TapePrintContent c;
     c.perimeterMm = perimeter;
     c.markers = {{1, QStringLiteral("Alfa"), 300}, {4, QStringLiteral("Beta"), 10}};
-    c.place = QStringLiteral("Belém - PA");
-    c.date = QStringLiteral("21/06/2025");
+    Place belem;
+    belem.site.lat = -1.4558;
+    belem.site.lon = -48.5039;
+    belem.city = SiteCity{QStringLiteral("Belém"), QStringLiteral("PA"), QByteArrayLiteral("America/Belem")};
+    c.place = belem;
+    c.date = QDate(2025, 6, 21);
     return c;
 }
 
@@ -97,7 +101,7 @@ TEST_P(TapePdf, IsA4LandscapeAndTheScaleIsAtTrueSize)
     for (const PdfWord& w : words)
         text << w.text;
     const QString all = text.join(QLatin1Char(' '));
-    EXPECT_TRUE(all.contains(QStringLiteral("Belém"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Belém - PA"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("21/06/2025")));
     EXPECT_TRUE(all.contains(QString::fromStdString(FixedPointC(perimeter, 3)).replace('.', ',')));
     EXPECT_TRUE(all.contains(QStringLiteral("Alfa")));

@@ -1,0 +1,240 @@
+#include "job/JobModel.h"
+
+#include "sheet/SiteLimits.h"
+#include "sheet/SiteTimeZone.h"
+
+namespace {
+
+// The window's site before the user chooses or types one: 21° S, 45° W.
+constexpr long double kStartLatitudeDeg = -21;
+constexpr long double kStartLongitudeDeg = -45;
+
+const char* FieldName(JobModel::SiteField f)
+{
+    switch (f) {
+    case JobModel::SiteField::Latitude:
+        return "latitude";
+    case JobModel::SiteField::Longitude:
+        return "longitude";
+    case JobModel::SiteField::Altitude:
+        break;
+    }
+    return "altitude";
+}
+
+} // namespace
+
+JobModel::JobModel(QObject* parent) : QObject(parent)
+{
+    m_lat.value = kStartLatitudeDeg;
+    m_lon.value = kStartLongitudeDeg;
+}
+
+const JobModel::Field& JobModel::field(SiteField f) const
+{
+    switch (f) {
+    case SiteField::Latitude:
+        return m_lat;
+    case SiteField::Longitude:
+        return m_lon;
+    case SiteField::Altitude:
+        break;
+    }
+    return m_alt;
+}
+
+void JobModel::publish(Aspects what)
+{
+    if (what)
+        emit changed(what);
+}
+
+std::optional<Site> JobModel::site() const
+{
+    if (m_lat.refusedText || m_lon.refusedText || m_alt.refusedText)
+        return std::nullopt;
+    Site s;
+    s.lat = m_lat.value;
+    s.lon = m_lon.value;
+    s.altMetres = m_alt.value;
+    return s;
+}
+
+QString JobModel::siteProblem() const
+{
+    for (SiteField f : {SiteField::Latitude, SiteField::Longitude, SiteField::Altitude}) {
+        const Field& v = field(f);
+        if (v.refusedText)
+            return QStringLiteral("A %1 \u201c%2\u201d não é um número: corrija-a na página Planilhas.")
+                .arg(QLatin1String(FieldName(f)), *v.refusedText);
+    }
+    return QString();
+}
+
+QString JobModel::refusedSiteText() const
+{
+    for (const Field* v : {&m_lat, &m_lon, &m_alt})
+        if (v->refusedText)
+            return *v->refusedText;
+    return QString();
+}
+
+QTimeZone JobModel::zone() const
+{
+    if (!m_city)
+        return QTimeZone::systemTimeZone();
+    return m_city->zoneId.isEmpty() ? QTimeZone() : QTimeZone(m_city->zoneId);
+}
+
+void JobModel::chooseCity(const CitySite& city)
+{
+    const SiteCity chosen{city.city, city.state, CityTimeZoneId(city.city, city.state)};
+    Field lat, lon, alt;
+    lat.value = city.lat;
+    lon.value = city.lon;
+    alt.value = city.altMetres;
+    if (m_city == chosen && m_lat == lat && m_lon == lon && m_alt == alt)
+        return;
+    m_city = chosen;
+    m_lat = lat;
+    m_lon = lon;
+    m_alt = alt;
+    publish(Aspect::Site);
+}
+
+void JobModel::typeSiteField(SiteField f, long double value)
+{
+    Field typed;
+    typed.value = value;
+    setField(f, typed);
+}
+
+void JobModel::refuseSiteField(SiteField f, const QString& text)
+{
+    Field refused;
+    refused.value = field(f).value;
+    refused.refusedText = text;
+    setField(f, refused);
+}
+
+void JobModel::setField(SiteField f, const Field& entered)
+{
+    // A coordinate typed over a chosen city makes the site the user's own.
+    const bool dropsCity = m_city && f != SiteField::Altitude;
+    Field& slot = field(f);
+    if (slot == entered && !dropsCity)
+        return;
+    slot = entered;
+    if (dropsCity)
+        m_city.reset();
+    publish(Aspect::Site);
+}
+
+std::optional<long double> JobModel::siteField(SiteField f) const
+{
+    const Field& v = field(f);
+    if (v.refusedText)
+        return std::nullopt;
+    return v.value;
+}
+
+JobModel::Aspects JobModel::rereadCurrent()
+{
+    SatelliteChoice now = SatelliteChoiceOfRow(m_satellites, m_currentRow);
+    if (now == m_current)
+        return {};
+    m_current = std::move(now);
+    return Aspect::CurrentSatellite;
+}
+
+void JobModel::setSatellites(const Sheet& sheet)
+{
+    if (sheet == m_satellites)
+        return;
+    m_satellites = sheet;
+    publish(Aspects(Aspect::Satellites) | rereadCurrent());
+}
+
+void JobModel::setCurrentSatelliteRow(int row)
+{
+    if (row == m_currentRow)
+        return;
+    m_currentRow = row;
+    // A move to another row of the same satellite still moves the marker.
+    rereadCurrent();
+    publish(Aspect::CurrentSatellite);
+}
+
+void JobModel::setDate(const QDate& date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    publish(Aspect::Date);
+}
+
+void JobModel::setDishDiameter(const Entry<double>& diameterM)
+{
+    if (diameterM == m_dish.diameterM)
+        return;
+    m_dish.diameterM = diameterM;
+    publish(Aspect::Dish);
+}
+
+void JobModel::setDishFrequency(const Entry<double>& frequencyGHz)
+{
+    if (frequencyGHz == m_dish.frequencyGHz)
+        return;
+    m_dish.frequencyGHz = frequencyGHz;
+    publish(Aspect::Dish);
+}
+
+void JobModel::setMagneticModel(MagneticModelFile model)
+{
+    m_magnetic = std::move(model);
+}
+
+PointingInput JobModel::pointingInput() const
+{
+    PointingInput in;
+    in.site = site();
+    in.siteProblem = siteProblem();
+    in.satellite = m_current;
+    in.date = m_date;
+    in.zone = zone();
+    in.magnetic = &m_magnetic;
+    return in;
+}
+
+PointingFields JobModel::pointing(const NumberLocale& locale) const
+{
+    return ComputePointing(pointingInput(), locale);
+}
+
+OutageInput JobModel::outageInput() const
+{
+    OutageInput in;
+    // Only a site the pointing accepts: one on the Earth.
+    const std::optional<Site> s = site();
+    if (s && SiteProblem(*s).isEmpty())
+        in.site = s;
+    in.satelliteLon = m_current.lon;
+    in.diameterM = m_dish.diameterM;
+    in.frequencyGHz = m_dish.frequencyGHz;
+    in.date = m_date;
+    in.zone = zone();
+    return in;
+}
+
+OutageTable JobModel::outages(const NumberLocale& locale) const
+{
+    return ComputeOutageTable(outageInput(), locale);
+}
+
+std::optional<Place> JobModel::place() const
+{
+    const std::optional<Site> s = site();
+    if (!s)
+        return std::nullopt;
+    return Place{*s, m_city};
+}

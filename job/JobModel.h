@@ -1,0 +1,156 @@
+// The job at hand, below the window: the site (typed or a chosen city),
+// the satellite sheet and its current satellite, the date and the dish.
+// The pages observe it through one signal, changed(), and write to it only
+// what their own edits gave; no page reads another. Values are typed here:
+// the edits' texts are read once at the edge, by the page that owns them.
+// Qt Core only.
+#ifndef PARVOLIN_JOB_JOBMODEL_H
+#define PARVOLIN_JOB_JOBMODEL_H
+
+#include "sheet/CitySite.h"
+#include "sheet/Entry.h"
+#include "sheet/Place.h"
+#include "sheet/SatelliteRow.h"
+#include "sheet/Sheet.h"
+#include "sheet/SheetCalculation.h"
+#include "sky/OutageTable.h"
+#include "sky/Pointing.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+// The dish of the outage section: diameter in metres, frequency in GHz.
+struct Dish {
+    Entry<double> diameterM = Entry<double>::of(kDefaultDishDiameterM);
+    Entry<double> frequencyGHz = Entry<double>::of(kKuBandGHz);
+    bool operator==(const Dish& o) const { return diameterM == o.diameterM && frequencyGHz == o.frequencyGHz; }
+    bool operator!=(const Dish& o) const { return !(*this == o); }
+};
+
+class JobModel : public QObject {
+    Q_OBJECT
+public:
+    // What a change touched; changed() carries all of it at once.
+    enum class Aspect {
+        Site = 0x1,              // the site's values or where it came from
+        Satellites = 0x2,        // the satellite sheet's cells
+        CurrentSatellite = 0x4,  // the current row, or that row's satellite
+        Date = 0x8,
+        Dish = 0x10,
+    };
+    Q_DECLARE_FLAGS(Aspects, Aspect)
+
+    // The three fields of a typed site.
+    enum class SiteField { Latitude, Longitude, Altitude };
+
+    // Opens with the site at 21° S, 45° W, altitude 0, typed; an empty
+    // satellite sheet; today's date unknown (invalid) until a page sets it;
+    // the default dish.
+    explicit JobModel(QObject* parent = nullptr);
+
+    // --- The site ---
+    // The site in degrees (north and east positive) and metres, when all
+    // three fields hold numbers.
+    std::optional<Site> site() const;
+    // Why there is no site: the first field, in the order latitude,
+    // longitude, altitude, whose text is no number ("A latitude “x” não é
+    // um número: corrija-a na página Planilhas."); empty with a site.
+    QString siteProblem() const;
+    // The text of that field as typed, for the calculation's own error
+    // ("'x' is not a valid floating point value"); empty with a site.
+    QString refusedSiteText() const;
+    // The chosen city, while the site is still its own; none once a
+    // coordinate was typed.
+    const std::optional<SiteCity>& city() const { return m_city; }
+    bool siteTyped() const { return !m_city; }
+    // The site's zone: the chosen city's, or the computer's for a typed
+    // site (invalid for a city whose state has no zone).
+    QTimeZone zone() const;
+
+    // A city row becomes the site, all three fields at once.
+    void chooseCity(const CitySite& city);
+    // A field typed into its edit. A typed latitude or longitude makes the
+    // site typed; a corrected altitude keeps the city (and its zone).
+    void typeSiteField(SiteField field, long double value);
+    // A field's edit holds a text that is no number; the site has no value
+    // until it is corrected. Drops the city as a typed value would.
+    void refuseSiteField(SiteField field, const QString& text);
+    // One field's value; none while its edit holds no number.
+    std::optional<long double> siteField(SiteField field) const;
+
+    // --- The satellite sheet and its current satellite ---
+    const Sheet& satellites() const { return m_satellites; }
+    void setSatellites(const Sheet& sheet);
+    // Changes the sheet through plain code, then tells, also when f throws
+    // (what f had written stays, as with "Calcular" stopping at a row).
+    template <class F>
+    void modifySatellites(F&& f)
+    {
+        Sheet sheet = m_satellites;
+        struct Publish {
+            JobModel* model;
+            Sheet& sheet;
+            ~Publish() { model->setSatellites(sheet); }
+        } publish{this, sheet};
+        f(sheet);
+    }
+    // The current row of the satellite sheet (a sheet row, -1 for none).
+    int currentSatelliteRow() const { return m_currentRow; }
+    void setCurrentSatelliteRow(int row);
+    // The satellite of the current row.
+    const SatelliteChoice& currentSatellite() const { return m_current; }
+
+    // --- The date and the dish ---
+    QDate date() const { return m_date; }
+    void setDate(const QDate& date);
+    const Dish& dish() const { return m_dish; }
+    void setDishDiameter(const Entry<double>& diameterM);
+    void setDishFrequency(const Entry<double>& frequencyGHz);
+
+    // --- What the pages show, from the above ---
+    // The magnetic model the pointing values use; the window reads it once,
+    // before the pages are built (it raises no change).
+    void setMagneticModel(MagneticModelFile model);
+    const MagneticModelFile& magneticModel() const { return m_magnetic; }
+    PointingInput pointingInput() const;
+    PointingFields pointing(const NumberLocale& locale = CurrentNumberLocale()) const;
+    OutageInput outageInput() const;
+    OutageTable outages(const NumberLocale& locale = CurrentNumberLocale()) const;
+    // The site and its city, when there is a site.
+    std::optional<Place> place() const;
+
+signals:
+    // Once for each call that changed something, never for one that did not.
+    void changed(JobModel::Aspects what);
+
+private:
+    struct Field {
+        long double value = 0;
+        std::optional<QString> refusedText;  // set while the edit holds no number
+        bool operator==(const Field& o) const { return value == o.value && refusedText == o.refusedText; }
+    };
+    const Field& field(SiteField f) const;
+    Field& field(SiteField f) { return const_cast<Field&>(static_cast<const JobModel*>(this)->field(f)); }
+    void setField(SiteField f, const Field& entered);
+    void publish(Aspects what);
+    // The current satellite read again from the sheet; CurrentSatellite when
+    // it changed.
+    Aspects rereadCurrent();
+
+    Field m_lat, m_lon, m_alt;
+    std::optional<SiteCity> m_city;
+    Sheet m_satellites;
+    int m_currentRow = -1;
+    SatelliteChoice m_current;
+    QDate m_date;
+    Dish m_dish;
+    MagneticModelFile m_magnetic;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(JobModel::Aspects)
+
+#endif
