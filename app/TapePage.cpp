@@ -4,6 +4,7 @@
 #include "app/ImageView.h"
 #include "app/PageControls.h"
 #include "app/UpDown.h"
+#include "calc/units.h"
 #include "sheet/NumberText.h"
 #include "sheet/SheetColumns.h"
 #include "tape/ImageExport.h"
@@ -51,8 +52,6 @@ QString MillimetreText(long double mm)
 {
     return QString::fromStdString(FixedPointC(mm, 3)).replace(QLatin1Char('.'), CurrentNumberLocale().decimal);
 }
-
-const long double kPi = std::acos(-1.0L);
 
 } // namespace
 
@@ -190,7 +189,7 @@ void TapePage::diameterTyped(const QString& text)
     m_refusedDiameter.clear();
     long double diameter = 0;
     if (TryStrToFloat(text, diameter) && diameter > 0 && std::isfinite(diameter))
-        m_perimeterEdit->setText(MillimetreText(kPi * diameter));
+        m_perimeterEdit->setText(MillimetreText(calc::kPiExtended * diameter));
 }
 
 void TapePage::checkDiameter()

@@ -14,15 +14,12 @@
 #define PARVOLIN_CALC_ARITHMETIC_H
 
 #include "calc/angles.h"
+#include "calc/units.h"
 
 #include <cmath>
 #include <limits>
 
 namespace calc {
-
-// Degrees in a full turn and in a half turn.
-constexpr int kDegreesPerTurn = 360;
-constexpr int kDegreesPerHalfTurn = 180;
 
 [[noreturn]] inline void Fail(const char* what)
 {
@@ -57,9 +54,6 @@ inline Real Sqrt(Real x)
 // The angle helpers of calc/angles.h, inline for the calc sources, where
 // they stand in every formula; angles.h's functions are these.
 
-// Pi to the full 64-bit mantissa of the extended type.
-constexpr Real kPiExtended = 3.141592653589793238462643383279502884L;
-
 // The floor of the values whose floor is an int: [INT_MIN, INT_MAX + 1).
 constexpr Real kFloorLow = std::numeric_limits<int>::min();
 constexpr Real kFloorHigh = static_cast<Real>(std::numeric_limits<int>::max()) + 1;
@@ -74,15 +68,15 @@ inline Real CheckedWholeFloor(Real x)
     return WholeFloor(x);
 }
 
-// ToRadians and ToDegrees.
+// ToRadians and ToDegrees: units.h's conversions, checked.
 inline Real Radians(Real x)
 {
-    return Finite(Finite(x) * kPiExtended / kDegreesPerHalfTurn);
+    return Finite(RadiansFromDegrees(Finite(x)));
 }
 
 inline Real Degrees(Real x)
 {
-    return Finite(Finite(x) * kDegreesPerHalfTurn / kPiExtended);
+    return Finite(DegreesFromRadians(Finite(x)));
 }
 
 // Floor: a whole number in the int range goes through double exactly, and

@@ -22,5 +22,6 @@
 #include "calc/angles.h"      // Real, ArithmeticError, angle helpers
 #include "calc/look_angles.h" // satellite elevation, azimuth, skew
 #include "calc/sun_time.h"    // day number, Sun's azimuth hour and clock text
+#include "calc/units.h"       // pi, degrees and radians, metres and kilometres, the beamwidth
 
 #endif

@@ -3,19 +3,13 @@
 #include "calc/look_angles.h"
 
 #include "calc/arithmetic.h"
+#include "calc/earth.h"
 
 #include <cmath>
 
 namespace calc {
 
 namespace {
-
-// Radius of the geostationary circle, from the Earth's centre, km.
-constexpr Real kGeostationaryRadiusKm = 42164.57L;
-// Reference ellipsoid, the IAU 1976 one: equatorial radius, km, and the
-// inverse of the flattening.
-constexpr Real kEquatorialRadiusKm = 6378.14L;
-constexpr Real kInverseFlattening = 298.257L;
 
 // Below this up component of the line of sight, km, the satellite is far
 // below the horizon and the elevation is the marker instead, degrees.
@@ -66,12 +60,12 @@ Real SatelliteElevation(Real satLon, Real lat, Real lon, Real altKm)
     // Site: geodetic latitude and altitude to Earth-centred coordinates, r
     // from the axis and z along it, with n the ellipsoid's radius of
     // curvature in the prime vertical.
-    const Real f = 1.0L / kInverseFlattening;
-    const Real e2 = f * (2 - f);
+    const Real f = kIau1976.Flattening();
+    const Real e2 = kIau1976.EccentricitySquared();
     const LatitudeTrig phi = TrigOfLatitude(lat);
     const Real sinPhi = phi.sin;
     const Real cosPhi = phi.cos;
-    const Real n = Div(kEquatorialRadiusKm, Sqrt(1 - e2 * (sinPhi * sinPhi)));
+    const Real n = Div(kIau1976.equatorialRadiusKm, Sqrt(1 - e2 * (sinPhi * sinPhi)));
     const Real r = (n + altKm) * cosPhi;
     // The altitude lifts the site away from the axis only.
     const Real z = n * ((1 - f) * (1 - f)) * sinPhi;
@@ -82,8 +76,8 @@ Real SatelliteElevation(Real satLon, Real lat, Real lon, Real altKm)
     // the site's north and up by the geodetic latitude; y is its east.
     const Real delta = satLon - lon;
     const SinCos turn = SinCosDeg(delta);
-    const Real x = kGeostationaryRadiusKm * turn.cos - r;
-    const Real y = kGeostationaryRadiusKm * turn.sin;
+    const Real x = kLookAngleGeostationaryRadiusKm * turn.cos - r;
+    const Real y = kLookAngleGeostationaryRadiusKm * turn.sin;
 
     const Real north = -x * sinPhi - z * cosPhi;
     const Real up = x * cosPhi - z * sinPhi;

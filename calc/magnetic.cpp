@@ -6,6 +6,7 @@
 #include "calc/magnetic.h"
 
 #include "calc/arithmetic.h"
+#include "calc/earth.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,10 +19,6 @@ namespace calc {
 
 namespace {
 
-// WGS 84 ellipsoid (NIMA TR8350.2): semi-major axis, km, and inverse
-// flattening; the model's geodetic coordinates are on it.
-constexpr double kWgs84SemiMajorAxisKm = 6378.137;
-constexpr double kWgs84InverseFlattening = 298.257223563;
 // Geomagnetic reference radius of the model's expansion, km (WMM report).
 constexpr double kReferenceRadiusKm = 6371.2;
 // The model is issued for five years from its epoch (WMM report).
@@ -260,11 +257,10 @@ MagneticField MagneticModel::at(double latDeg, double lonDeg, double heightKm, d
     // Rc = a / sqrt(1 - e^2 sin^2 lat), p = (Rc + h) cos lat,
     // z = (Rc (1 - e^2) + h) sin lat, r = sqrt(p^2 + z^2), lat' = asin(z / r)
     // (taken here as atan2(z, p), the same angle).
-    const double flattening = 1 / kWgs84InverseFlattening;
-    const double e2 = flattening * (2 - flattening);
+    const double e2 = kWgs84.EccentricitySquared();
     const double lat = static_cast<double>(ToRadians(latDeg)), lon = static_cast<double>(ToRadians(lonDeg));
     const double sinLat = std::sin(lat), cosLat = std::cos(lat);
-    const double rc = kWgs84SemiMajorAxisKm / std::sqrt(1 - e2 * sinLat * sinLat);
+    const double rc = kWgs84.equatorialRadiusKm / std::sqrt(1 - e2 * sinLat * sinLat);
     const double p = (rc + heightKm) * cosLat;
     const double z = (rc * (1 - e2) + heightKm) * sinLat;
     const double r = std::hypot(p, z);

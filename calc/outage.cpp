@@ -4,6 +4,7 @@
 #include "calc/outage.h"
 
 #include "calc/arithmetic.h"
+#include "calc/earth.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -12,31 +13,12 @@ namespace calc {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSecondsPerDay = 86400;
 
-// WGS 84 ellipsoid: equatorial radius, km, and the inverse of the flattening.
-constexpr double kEquatorialRadiusKm = 6378.137;
-constexpr double kInverseFlattening = 298.257223563;
-// Radius of the geostationary circle, km: Kepler's third law,
-// (GM / w^2)^(1/3) with WGS 84's GM = 398600.4418 km^3/s^2 and the Earth's
-// sidereal rate w = 7.2921159e-5 rad/s gives 42164.17 km; kept to the
-// kilometre, as the satellite keeps its station no better.
-constexpr double kGeostationaryRadiusKm = 42164;
 // Astronomical unit, km (IAU 2012, Resolution B2).
 constexpr double kAstronomicalUnitKm = 149597870.7;
 // The Sun's nominal radius, km (IAU 2015, Resolution B3).
 constexpr double kSunRadiusKm = 695700;
-// Speed of light, m/s, and hertz per gigahertz.
-constexpr double kSpeedOfLightMPerS = 299792458;
-constexpr double kHertzPerGigahertz = 1e9;
-// Half-power beamwidth of a parabolic dish, degrees per unit of
-// wavelength / diameter: the usual rule of thumb, 70 lambda / D.
-constexpr double kBeamwidthDegPerWavelengthOverDiameter = 70;
-// The widest beam taken, degrees: the rule of thumb means nothing past a
-// hemisphere, and below it each day's outage is kept apart from the next
-// (each day the Sun comes more than 140 degrees from the satellite).
-constexpr double kMaxBeamwidthDeg = 180;
 
 // Julian day (UT) of 1970-01-01 00:00 UTC, and of J2000.0.
 constexpr double kUnixEpochJulianDay = 2440587.5;
@@ -71,8 +53,8 @@ constexpr int kMarginDays = 1;
 // Golden section's ratio, (sqrt 5 - 1) / 2.
 constexpr double kGoldenRatio = 0.61803398874989484820;
 
-double Rad(double deg) { return deg * kPi / kDegreesPerHalfTurn; }
-double Deg(double rad) { return rad * kDegreesPerHalfTurn / kPi; }
+double Rad(double deg) { return RadiansFromDegrees(deg); }
+double Deg(double rad) { return DegreesFromRadians(rad); }
 
 struct Vec {
     double x, y, z;
@@ -118,10 +100,9 @@ Vec SunEcefKm(double unixSeconds)
 // A geodetic site on WGS 84 in the same axes, km.
 Vec SiteEcefKm(double latDeg, double lonDeg, double altKm)
 {
-    const double f = 1 / kInverseFlattening;
-    const double e2 = f * (2 - f);
+    const double e2 = kWgs84.EccentricitySquared();
     const double sinPhi = std::sin(Rad(latDeg)), cosPhi = std::cos(Rad(latDeg));
-    const double n = kEquatorialRadiusKm / std::sqrt(1 - e2 * sinPhi * sinPhi);
+    const double n = kWgs84.equatorialRadiusKm / std::sqrt(1 - e2 * sinPhi * sinPhi);
     return {(n + altKm) * cosPhi * std::cos(Rad(lonDeg)), (n + altKm) * cosPhi * std::sin(Rad(lonDeg)),
             (n * (1 - e2) + altKm) * sinPhi};
 }
@@ -225,13 +206,12 @@ std::vector<SunOutage> SunOutages(double satLonDeg, double latDeg, double lonDeg
     Require(dishDiameterM > 0, "Sun outages: the dish's diameter must be above 0");
     Require(frequencyGHz > 0, "Sun outages: the frequency must be above 0");
     Require(year >= kFirstYear && year <= kLastYear, "Sun outages: year outside 1950..2050");
-    const double wavelengthM = kSpeedOfLightMPerS / (frequencyGHz * kHertzPerGigahertz);
-    const double beamwidthDeg = kBeamwidthDegPerWavelengthOverDiameter * wavelengthM / dishDiameterM;
+    const double beamwidthDeg = HalfPowerBeamwidthDeg(WavelengthMetres(frequencyGHz), dishDiameterM);
     Require(beamwidthDeg < kMaxBeamwidthDeg, "Sun outages: beamwidth of 180 degrees or more");
 
     const Vec site = SiteEcefKm(latDeg, lonDeg, altKm);
-    const Vec satellite{kGeostationaryRadiusKm * std::cos(Rad(satLonDeg)),
-                        kGeostationaryRadiusKm * std::sin(Rad(satLonDeg)), 0};
+    const Vec satellite{kOutageGeostationaryRadiusKm * std::cos(Rad(satLonDeg)),
+                        kOutageGeostationaryRadiusKm * std::sin(Rad(satLonDeg)), 0};
     const Vec toSatellite = satellite - site;
     // The ellipsoid's normal: its dot product with the line of sight is the
     // satellite's height above the site's horizon plane.

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <exception>
 #include <cmath>
-#include <ctime>
 
 namespace calc {
 
@@ -311,27 +310,6 @@ Real SunAzimuthHour(Real dayNumber, Real azimuth, Real lon, Real lat)
     const Hour hour = hourOf(planeOf(azimuth, lat), sun, lon);
     failOn(hour.fault);
     return hour.hour;
-}
-
-int TimeZoneBiasMinutes()
-{
-    // The offset in force now, daylight saving time included, so that the
-    // time shown is the one on the wall clock. tzset first: localtime_r
-    // need not notice a change of TZ by itself.
-    tzset();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<int>(-local.tm_gmtoff / kSecondsPerMinute);
-}
-
-std::string SunAzimuthTimeText(Real az, Real lon, Real lat)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return SunAzimuthTimeText(az, lon, lat, local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                              TimeZoneBiasMinutes());
 }
 
 std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, int year,

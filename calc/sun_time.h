@@ -46,18 +46,12 @@ struct SunPlace {
 };
 SunPlace SunPosition(Real dayNumber, Real lat, Real lon);
 
-// Offset of the local time zone in force now, daylight saving included,
-// in whole minutes, with UTC = local time + bias (180 in Brasilia).
-int TimeZoneBiasMinutes();
-
-// Local clock time "HH:MM:SS" of today at which the Sun stands in the
-// vertical plane of azimuth az at (lat, lon), or the empty text when that
-// time is before 06:00:00 or after 18:59:59. Reads the local date and
-// TimeZoneBiasMinutes(), then calls the overload below.
-std::string SunAzimuthTimeText(Real az, Real lon, Real lat);
-// The pure core: the same for the given date (taken as the UT date) and
-// bias in minutes (UTC = local time + bias). Throws ArithmeticError when
-// SunAzimuthHour fails in either of its two passes.
+// Local clock time "HH:MM:SS" at which the Sun stands in the vertical plane
+// of azimuth az at (lat, lon) on the given date (taken as the UT date), for
+// a clock with the given bias in minutes (UTC = local time + bias, 180 in
+// Brasilia); the empty text when that time is before 06:00:00 or after
+// 18:59:59. The caller reads its own clock: nothing here does. Throws
+// ArithmeticError when SunAzimuthHour fails in either of its two passes.
 std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, int year,
                                int biasMinutes);
 

@@ -2,6 +2,8 @@
 
 #include "calc/calc.h"
 
+#include <ctime>
+
 namespace {
 
 const QString kMark(kBelowHorizon);
@@ -44,12 +46,30 @@ QString sunTimeText(const SunTimeFunction& sunTime, const DateSunTime* dateClock
     return QString();
 }
 
+constexpr int kSecondsPerMinute = 60;
+constexpr int kFirstYearOfTm = 1900;
+
 } // namespace
+
+LocalToday ReadLocalToday()
+{
+    // tzset first: localtime_r need not notice a change of TZ by itself.
+    tzset();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_mday, local.tm_mon + 1, local.tm_year + kFirstYearOfTm,
+            static_cast<int>(-local.tm_gmtoff / kSecondsPerMinute)};
+}
 
 SunTimeFunction TodaySunTime()
 {
     return [](long double azimuth, long double lon, long double lat) {
-        return calc::SunAzimuthTimeText(azimuth, lon, lat);
+        // The offset in force now, daylight saving time included, so that
+        // the time shown is the one on the wall clock.
+        const LocalToday today = ReadLocalToday();
+        return calc::SunAzimuthTimeText(azimuth, lon, lat, today.day, today.month, today.year,
+                                        today.biasMinutes);
     };
 }
 
@@ -83,7 +103,7 @@ void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& 
     using namespace SatelliteColumn;
     const long double lat = site.lat;
     const long double lon = site.lon;
-    const long double altKm = site.altMetres / 1000;
+    const long double altKm = calc::KilometresFromMetres(site.altMetres);
     const int rows = satellites.rowCount();
     const DateSunTime* dateClock = sunTime.target<DateSunTime>();
     if (satellites.colCount() <= Mark)
@@ -121,7 +141,7 @@ LookAngleCells CalculatedLookAngleCells(long double satLon, const Site& site, co
                                         const NumberLocale& locale)
 {
     // The same calls, in the same precision, as CalculateSheet's.
-    const long double altKm = site.altMetres / 1000;
+    const long double altKm = calc::KilometresFromMetres(site.altMetres);
     const long double azimuth = angles.azimuth(satLon, site.lat, site.lon, altKm);
     const long double elevation = angles.elevation(satLon, site.lat, site.lon, altKm);
     if (elevation < 0)

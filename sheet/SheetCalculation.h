@@ -19,6 +19,15 @@ struct Site {
 // May throw; the calculation then leaves the cell empty.
 using SunTimeFunction = std::function<std::string(long double azimuth, long double lon, long double lat)>;
 
+// The computer's clock: today's local date and the offset of the local time
+// zone in force now, daylight saving included, in whole minutes with
+// UTC = local time + bias (180 in Brasilia), both from one reading. The TZ
+// variable is read afresh on every call.
+struct LocalToday {
+    int day, month, year, biasMinutes;
+};
+LocalToday ReadLocalToday();
+
 // Today's date and the system's time-zone bias, read afresh on every call.
 SunTimeFunction TodaySunTime();
 // A fixed date (taken as the UT date) and bias in minutes (UTC = local + bias).

@@ -12,10 +12,6 @@
 namespace {
 
 constexpr std::int64_t kSecondsPerMinute = 60;
-// The speed of light, m/s (exact, SI), for the wavelength in the beamwidth.
-constexpr double kSpeedOfLightMPerS = 299792458.0;
-// The 70·λ/D beamwidth rule of calc::SunOutages holds below this, degrees.
-constexpr double kLargestBeamwidthDeg = 180;
 
 std::int64_t FloorMinute(std::int64_t utc)
 {
@@ -101,7 +97,7 @@ OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale
         t.message = in.frequencyGHz.problem;
         return t;
     }
-    if (70 * kSpeedOfLightMPerS / (*frequency * 1e9) / *diameter >= kLargestBeamwidthDeg) {
+    if (calc::HalfPowerBeamwidthDeg(calc::WavelengthMetres(*frequency), *diameter) >= calc::kMaxBeamwidthDeg) {
         t.message = QStringLiteral("Antena pequena demais para esta frequência: não há como calcular.");
         return t;
     }
@@ -115,7 +111,7 @@ OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale
     }
     const long double satLon = *in.satelliteLon;
     const Site& site = *in.site;
-    const long double altKm = site.altMetres / 1000;
+    const long double altKm = calc::KilometresFromMetres(site.altMetres);
     if (calc::SatelliteElevation(satLon, site.lat, site.lon, altKm) < 0) {
         t.message = QStringLiteral("Satélite abaixo do horizonte: sem interferência solar.");
         return t;

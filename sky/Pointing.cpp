@@ -54,7 +54,7 @@ void FillMagnetic(PointingFields& f, const PointingInput& in, const Site& site, 
     double d = 0;
     try {
         d = model.at(static_cast<double>(site.lat), static_cast<double>(site.lon),
-                     static_cast<double>(site.altMetres) / 1000, year)
+                     calc::KilometresFromMetres(static_cast<double>(site.altMetres)), year)
                 .declination;
     } catch (const calc::ModelError&) {
         f.line = year < model.epoch() || year >= model.validUntil()
@@ -147,7 +147,7 @@ PointingFields ComputePointing(const PointingInput& in, const NumberLocale& loca
         return f;
     }
 
-    const long double altKm = site.altMetres / 1000;
+    const long double altKm = calc::KilometresFromMetres(site.altMetres);
     const long double elevation = calc::SatelliteElevation(satLon, site.lat, site.lon, altKm);
     if (elevation < 0) {
         f.line = QStringLiteral("%1 está abaixo do horizonte deste local: daqui não há como apontar para ele.")

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double kRightAngleDeg = 90;
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kMinutesPerDay = 24 * 60;
 // The span of orbital longitudes around the site's own that can rise above
 // its horizon (about 81 degrees either way at the equator): 90 is beyond it.
@@ -17,12 +16,12 @@ constexpr double kBeltHalfSpanDeg = 90;
 
 double Radians(double deg)
 {
-    return deg * kPi / 180;
+    return calc::RadiansFromDegrees(deg);
 }
 
 double AltitudeKm(const Site& site)
 {
-    return static_cast<double>(site.altMetres) / 1000;
+    return calc::KilometresFromMetres(static_cast<double>(site.altMetres));
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include <atomic>
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <locale>
 #include <mutex>
@@ -457,82 +455,6 @@ TEST(SunAzimuthTimeText, NegativeLocalTimeWraps)
     EXPECT_EQ(Text(kLon, ut + 2 * 60), "");
     EXPECT_EQ(Text(kLon, ut + 17 * 60).substr(0, 6), "07:00:");
     EXPECT_EQ(Text(kLon, ut + 41 * 60).substr(0, 6), "07:00:");
-}
-
-// ---------------------------------------------------------------------------
-// Time zone and today's date
-
-class TimeZone : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (hadTz_)
-            saved_ = tz;
-    }
-    void TearDown() override
-    {
-        if (hadTz_)
-            setenv("TZ", saved_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    static void Use(const char* tz) { setenv("TZ", tz, 1); }
-
-private:
-    bool hadTz_ = false;
-    std::string saved_;
-};
-
-TEST_F(TimeZone, BiasIsTheOffsetInForceDaylightSavingIncluded)
-{
-    // POSIX zone rules, so that no zone database is needed; the last one is
-    // on daylight saving time all year round (UTC-3, summer UTC-2).
-    const struct {
-        const char* tz;
-        int bias;
-    } cases[] = {
-        {"UTC0", 0},
-        {"<-03>3", 180},
-        {"<+10>-10", -600},
-        {"<+0530>-5:30", -330},
-        {"<-03>3<-02>,J1/0,J365/25", 120},
-    };
-    for (const auto& c : cases) {
-        Use(c.tz);
-        EXPECT_EQ(calc::TimeZoneBiasMinutes(), c.bias) << c.tz;
-    }
-}
-
-TEST_F(TimeZone, TodaysTextUsesTheLocalDateAndTheBiasInForce)
-{
-    Use("<-03>3<-02>,J1/0,J365/25");
-    tzset();
-    const Real az = calc::SatelliteAzimuth(-61, kLat, kLon, 0);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        std::string expected;
-        std::string got;
-        try {
-            expected = calc::SunAzimuthTimeText(az, kLon, kLat, local.tm_mday, local.tm_mon + 1,
-                                                local.tm_year + 1900, 120);
-            got = calc::SunAzimuthTimeText(az, kLon, kLat);
-        } catch (const calc::ArithmeticError&) {
-            EXPECT_THROW(calc::SunAzimuthTimeText(az, kLon, kLat), calc::ArithmeticError);
-            return;
-        }
-        const std::time_t after = std::time(nullptr);
-        std::tm later{};
-        localtime_r(&after, &later);
-        if (later.tm_mday != local.tm_mday)
-            continue; // midnight passed in between
-        EXPECT_EQ(got, expected);
-        return;
-    }
 }
 
 TEST(SunAzimuthTimeText, TextDoesNotFollowTheLocale)

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -300,5 +304,112 @@ TEST_P(CalculateSheetTest, TheDatesClocksFillTheCellsAsAnyOtherClock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CalculateSheetTest, ::testing::Values("pt_BR", "en_US"), TextCaseName());
+
+// ---------------------------------------------------------------------------
+// The computer's clock: today's local date and the zone's bias
+
+class LocalClock : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* tz = std::getenv("TZ");
+        hadTz_ = tz != nullptr;
+        if (hadTz_)
+            saved_ = tz;
+    }
+    void TearDown() override
+    {
+        if (hadTz_)
+            setenv("TZ", saved_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    // Only the variable: the code under test must notice the change itself.
+    static void Use(const char* tz) { setenv("TZ", tz, 1); }
+
+    // The civil date at the instant t on a clock with the given bias
+    // (UTC = local + bias), from UTC arithmetic alone.
+    static std::array<int, 3> DateAt(std::time_t t, int biasMinutes)
+    {
+        const std::time_t shifted = t - static_cast<std::time_t>(biasMinutes) * 60;
+        std::tm tm{};
+        gmtime_r(&shifted, &tm);
+        return {tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900};
+    }
+
+private:
+    bool hadTz_ = false;
+    std::string saved_;
+};
+
+// POSIX zone rules, so that no zone database is needed. The last but one is
+// on daylight saving time all year round (UTC-3, summer UTC-2); the last two
+// lie on either side of the date line, where the local date is never the
+// UTC one for long.
+struct ZoneCase {
+    const char* tz;
+    int bias;
+};
+constexpr ZoneCase kZones[] = {
+    {"UTC0", 0},
+    {"<-03>3", 180},
+    {"<+10>-10", -600},
+    {"<+0530>-5:30", -330},
+    {"<-03>3<-02>,J1/0,J365/25", 120},
+    {"<+14>-14", -840},
+    {"<-12>12", 720},
+};
+
+TEST_F(LocalClock, TheBiasAndTheDateAreTheZonesInForceReadAfreshEachCall)
+{
+    for (const ZoneCase& c : kZones) {
+        Use(c.tz);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::time_t before = std::time(nullptr);
+            const LocalToday today = ReadLocalToday();
+            const std::time_t after = std::time(nullptr);
+            if (DateAt(before, c.bias) != DateAt(after, c.bias))
+                continue; // local midnight passed in between
+            EXPECT_EQ(today.biasMinutes, c.bias) << c.tz;
+            EXPECT_EQ((std::array<int, 3>{today.day, today.month, today.year}), DateAt(before, c.bias)) << c.tz;
+            break;
+        }
+    }
+}
+
+// Today's clock gives the fixed date's text for the local date and the bias
+// in force, and follows a change of TZ from one call to the next.
+TEST_F(LocalClock, TodaysTextIsTheLocalDatesWithTheBiasInForce)
+{
+    constexpr long double kLat = -23.5505L, kLon = -46.6333L;
+    const SunTimeFunction today = TodaySunTime();
+    int compared = 0;
+    for (int az = 1; az < 360 && compared < 4; az += 7) {
+        for (const ZoneCase& c : {kZones[1], kZones[4]}) {
+            Use(c.tz);
+            const std::time_t before = std::time(nullptr);
+            std::string got;
+            try {
+                got = today(az, kLon, kLat);
+            } catch (const calc::ArithmeticError&) {
+                got = "fault";
+            }
+            const std::array<int, 3> d = DateAt(before, c.bias);
+            if (d != DateAt(std::time(nullptr), c.bias))
+                continue; // local midnight passed in between
+            std::string expected;
+            try {
+                expected = calc::SunAzimuthTimeText(az, kLon, kLat, d[0], d[1], d[2], c.bias);
+            } catch (const calc::ArithmeticError&) {
+                expected = "fault";
+            }
+            ASSERT_EQ(got, expected) << c.tz << " azimuth " << az;
+            compared += got.find(':') != std::string::npos;
+        }
+    }
+    // Some of the texts compared are times, not only empty ones.
+    EXPECT_GT(compared, 0);
+}
 
 } // namespace

@@ -141,6 +141,10 @@ TEST(OutageTable, SaysWhyThereAreNoRows)
         {"0,60", "", "-70", true, 2026, "A frequência \u201c\u201d não é um número."},
         {"0,60", "-4", "-70", true, 2026, "A frequência deve ser maior que zero."},
         {"0,01", "4,00", "-70", true, 2026, "Antena pequena demais para esta frequência: não há como calcular."},
+        // The beam comes to 180 degrees exactly, as the outages' own rule
+        // works it out, though a reordered product would give a bit less.
+        {"0,009715496324074075", "12", "-70", true, 2026,
+         "Antena pequena demais para esta frequência: não há como calcular."},
         {"0,60", "11,70", "120", true, 2026, "Satélite abaixo do horizonte: sem interferência solar."},
         {"0,60", "11,70", "", true, 2026, "Escolha um satélite para ver a interferência solar."},
         {"0,60", "11,70", "-70", false, 2026, "Sem local válido, sem interferência solar."},
