@@ -134,6 +134,18 @@ def main():
             else:
                 outside[rel].append(inc)
 
+    # The window's pages meet only in the job model: a page's files
+    # (app/<Name>Page.h, .cpp) include no other page's header.
+    page = re.compile(r"^app/(\w+Page)\.(h|cpp)$")
+    for rel, targets in project.items():
+        m = page.match(rel)
+        if not m:
+            continue
+        for target in targets:
+            t = page.match(target)
+            if t and t.group(1) != m.group(1):
+                problems.append(f"{rel}: includes \"{target}\": a page may not use another page")
+
     # Include circles.
     state = {}
 

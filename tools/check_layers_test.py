@@ -57,6 +57,10 @@ BREACHES = [
     ({"tests/stray/s_test.cpp": ""}, ["tests/stray/ mirrors no layer of layers.txt"]),
     ({"layers.txt": LAYERS + "gone  | low     |                  |          |\n"},
      ["layers.txt lists gone/, which is no folder"]),
+    # The window's pages meet only in the model below them.
+    ({"layers.txt": LAYERS + "app   | *       | Core Gui Widgets |          |\n",
+      "app/OnePage.h": "", "app/OtherPage.h": "", "app/OnePage.cpp": '#include "app/OnePage.h"\n#include "app/OtherPage.h"\n'},
+     ['app/OnePage.cpp: includes "app/OtherPage.h": a page may not use another page']),
 ]
 
 
