@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -14,6 +15,14 @@ int main(int argc, char** argv)
     // A command for scripts runs on Qt Core alone: no display needed.
     if (IsCommandLine(argc, argv))
         return RunCommandLine(argc, argv);
+    // Without a display Qt would abort in its platform plugin.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("Não há tela para abrir a janela do Parvolin (nem DISPLAY nem WAYLAND_DISPLAY).\n"
+                   "Sem tela, use os comandos: parvolin --help\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
 
     // The standard dialogs (file, print, message boxes) in the user's language.

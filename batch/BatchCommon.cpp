@@ -81,19 +81,45 @@ QString BatchSummary(const BatchResult& result)
         text = QStringLiteral("Exportação interrompida. ");
     text += n == 1 ? QStringLiteral("1 arquivo gravado na pasta \"%1\".").arg(result.folder)
                    : QStringLiteral("%1 arquivos gravados na pasta \"%2\".").arg(n).arg(result.folder);
-    const int m = static_cast<int>(result.skipped.size());
-    if (m == 0)
+    if (result.skipped.empty())
         return text;
-    text += m == 1 ? QStringLiteral("\n\n1 linha ignorada:")
-                   : QStringLiteral("\n\n%1 linhas ignoradas:").arg(m);
+    return text + QStringLiteral("\n\n") + SkippedRowsText(result.skipped);
+}
+
+QString SkippedRowsText(const std::vector<SkippedRow>& skipped)
+{
+    const int m = static_cast<int>(skipped.size());
+    if (m == 0)
+        return QString();
+    QString text = m == 1 ? QStringLiteral("1 linha ignorada:") : QStringLiteral("%1 linhas ignoradas:").arg(m);
     // Enough to find the rows; the full list of a badly broken table would
     // not fit in a message box.
     constexpr int Shown = 15;
     for (int i = 0; i < m && i < Shown; ++i) {
-        const SkippedRow& s = result.skipped[static_cast<size_t>(i)];
+        const SkippedRow& s = skipped[static_cast<size_t>(i)];
         text += QStringLiteral("\n- %1 \"%2\" (linha %3): %4").arg(s.kind, s.name).arg(s.row).arg(s.reason);
     }
     if (m > Shown)
         text += QStringLiteral("\n... e mais %1.").arg(m - Shown);
     return text;
+}
+
+SatellitePositions ReadSatellitePositions(const Sheet& satellites, const NumberLocale& locale)
+{
+    using namespace SatelliteColumn;
+    SatellitePositions out;
+    for (int r = 1; r < satellites.rowCount(); ++r) {
+        const QString text = satellites.cell(Position, r);
+        if (text.isEmpty())
+            continue;  // no position: not a satellite, as for "Calcular"
+        long double position = 0;
+        if (!TryStrToFloat(text, position, locale)) {
+            out.skipped.push_back({QStringLiteral("satélite"), r, satellites.cell(Name, r),
+                                   QStringLiteral("a posição \"%1\" não é um número").arg(text)});
+            continue;
+        }
+        out.rows.push_back(r);
+        out.positions.push_back(position);
+    }
+    return out;
 }

@@ -42,6 +42,22 @@ struct BatchResult {
 // The closing message in Portuguese: how many files went into which folder,
 // whether the user stopped the batch, and which rows were skipped and why.
 QString BatchSummary(const BatchResult& result);
+// Its list of skipped rows alone: "1 linha ignorada:\n- satélite "X"
+// (linha 3): a posição "abc" não é um número"; the first few rows and how
+// many more. The empty text for none.
+QString SkippedRowsText(const std::vector<SkippedRow>& skipped);
+
+// The satellite rows with a position that is a number, and their positions,
+// read once as CalculateSheet reads them. A row whose position is no number
+// is skipped with its reason; one with a blank position is no satellite and
+// neither read nor named.
+struct SatellitePositions {
+    std::vector<int> rows;
+    std::vector<long double> positions;
+    std::vector<SkippedRow> skipped;
+};
+SatellitePositions ReadSatellitePositions(const Sheet& satellites,
+                                          const NumberLocale& locale = CurrentNumberLocale());
 
 // A write that failed part-way through a batch: the failure's message (the
 // file, the reason) and how many whole files stayed in the folder, as

@@ -23,22 +23,12 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     BatchResult result;
     BatchFileNames names(QStringLiteral(".csv"));
     // The satellites with a position that is a number.
-    using namespace SatelliteColumn;
+    SatellitePositions satelliteRows = ReadSatellitePositions(satellites, locale);
+    result.skipped = std::move(satelliteRows.skipped);
+    const std::vector<long double>& positions = satelliteRows.positions;
     QStringList fileNames;
-    std::vector<long double> positions;  // read once, as CalculateSheet reads them
-    for (int r = 1; r < satellites.rowCount(); ++r) {
-        const QString text = satellites.cell(Position, r);
-        if (text.isEmpty())
-            continue;  // no position: not a satellite, as for "Calcular"
-        long double position = 0;
-        if (!TryStrToFloat(text, position, locale)) {
-            result.skipped.push_back({QStringLiteral("satélite"), r, satellites.cell(Name, r),
-                                      QStringLiteral("a posição \"%1\" não é um número").arg(text)});
-            continue;
-        }
-        positions.push_back(position);
-        fileNames << names.take(satellites.cell(Name, r));
-    }
+    for (const int r : satelliteRows.rows)
+        fileNames << names.take(satellites.cell(SatelliteColumn::Name, r));
     const CitySites read = ReadCitySites(cities, locale);
     result.skipped.insert(result.skipped.end(), read.skipped.begin(), read.skipped.end());
 

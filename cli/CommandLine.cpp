@@ -4,6 +4,7 @@
 #include "batch/BatchFolder.h"
 #include "batch/GridBounds.h"
 #include "formats/DefaultSheetHtml.h"
+#include "formats/SaveFile.h"
 #include "formats/TableFile.h"
 #include "formats/TableFolder.h"
 #include "sheet/SheetCalculation.h"
@@ -18,9 +19,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -36,16 +40,93 @@ struct UsageError : std::runtime_error {
     throw UsageError(message.toStdString());
 }
 
-// Set by the SIGINT handler, read by the batch's workers: a signal handler
-// may only touch a lock-free atomic.
-std::atomic<bool> g_interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the SIGINT flag must be lock-free");
+// Set by the stop signals' handler, read by the batch's workers: a signal
+// handler may only touch lock-free atomics. The first signal's number
+// makes the exit status.
+std::atomic<bool> g_stop{false};
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the stop flags must be lock-free");
 
-void onInterrupt(int)
+void onStopSignal(int signalNumber)
 {
-    g_interrupted.store(true);
-    // A second Ctrl+C ends the program at once.
-    std::signal(SIGINT, SIG_DFL);
+    int none = 0;
+    g_stopSignal.compare_exchange_strong(none, signalNumber);
+    g_stop.store(true);
+    // The handler stays: a second Ctrl+C while the batch finishes its files
+    // and removes its hidden ones only says the same again, since ending
+    // the program there would leave them behind.
+}
+
+// Ctrl+C, SIGTERM (a service manager, kill) and SIGHUP (the terminal
+// closed) stop a batch alike while it runs; the handlers before come back
+// after it. A signal ignored before (nohup) stays ignored.
+class StopOnSignals {
+public:
+    StopOnSignals()
+    {
+        g_stop.store(false);
+        g_stopSignal.store(0);
+        for (int i = 0; i < kCount; ++i) {
+            m_previous[i] = std::signal(kSignals[i], onStopSignal);
+            if (m_previous[i] == SIG_IGN)
+                std::signal(kSignals[i], SIG_IGN);
+        }
+    }
+    ~StopOnSignals()
+    {
+        for (int i = 0; i < kCount; ++i) {
+            if (m_previous[i] != SIG_ERR)
+                std::signal(kSignals[i], m_previous[i]);
+        }
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    static constexpr int kCount = 3;
+    static constexpr int kSignals[kCount] = {SIGINT, SIGTERM, SIGHUP};
+    void (*m_previous[kCount])(int) = {};
+};
+
+// Standard output or standard error. A write that fails or falls short
+// (a full disk, /dev/full, a closed descriptor) marks the stream, which
+// then takes nothing more; the run's end reports it.
+struct Stream {
+    std::FILE* file;
+    bool failed = false;
+    int error = 0;  // errno of the first failure
+};
+Stream g_out{stdout};
+Stream g_err{stderr};
+
+void writeOut(Stream& stream, const QByteArray& bytes)
+{
+    if (stream.failed)
+        return;
+    errno = 0;
+    const size_t size = static_cast<size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stream.file) != size || std::fflush(stream.file) != 0) {
+        stream.failed = true;
+        stream.error = errno;
+    }
+}
+
+void say(Stream& stream, const QString& text)
+{
+    writeOut(stream, (text + QLatin1Char('\n')).toUtf8());
+}
+
+// The status of a run whose output did not all get through: 1 for a run
+// that would have succeeded; a failed run keeps its own status. Standard
+// error says why when it still can.
+int checkedStatus(int status)
+{
+    if (g_out.failed)
+        say(g_err, QStringLiteral("Não foi possível escrever na saída padrão: %1.").arg(SystemErrorReason(g_out.error)));
+    if ((g_out.failed || g_err.failed) && status == kExitOk)
+        return kExitFailure;
+    return status;
 }
 
 struct OptionSpec {
@@ -87,9 +168,10 @@ QString helpLine(const QString& left, const QString& description)
     return left.leftJustified(20) + QLatin1Char(' ') + description + QLatin1Char('\n');
 }
 
-QString helpText()
+// The commands, for --help and for a word that is none of them.
+QString usageText()
 {
-    QString text = QStringLiteral(
+    return QStringLiteral(
         "Uso: parvolin [COMANDO] [OPÇÕES]\n"
         "\n"
         "Sem comando, abre a janela. Os comandos abaixo trabalham sem janela, com as\n"
@@ -100,7 +182,12 @@ QString helpText()
         "                            a tabela (.csv) da grade do satélite, como \"Grade\"\n"
         "  calcular --lat GRAUS --lon GRAUS [--alt METROS]\n"
         "                            a planilha de satélites do local, como \"Calcular\",\n"
-        "                            em CSV na saída padrão\n"
+        "                            em CSV na saída padrão\n");
+}
+
+QString helpText()
+{
+    QString text = usageText() + QStringLiteral(
         "\n"
         "Opções:\n");
     for (const OptionSpec& o : kOptions) {
@@ -114,11 +201,16 @@ QString helpText()
     text += helpLine(QStringLiteral("  -v, --version"), QStringLiteral("mostra a versão"));
     text += QStringLiteral(
         "\n"
-        "Os números aceitam ponto ou vírgula decimal. Ctrl+C interrompe uma exportação;\n"
-        "os arquivos já gravados ficam inteiros.\n"
+        "Os números aceitam ponto ou vírgula decimal. Em calcular, uma linha de satélite\n"
+        "cuja posição não é um número fica de fora, com o aviso na saída de erro.\n"
+        "Ctrl+C, SIGTERM ou SIGHUP interrompe uma exportação: os arquivos já gravados\n"
+        "ficam inteiros e nenhum arquivo oculto fica na pasta; outro sinal durante a\n"
+        "parada é ignorado.\n"
         "\n"
-        "Saída: 0 sucesso; 1 falha (a mensagem vai para a saída de erro); 2 argumentos\n"
-        "inválidos; 130 interrompido por Ctrl+C.\n"
+        "Saída: 0 sucesso (também com linhas ignoradas); 1 falha, ou a saída padrão\n"
+        "não pôde ser escrita inteira (a mensagem vai para a saída de erro);\n"
+        "2 argumentos inválidos; 128 + o número do sinal que interrompeu uma\n"
+        "exportação (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP).\n"
         "\n"
         "Exemplos:\n"
         "  parvolin calcular --lat -23,55 --lon -46,63 --alt 760\n"
@@ -126,17 +218,6 @@ QString helpText()
         "  parvolin exportar grade ~/grade --satelite \"Star One C2\" --passo 0.5\n"
         "  parvolin exportar satelites ~/tabelas --tabelas ~/minhas-tabelas\n");
     return text;
-}
-
-void writeOut(std::FILE* stream, const QByteArray& bytes)
-{
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-void say(std::FILE* stream, const QString& text)
-{
-    writeOut(stream, (text + QLatin1Char('\n')).toUtf8());
 }
 
 // A number typed with either decimal separator, in the locale's notation.
@@ -157,7 +238,8 @@ public:
         if (!m_parser.parse(arguments)) {
             if (!m_parser.unknownOptionNames().isEmpty())
                 refuse(QStringLiteral("Opção desconhecida: %1").arg(m_parser.unknownOptionNames().join(QStringLiteral(", "))));
-            refuse(QStringLiteral("Falta o valor de uma opção (%1)").arg(arguments.join(QLatin1Char(' '))));
+            // The one other failure: an option that takes a value came last.
+            refuse(QStringLiteral("Falta o valor da opção %1").arg(arguments.last().section(QLatin1Char('='), 0, 0)));
         }
         m_words = m_parser.positionalArguments();
     }
@@ -176,13 +258,16 @@ public:
     bool has(const QString& name) const { return m_parser.isSet(name); }
     QString value(const QString& name) const { return m_parser.value(name); }
 
+    // The option's value as a number. An infinity and a value beyond what
+    // a double holds (1e400, 1e5000) are refused alike: the calculations
+    // below would take them for a real bound.
     long double number(const QString& name) const
     {
-        try {
-            return StrToFloat(inLocaleNotation(value(name), CurrentNumberLocale()));
-        } catch (const ConversionError&) {
-            refuse(QStringLiteral("--%1: \"%2\" não é um número").arg(name, value(name)));
-        }
+        long double v = 0;
+        if (!TryStrToFloat(inLocaleNotation(value(name), CurrentNumberLocale()), v, CurrentNumberLocale())
+            || !(std::fabs(v) <= std::numeric_limits<double>::max()))
+            refuse(QStringLiteral("--%1: \"%2\" não é um número finito").arg(name, value(name)));
+        return v;
     }
 
     // The tables the window would load, or those of --tabelas.
@@ -206,37 +291,35 @@ BatchProgress terminalProgress(const QString& what, const QString& unit)
     if (!isatty(STDERR_FILENO))
         return [](int, int) { return true; };
     return [what, unit](int done, int total) {
-        writeOut(stderr, QStringLiteral("\r%1 %2 de %3 %4").arg(what).arg(done).arg(total).arg(unit).toUtf8());
+        writeOut(g_err, QStringLiteral("\r%1 %2 de %3 %4").arg(what).arg(done).arg(total).arg(unit).toUtf8());
         if (done == total)
-            writeOut(stderr, "\n");
+            writeOut(g_err, "\n");
         return true;
     };
 }
 
 using Export = std::function<BatchResult(const QString& folder, const BatchProgress&, const BatchRun&)>;
 
-int runExport(const QString& folder, const QString& what, const QString& unit, const Export& run)
+int runExport(const QString& folder, const QString& what, const QString& unit, const Export& run,
+              const CommandLineSeams& seams)
 {
     if (!QDir().mkpath(folder))
         throw BatchError(QStringLiteral("A pasta %1 não pode ser criada").arg(QDir::toNativeSeparators(folder))
                              .toStdString());
     BatchRun how;
-    g_interrupted.store(false);
-    how.cancel = &g_interrupted;
-    const auto previous = std::signal(SIGINT, onInterrupt);
+    how.cancel = &g_stop;
+    how.beforeItem = seams.beforeItem;
     BatchResult result;
-    try {
+    {
+        const StopOnSignals stop;
         result = run(folder, terminalProgress(what, unit), how);
-    } catch (...) {
-        std::signal(SIGINT, previous);
-        throw;
     }
-    std::signal(SIGINT, previous);
-    if (result.cancelled || g_interrupted.load()) {
-        say(stderr, BatchSummary(result));
-        return kExitInterrupted;
+    const int signalNumber = g_stopSignal.load();
+    if (result.cancelled || signalNumber != 0) {
+        say(g_err, BatchSummary(result));
+        return kExitSignalBase + (signalNumber != 0 ? signalNumber : SIGINT);
     }
-    say(stdout, BatchSummary(result));
+    say(g_out, BatchSummary(result));
     return kExitOk;
 }
 
@@ -254,31 +337,62 @@ int satelliteRow(const Sheet& satellites, const QString& name)
     throw BatchError(QStringLiteral("O satélite \"%1\" não está na tabela de satélites").arg(name).toStdString());
 }
 
+// The grid's options, each read and checked under its own name: the
+// dialog's words ("latitude final") would not say which option is wrong.
 GridBounds gridBounds(const Invocation& in)
 {
-    const NumberLocale& locale = CurrentNumberLocale();
-    GridBoundsText text = GridBoundsAsText(GridBounds{});
-    const std::pair<const char*, QString*> fields[] = {{"lat-max", &text.latFrom}, {"lat-min", &text.latTo},
-                                                       {"lon-min", &text.lonFrom}, {"lon-max", &text.lonTo},
-                                                       {"passo", &text.step}};
-    for (const auto& [name, field] : fields) {
-        if (in.has(QString::fromLatin1(name)))
-            *field = inLocaleNotation(in.value(QString::fromLatin1(name)), locale);
+    GridBounds bounds;
+    const GridBoundsText defaults = GridBoundsAsText(bounds);
+    struct Field {
+        const char* option;
+        long double GridBounds::*value;
+        long double GridBounds::*pair;  // the same axis's other end
+        const QString* defaultText;
+    };
+    const Field fields[] = {
+        {"lat-max", &GridBounds::latFrom, &GridBounds::latTo, &defaults.latFrom},
+        {"lat-min", &GridBounds::latTo, &GridBounds::latFrom, &defaults.latTo},
+        {"lon-min", &GridBounds::lonFrom, &GridBounds::lonTo, &defaults.lonFrom},
+        {"lon-max", &GridBounds::lonTo, &GridBounds::lonFrom, &defaults.lonTo},
+        {"passo", &GridBounds::step, &GridBounds::step, &defaults.step},
+    };
+    for (const Field& f : fields) {
+        const QString name = QString::fromLatin1(f.option);
+        if (!in.has(name))
+            continue;
+        const long double v = in.number(name);
+        bounds.*f.value = v;
+        // The value alone, on a one-point grid: its own range.
+        GridBounds alone{0, 0, 0, 0, 1};
+        alone.*f.value = alone.*f.pair = v;
+        const QString problem = GridBoundsProblem(alone);
+        if (!problem.isEmpty())
+            refuse(QStringLiteral("--%1: %2").arg(name, problem));
     }
-    try {
-        return ReadGridBounds(text, locale);
-    } catch (const BatchError& e) {
-        refuse(QString::fromUtf8(e.what()));
-    }
+    const auto shown = [&](const Field& f) {
+        const QString name = QString::fromLatin1(f.option);
+        return in.has(name) ? in.value(name) : QStringLiteral("%1, o padrão").arg(*f.defaultText);
+    };
+    if (bounds.latTo > bounds.latFrom)
+        refuse(QStringLiteral("--lat-min (%1) deve ser menor ou igual a --lat-max (%2)").arg(shown(fields[1]), shown(fields[0])));
+    if (bounds.lonFrom > bounds.lonTo)
+        refuse(QStringLiteral("--lon-min (%1) deve ser menor ou igual a --lon-max (%2)").arg(shown(fields[2]), shown(fields[3])));
+    // What is left is the size of the whole grid.
+    const QString problem = GridBoundsProblem(bounds);
+    if (!problem.isEmpty())
+        refuse(QStringLiteral("--passo: %1").arg(problem));
+    return bounds;
 }
 
-int exportCommand(const Invocation& in)
+int exportCommand(const Invocation& in, const CommandLineSeams& seams)
 {
     const QStringList& w = in.words();
     if (w.size() != 3)
         refuse(QStringLiteral("Uso: parvolin exportar cidades|satelites|grade PASTA"));
     const QString kind = w[1];
     const QString folder = w[2];
+    if (folder.isEmpty())
+        refuse(QStringLiteral("O nome da PASTA está vazio"));
     const QString tables = QStringLiteral("tabelas");
     Sheet satellites, cities;
     if (kind == QLatin1String("cidades")) {
@@ -289,7 +403,8 @@ int exportCommand(const Invocation& in)
         return runExport(folder, QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
                          [&](const QString& f, const BatchProgress& progress, const BatchRun& how) {
                              return ExportCityPages(cities, f, page, progress, CurrentNumberLocale(), how);
-                         });
+                         },
+                         seams);
     }
     if (kind == QLatin1String("satelites")) {
         in.allowOnly({tables});
@@ -298,7 +413,8 @@ int exportCommand(const Invocation& in)
                          [&](const QString& f, const BatchProgress& progress, const BatchRun& how) {
                              return ExportSatelliteTables(satellites, cities, f, progress, CurrentNumberLocale(),
                                                           how);
-                         });
+                         },
+                         seams);
     }
     if (kind == QLatin1String("grade")) {
         in.allowOnly({tables, QStringLiteral("satelite"), QStringLiteral("lat-min"), QStringLiteral("lat-max"),
@@ -312,7 +428,8 @@ int exportCommand(const Invocation& in)
         return runExport(folder, QStringLiteral("Calculando a grade..."), QStringLiteral("latitudes"),
                          [&](const QString& f, const BatchProgress& progress, const BatchRun& how) {
                              return ExportGrid(satellites, row, bounds, f, progress, CurrentNumberLocale(), how);
-                         });
+                         },
+                         seams);
     }
     refuse(QStringLiteral("Exportação desconhecida: %1 (cidades, satelites ou grade)").arg(kind));
 }
@@ -325,66 +442,103 @@ int calculateCommand(const Invocation& in)
     if (!in.has(QStringLiteral("lat")) || !in.has(QStringLiteral("lon")))
         refuse(QStringLiteral("calcular pede --lat GRAUS e --lon GRAUS"));
     Site site;
-    site.lat = in.number(QStringLiteral("lat"));
-    site.lon = in.number(QStringLiteral("lon"));
-    site.altMetres = in.has(QStringLiteral("alt")) ? in.number(QStringLiteral("alt")) : 0;
-    const QString problem = SiteProblem(site);
-    if (!problem.isEmpty())
-        refuse(problem);
+    // Each value on its own, so that the message names its option.
+    const std::pair<const char*, long double Site::*> fields[] = {
+        {"lat", &Site::lat}, {"lon", &Site::lon}, {"alt", &Site::altMetres}};
+    for (const auto& [option, member] : fields) {
+        const QString name = QString::fromLatin1(option);
+        if (!in.has(name))
+            continue;
+        Site alone;
+        alone.*member = site.*member = in.number(name);
+        const QString problem = SiteProblem(alone);
+        if (!problem.isEmpty())
+            refuse(QStringLiteral("--%1: %2").arg(name, problem));
+    }
     Sheet satellites, cities;
     in.loadTables(satellites, cities);
+    // A row whose position is no number is left out, and said, as
+    // "Por satélite" does; every other row is calculated.
+    const SatellitePositions read = ReadSatellitePositions(satellites);
+    std::vector<char> skipped(static_cast<size_t>(satellites.rowCount()), 0);
+    for (const SkippedRow& s : read.skipped) {
+        skipped[static_cast<size_t>(s.row)] = 1;
+        satellites.setCell(SatelliteColumn::Position, s.row, QString());
+    }
     CalculateSheet(satellites, site, TodaySunTime());
     const QChar delimiter = TableDelimiter(CurrentNumberLocale());
     QByteArray out;
     for (int row = 0; row < satellites.rowCount(); ++row) {
+        if (skipped[static_cast<size_t>(row)])
+            continue;
         QStringList fields;
         for (int col = 0; col < satellites.colCount(); ++col)
             fields << satellites.cell(col, row);
         AppendTableLine(out, fields, delimiter);
     }
-    writeOut(stdout, out);
+    writeOut(g_out, out);
+    if (!read.skipped.empty())
+        say(g_err, SkippedRowsText(read.skipped));
     return kExitOk;
-}
-
-bool isOneOf(const char* argument, std::initializer_list<const char*> words)
-{
-    for (const char* w : words) {
-        if (qstrcmp(argument, w) == 0)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
 
-bool IsCommandLine(int argc, char** argv)
+bool IsCommandLine(int argc, char** /*argv*/)
 {
-    return argc > 1 && isOneOf(argv[1], {"exportar", "calcular", "--version", "--help", "-h", "-v"});
+    return argc > 1;
 }
 
 int RunCommandLine(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        // Qt would put U+FFFD in place of bytes that are not text, and a
+        // folder of that other name would be written.
+        const QByteArray raw(argv[i]);
+        const QString text = QString::fromLocal8Bit(raw);
+        if (text.toLocal8Bit() != raw) {
+            say(g_err, QStringLiteral("O argumento \"%1\" tem bytes que não são texto na codificação do sistema; "
+                                      "dê um nome que seja.")
+                           .arg(text));
+            return checkedStatus(kExitBadArguments);
+        }
+        arguments << text;
+    }
+    return RunCommand(arguments);
+}
+
+int RunCommand(const QStringList& arguments, const CommandLineSeams& seams)
+{
+    g_out = Stream{stdout};
+    g_err = Stream{stderr};
     QCoreApplication::setApplicationName(QStringLiteral("parvolin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PARVOLIN_VERSION));
-    const QString first = QString::fromLocal8Bit(argv[1]);
+    const QString first = arguments.value(1);
     if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
-        say(stdout, QStringLiteral("parvolin %1").arg(QCoreApplication::applicationVersion()));
-        return kExitOk;
+        say(g_out, QStringLiteral("parvolin %1").arg(QCoreApplication::applicationVersion()));
+        return checkedStatus(kExitOk);
     }
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        writeOut(stdout, helpText().toUtf8());
-        return kExitOk;
+        writeOut(g_out, helpText().toUtf8());
+        return checkedStatus(kExitOk);
+    }
+    if (first != QLatin1String("exportar") && first != QLatin1String("calcular")) {
+        say(g_err, QStringLiteral("\"%1\" não é um comando. O comando vem primeiro, antes das opções.\n").arg(first));
+        writeOut(g_err, usageText().toUtf8());
+        say(g_err, QStringLiteral("Veja: parvolin --help"));
+        return checkedStatus(kExitBadArguments);
     }
     try {
-        const Invocation in(QCoreApplication::arguments());
-        return first == QLatin1String("exportar") ? exportCommand(in) : calculateCommand(in);
+        const Invocation in(arguments);
+        return checkedStatus(first == QLatin1String("exportar") ? exportCommand(in, seams) : calculateCommand(in));
     } catch (const UsageError& e) {
-        say(stderr, QString::fromUtf8(e.what()));
-        say(stderr, QStringLiteral("Veja: parvolin --help"));
-        return kExitBadArguments;
+        say(g_err, QString::fromUtf8(e.what()));
+        say(g_err, QStringLiteral("Veja: parvolin --help"));
+        return checkedStatus(kExitBadArguments);
     } catch (const std::exception& e) {
-        say(stderr, QString::fromUtf8(e.what()));
-        return kExitFailure;
+        say(g_err, QString::fromUtf8(e.what()));
+        return checkedStatus(kExitFailure);
     }
 }
