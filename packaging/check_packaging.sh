@@ -2,7 +2,8 @@
 # check_packaging.sh metadata PACKAGING_DIR: validates the desktop entry and
 #   the AppStream metadata.
 # check_packaging.sh deb BUILD_DIR: makes the Debian package in a scratch
-#   folder and checks its files and dependencies.
+#   folder and checks its files and dependencies, and lintian's verdict
+#   when lintian is there: no error.
 # Prints "SKIPPED: ..." when a tool is missing (tools/setup.sh installs them).
 set -euo pipefail
 MODE="$1"
@@ -38,7 +39,8 @@ case "$MODE" in
                  ./usr/share/parvolin/satelite_vg.csv ./usr/share/parvolin/municipios_vg.csv \
                  ./usr/share/applications/$ID.desktop \
                  ./usr/share/icons/hicolor/scalable/apps/$ID.svg \
-                 ./usr/share/metainfo/$ID.metainfo.xml; do
+                 ./usr/share/metainfo/$ID.metainfo.xml \
+                 ./usr/share/doc/parvolin/copyright ./usr/share/doc/parvolin/changelog.gz; do
             if ! grep -q " $f\$" <<<"$FILES"; then
                 echo "missing from the package: $f"
                 status=1
@@ -52,6 +54,23 @@ case "$MODE" in
             fi
         done
         grep -q '^ *Package: parvolin$' <<<"$INFO" || { echo "package name is not parvolin"; status=1; }
+        # The terms in Debian's machine-readable form, and the changelog's
+        # latest entry of the package's own version.
+        dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/parvolin/copyright >"$OUT/copyright"
+        head -1 "$OUT/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+            || { echo "copyright is not in the machine-readable format"; status=1; }
+        VERSION="$(grep -i '^ *Version:' <<<"$INFO" | awk '{print $2}')"
+        dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/parvolin/changelog.gz | gzip -dc | head -1 \
+            | grep -q "^parvolin ($VERSION) " || { echo "changelog.gz does not start with version $VERSION"; status=1; }
+        if command -v lintian >/dev/null 2>&1; then
+            lintian --allow-root "$DEB" >"$OUT/lintian.log" 2>&1 || true
+            if grep -q '^E: ' "$OUT/lintian.log"; then
+                cat "$OUT/lintian.log"
+                status=1
+            fi
+        else
+            echo "lintian not found: its checks are left out"
+        fi
         exit $status
         ;;
     *)

@@ -11,7 +11,8 @@ BUILD="${PARVOLIN_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation xvfb xauth qt6-translations-l10n
           poppler-utils libjpeg-turbo-progs python3 locales
-          desktop-file-utils appstream dpkg-dev tzdata)
+          desktop-file-utils appstream dpkg-dev tzdata lintian
+          clang libclang-rt-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

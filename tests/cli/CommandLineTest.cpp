@@ -12,10 +12,14 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -28,12 +32,20 @@ struct ProgramRun {
     QByteArray out, err;
 };
 
+const QString kProgram = QStringLiteral(PARVOLIN_BINARY_DIR "/parvolin");
+
 // The program in the given locale, with no display and a user data folder
-// of its own, so that neither the machine's tables nor its screen count.
-ProgramRun runProgram(const QStringList& arguments, const char* locale = "pt_BR.UTF-8")
+// of its own, so that neither the machine's tables nor its screen count;
+// setUp may send its output elsewhere or start it another way.
+ProgramRun runProgram(const QStringList& arguments, const char* locale = "pt_BR.UTF-8",
+                      const std::function<void(QProcess&)>& setUp = {})
 {
     static QTemporaryDir userData;
     QProcess p;
+    p.setProgram(kProgram);
+    p.setArguments(arguments);
+    if (setUp)
+        setUp(p);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -41,7 +53,7 @@ ProgramRun runProgram(const QStringList& arguments, const char* locale = "pt_BR.
     env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
     env.insert(QStringLiteral("XDG_DATA_HOME"), userData.path());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PARVOLIN_BINARY_DIR "/parvolin"), arguments);
+    p.start();
     EXPECT_TRUE(p.waitForFinished(120000)) << arguments.join(QLatin1Char(' ')).toStdString();
     ProgramRun r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -184,6 +196,7 @@ struct RefusalCase {
     QStringList arguments;  // "OUT" is the output folder, "TABLES" the tables
     int exitCode;
     const char* message;    // part of standard error
+    const char* absent = nullptr;  // not in it: words of another option
 };
 
 TEST(CommandLine, RefusesWithTheStatusAndMessageAndWritesNothing)
@@ -199,7 +212,22 @@ TEST(CommandLine, RefusesWithTheStatusAndMessageAndWritesNothing)
          "passo"},
         {"bounds the wrong way",
          {"exportar", "grade", "OUT", "--satelite", s, "--lat-min", "5", "--lat-max", "-5", "--tabelas", "TABLES"}, 2,
-         "latitude"},
+         "--lat-min (5) deve ser menor ou igual a --lat-max (-5)"},
+        {"a bound of the wrong way against its default",
+         {"exportar", "grade", "OUT", "--satelite", s, "--lon-min", "-30", "--tabelas", "TABLES"}, 2,
+         "--lon-min (-30) deve ser menor ou igual a --lon-max (-34, o padrão)"},
+        {"southern bound off the Earth",
+         {"exportar", "grade", "OUT", "--satelite", s, "--lat-min", "-95", "--tabelas", "TABLES"}, 2,
+         "--lat-min: As latitudes", "final"},
+        {"step beyond a double", {"exportar", "grade", "OUT", "--satelite", s, "--passo", "1e400"}, 2,
+         "--passo: \"1e400\" não é um número finito"},
+        {"step beyond a long double", {"exportar", "grade", "OUT", "--satelite", s, "--passo", "1e5000"}, 2,
+         "--passo: \"1e5000\" não é um número finito"},
+        {"bound infinite", {"exportar", "grade", "OUT", "--satelite", s, "--lat-max", "inf"}, 2,
+         "--lat-max: \"inf\" não é um número finito"},
+        {"grid too fine", {"exportar", "grade", "OUT", "--satelite", s, "--passo", "0.001", "--tabelas", "TABLES"},
+         2, "--passo: A grade teria mais de 1000000 pontos"},
+        {"empty folder name", {"exportar", "cidades", "", "--tabelas", "TABLES"}, 2, "PASTA"},
         {"bound not a number", {"exportar", "grade", "OUT", "--satelite", s, "--lon-min", "oeste"}, 2, "oeste"},
         {"grid without satellite", {"exportar", "grade", "OUT", "--tabelas", "TABLES"}, 2, "--satelite"},
         {"unknown export", {"exportar", "planetas", "OUT"}, 2, "planetas"},
@@ -208,7 +236,14 @@ TEST(CommandLine, RefusesWithTheStatusAndMessageAndWritesNothing)
         {"option of another command", {"exportar", "cidades", "OUT", "--lat", "1"}, 2, "--lat"},
         {"site without longitude", {"calcular", "--lat", "-23"}, 2, "--lon"},
         {"latitude not a number", {"calcular", "--lat", "sul", "--lon", "-46"}, 2, "sul"},
-        {"site off the Earth", {"calcular", "--lat", "-23", "--lon", "-46", "--alt", "20000"}, 2, "altitude"},
+        {"site off the Earth", {"calcular", "--lat", "-23", "--lon", "-46", "--alt", "20000"}, 2, "--alt: A altitude"},
+        {"latitude off the Earth", {"calcular", "--lat", "-91", "--lon", "-46"}, 2, "--lat: A latitude"},
+        {"longitude beyond a double", {"calcular", "--lat", "-23", "--lon", "-1e400"}, 2, "--lon: \"-1e400\""},
+        {"option without its value", {"calcular", "--lon", "-46", "--lat"}, 2, "Falta o valor da opção --lat"},
+        // Without a display none of these may reach the window.
+        {"an option before the command", {"--lat", "1", "calcular"}, 2, "Uso: parvolin"},
+        {"a command in other letters", {"Calcular", "--lat", "1", "--lon", "2"}, 2, "\"Calcular\" não é um comando"},
+        {"a Qt option", {"-platform", "offscreen"}, 2, "Uso: parvolin"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,34 +260,204 @@ TEST(CommandLine, RefusesWithTheStatusAndMessageAndWritesNothing)
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.constData();
         const QString message = QString::fromUtf8(r.err).replace(nowhere, QStringLiteral("NOWHERE"));
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << r.err.constData();
+        if (c.absent) {
+            EXPECT_FALSE(message.contains(QString::fromUtf8(c.absent))) << r.err.constData();
+        }
         EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
         EXPECT_FALSE(QFileInfo::exists(out));
     }
 }
 
-TEST(CommandLine, OnlyItsCommandsLeaveTheWindowOut)
+TEST(CommandLine, TheWindowWithoutADisplaySaysSoAndEnds)
 {
-    const struct {
-        std::vector<const char*> argv;
-        bool commandLine;
-    } cases[] = {
-        {{"parvolin"}, false},
-        {{"parvolin", "calcular"}, true},
-        {{"parvolin", "exportar", "cidades", "x"}, true},
-        {{"parvolin", "--version"}, true},
-        {{"parvolin", "-v"}, true},
-        {{"parvolin", "--help"}, true},
-        {{"parvolin", "-h"}, true},
-        {{"parvolin", "-platform", "offscreen"}, false},
-        {{"parvolin", "Calcular"}, false},
-        {{"parvolin", "--tabelas", "x", "calcular"}, false},
+    const ProgramRun r = runProgram({});
+    EXPECT_EQ(r.exitCode, 1) << r.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(QStringLiteral("Não há tela para abrir a janela")))
+        << r.err.constData();
+}
+
+// A table pair whose satellite "Amazonas 3" has the position "abc", in
+// both notations, and the same pair without that row.
+struct BadSatelliteTables {
+    ProgramFolder bad, without;
+    BadSatelliteTables()
+    {
+        for (const auto& [file, line] : {std::pair{"satelite.csv", "Amazonas 3,-61.0\r\n"},
+                                         std::pair{"satelite_vg.csv", "Amazonas 3;-61,0\r\n"}}) {
+            const QByteArray original = readAll(TestTablePath(QString::fromLatin1(file)));
+            EXPECT_TRUE(original.contains(line)) << file;
+            QByteArray withBad = original, withOut = original;
+            withBad.replace(line, QByteArray(line).replace("-61.0", "abc").replace("-61,0", "abc"));
+            withOut.replace(line, "");
+            write(bad.file(QString::fromLatin1(file)), withBad);
+            write(without.file(QString::fromLatin1(file)), withOut);
+        }
+    }
+    static void write(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+};
+
+TEST(CommandLineCalculate, ARowWhosePositionIsNoNumberIsLeftOutAndNamed)
+{
+    const BadSatelliteTables t;
+    for (const LocaleCase& c : kLocales) {
+        SCOPED_TRACE(c.processLocale);
+        const QDate before = QDate::currentDate();
+        const auto calculate = [&](const QString& tables) {
+            return runProgram({QStringLiteral("calcular"), QStringLiteral("--lat"), QStringLiteral("-23,55"),
+                               QStringLiteral("--lon"), QStringLiteral("-46,63"), QStringLiteral("--tabelas"), tables},
+                              c.processLocale);
+        };
+        const ProgramRun bad = calculate(t.bad.path());
+        const ProgramRun without = calculate(t.without.path());
+        SKIP_IF_THE_DATE_CHANGED(before);
+        ASSERT_EQ(without.exitCode, 0) << without.err.constData();
+        EXPECT_EQ(bad.exitCode, 0) << bad.err.constData();
+        // Every other row, as if the bad one were not in the file.
+        EXPECT_EQ(bad.out, without.out);
+        EXPECT_EQ(QString::fromUtf8(bad.err),
+                  QStringLiteral("1 linha ignorada:\n- satélite \"Amazonas 3\" (linha 2): a posição \"abc\" não é "
+                                 "um número\n"));
+    }
+}
+
+struct FullOutputCase {
+    const char* what;
+    QStringList arguments;  // "OUT" is an output folder, "TABLES" the tables
+    bool errorsFull;        // standard error to /dev/full instead of standard output
+    int exitCode;
+};
+
+TEST(CommandLine, AWriteThatFailsIsAFailureAndSaidWhereItCanBe)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    ProgramFolder tables;
+    const BadSatelliteTables badRow;
+    const QStringList site = {QStringLiteral("--lat"), QStringLiteral("-23"), QStringLiteral("--lon"),
+                              QStringLiteral("-46")};
+    const FullOutputCase cases[] = {
+        {"help", {"--help"}, false, 1},
+        {"version", {"--version"}, false, 1},
+        {"calculation", QStringList{"calcular", "--tabelas", "TABLES"} + site, false, 1},
+        {"an export's closing message", {"exportar", "satelites", "OUT", "--tabelas", "TABLES"}, false, 1},
+        {"the warning of a skipped row", QStringList{"calcular", "--tabelas", "BAD"} + site, true, 1},
+        // A refusal stays a refusal.
+        {"a refusal unsaid", {"exportar", "planetas", "OUT"}, true, 2},
     };
-    for (const auto& c : cases) {
-        std::vector<char*> argv;
-        for (const char* a : c.argv)
-            argv.push_back(const_cast<char*>(a));
-        EXPECT_EQ(IsCommandLine(static_cast<int>(argv.size()), argv.data()), c.commandLine)
-            << (c.argv.size() > 1 ? c.argv[1] : "(none)");
+    for (const FullOutputCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir scratch;
+        QStringList arguments;
+        for (const QString& a : c.arguments)
+            arguments << (a == QLatin1String("OUT") ? scratch.filePath(QStringLiteral("saida"))
+                          : a == QLatin1String("TABLES") ? tables.path()
+                          : a == QLatin1String("BAD") ? badRow.bad.path()
+                                                       : a);
+        const ProgramRun r = runProgram(arguments, "pt_BR.UTF-8", [&](QProcess& p) {
+            if (c.errorsFull)
+                p.setStandardErrorFile(QStringLiteral("/dev/full"));
+            else
+                p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        });
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        if (!c.errorsFull) {
+            EXPECT_EQ(QString::fromUtf8(r.err),
+                      QStringLiteral("Não foi possível escrever na saída padrão: disco cheio.\n"));
+        }
+    }
+}
+
+TEST(CommandLine, APathThatIsNotTextIsRefusedAndNothingWritten)
+{
+    ProgramFolder tables;
+    for (const char* locale : {"pt_BR.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        QTemporaryDir scratch;
+        // The byte 0xFE is no UTF-8: the shell puts it into the argument.
+        const ProgramRun r = runProgram({}, locale, [&](QProcess& p) {
+            p.setProgram(QStringLiteral("/bin/sh"));
+            p.setArguments({QStringLiteral("-c"),
+                            QStringLiteral("exec \"$0\" exportar satelites \"$1$(printf '\\376')\" --tabelas \"$2\""),
+                            kProgram, scratch.filePath(QStringLiteral("o")), tables.path()});
+        });
+        EXPECT_EQ(r.exitCode, 2) << r.err.constData();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("não são texto na codificação do sistema")))
+            << r.err.constData();
+        EXPECT_TRUE(entries(scratch.path()).isEmpty()) << entries(scratch.path()).join(QLatin1Char(' ')).toStdString();
+
+        // A name that is text is taken as it is, in any locale.
+        const QString accented = scratch.filePath(QStringLiteral("saída-ç"));
+        const ProgramRun ok = runProgram(
+            {QStringLiteral("exportar"), QStringLiteral("satelites"), accented, QStringLiteral("--tabelas"), tables.path()},
+            locale);
+        EXPECT_EQ(ok.exitCode, 0) << ok.err.constData();
+        EXPECT_EQ(entries(scratch.path()), QStringList{QStringLiteral("saída-ç")});
+    }
+}
+
+struct SignalCase {
+    const char* what;
+    std::vector<int> raised;   // raised one after the other, while the batch runs
+    bool hangUpIgnoredBefore;  // as under nohup
+    int exitCode;
+};
+
+// The signals raised in the program itself, before one of the city pages:
+// the batch stops with the pages written whole under their names and no
+// hidden file, and a second signal while it stops changes nothing.
+TEST(CommandLineExport, StopSignalsEndTheBatchWithWholeFilesAndNoHiddenOnes)
+{
+    LocaleScope locale("pt_BR");
+    ProgramFolder tables;
+    const SignalCase cases[] = {
+        {"Ctrl+C", {SIGINT}, false, 130},
+        {"SIGTERM", {SIGTERM}, false, 143},
+        {"SIGHUP", {SIGHUP}, false, 129},
+        {"Ctrl+C twice", {SIGINT, SIGINT}, false, 130},
+        {"SIGTERM, then Ctrl+C while stopping", {SIGTERM, SIGINT, SIGINT}, false, 143},
+        {"SIGHUP under nohup", {SIGHUP}, true, 0},
+    };
+    QTemporaryDir full;
+    const QDate before = QDate::currentDate();
+    ASSERT_EQ(RunCommand({kProgram, QStringLiteral("exportar"), QStringLiteral("cidades"), full.path(),
+                          QStringLiteral("--tabelas"), tables.path()}),
+              0);
+    const QStringList allFiles = entries(full.path());
+    ASSERT_TRUE(allFiles.contains(QStringLiteral("index.htm")));
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir stopped;
+        CommandLineSeams seams;
+        seams.beforeItem = [&](int item) {
+            if (item == 0) {
+                for (const int s : c.raised)
+                    std::raise(s);
+            }
+        };
+        const auto hangUp = std::signal(SIGHUP, c.hangUpIgnoredBefore ? SIG_IGN : SIG_DFL);
+        const int status = RunCommand({kProgram, QStringLiteral("exportar"), QStringLiteral("cidades"), stopped.path(),
+                                       QStringLiteral("--tabelas"), tables.path()},
+                                      seams);
+        // The handlers before the run are back after it.
+        EXPECT_EQ(std::signal(SIGHUP, hangUp), c.hangUpIgnoredBefore ? SIG_IGN : SIG_DFL);
+        SKIP_IF_THE_DATE_CHANGED(before);
+        EXPECT_EQ(status, c.exitCode);
+        const QStringList left = entries(stopped.path());
+        for (const QString& name : left) {
+            EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+            EXPECT_EQ(readAll(QDir(stopped.path()).filePath(name)), readAll(QDir(full.path()).filePath(name)))
+                << name.toStdString();
+        }
+        // Stopped: the index is written only after every page.
+        EXPECT_EQ(left.contains(QStringLiteral("index.htm")), c.exitCode == 0);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(left, allFiles);
+        }
     }
 }
 
