@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then runs the program ("run") or the
-# whole test suite ("test"). Safe to call again: it only installs packages
-# that are not there yet.
+# whole test suite ("test"). "sanitize" builds the tests that open no window
+# with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/
+# and runs them; "fuzz" builds every fuzz target with Clang in build-fuzz/
+# and runs each for a fixed number of inputs. Safe to call again: it only
+# installs packages that are not there yet.
 set -euo pipefail
 
 MODE="${1:-build}"
@@ -39,8 +42,30 @@ fi
 # CI builds with warnings as errors; a desktop build only shows them.
 WERROR=OFF
 if [ "${CI:-}" = "true" ]; then WERROR=ON; fi
+JOBS="$(nproc)"
+
+case "$MODE" in
+    sanitize)
+        SAN="${PARVOLIN_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
+        cmake -S "$ROOT" -B "$SAN" -DCMAKE_BUILD_TYPE=Release -DPARVOLIN_SANITIZE=ON -DPARVOLIN_WERROR="$WERROR"
+        cmake --build "$SAN" -j "$JOBS" --target parvolin_offscreen_tests
+        cd "$SAN"
+        # Any finding fails its test. Qt's own allocations that live until
+        # the end are no leak of this program's.
+        export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+        export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+        exec ctest --output-on-failure -j "$JOBS" -L '^offscreen$'
+        ;;
+    fuzz)
+        FUZZ="${PARVOLIN_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+        cmake -S "$ROOT" -B "$FUZZ" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake --build "$FUZZ" -j "$JOBS" --target parvolin_fuzz_all
+        exec cmake --build "$FUZZ" --target parvolin_fuzz_smoke
+        ;;
+esac
+
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPARVOLIN_WERROR="$WERROR"
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "$JOBS"
 
 case "$MODE" in
     run)
@@ -50,14 +75,14 @@ case "$MODE" in
         cd "$BUILD"
         if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
             exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-                ctest --output-on-failure -j "$(nproc)"
+                ctest --output-on-failure -j "$JOBS"
         fi
-        exec ctest --output-on-failure -j "$(nproc)"
+        exec ctest --output-on-failure -j "$JOBS"
         ;;
     build)
         ;;
     *)
-        echo "usage: $0 [run|test|build]" >&2
+        echo "usage: $0 [run|test|build|sanitize|fuzz]" >&2
         exit 2
         ;;
 esac
