@@ -9,7 +9,6 @@
 #include "sheet/NumberText.h"
 #include "sheet/SheetCalculation.h"
 
-#include <QColor>
 #include <QDate>
 #include <QString>
 #include <QTimeZone>
@@ -30,9 +29,6 @@ struct OutageSeason {
     bool contains(const QDate& d) const { return d >= first && d <= last; }
 };
 OutageSeason SeasonNear(const QDate& date);
-
-// The shade of the season's rows, on the page and on the job sheet alike.
-inline const QColor kOutageSeasonColour{255, 236, 160};
 
 struct OutageRow {
     QString date;                // the peak's local date, "14/03/2026"

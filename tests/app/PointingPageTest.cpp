@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "calc/magnetic.h"
 #include "sheet/SheetColumns.h"
+#include "sky/OutageShade.h"
 #include "sky/OutageTable.h"
 #include "sky/SkyView.h"
 #include "tests/app/WindowControls.h"
@@ -138,7 +139,7 @@ protected:
         return rows;
     }
 
-    bool rowMarked(int r) const { return ui->outageTable->item(r, 0)->background().color() == kOutageSeasonColour; }
+    bool rowMarked(int r) const { return ui->outageTable->item(r, 0)->background().color() == OutageSeasonShade(ui->outageTable->palette()); }
 
     QDate rowDate(int r) const
     {
