@@ -69,11 +69,63 @@ public:
 
     // Beside the point (right, left, above, below, then the diagonals), gap
     // away from it; then farther off, joined to the dot's edge (dotRadius
-    // from the point) by a leader, when rings allows. forced places the
-    // text even when every place is taken: clamped into the drawing on the
-    // first side.
+    // from the point) by a leader, when rings allows. A text that needs
+    // more may cover other dots than its own; one that is needed always is
+    // at worst clamped into the drawing on the first side.
+    enum class Need { Room, OverDots, Always };
     bool place(SkyTextKind kind, const QPointF& at, double gap, double dotRadius, const QString& text,
-               const QFont& font, int rings, bool forced = false)
+               const QFont& font, int rings, Need need = Need::Room)
+    {
+        if (seek(kind, at, gap, dotRadius, text, font, rings))
+            return true;
+        if (need == Need::Room)
+            return false;
+        m_ownMarkOnly = true;
+        const bool found = seek(kind, at, gap, dotRadius, text, font, rings) || anywhere(kind, at, dotRadius, text, font);
+        m_ownMarkOnly = false;
+        if (found || need == Need::OverDots)
+            return found;
+        const QFontMetricsF m(font);
+        const QSizeF size(m.horizontalAdvance(text) + 2, m.height());
+        QRectF r(at.x() + gap, at.y() - size.height() / 2, size.width(), size.height());
+        r.moveLeft(std::clamp(r.left(), m_bounds.left(), m_bounds.right() - r.width()));
+        r.moveTop(std::clamp(r.top(), m_bounds.top(), m_bounds.bottom() - r.height()));
+        add(kind, text, r, font, std::nullopt, at);
+        return true;
+    }
+
+    // The free place nearest the point on a grid over the whole drawing,
+    // joined to the dot by a leader.
+    bool anywhere(SkyTextKind kind, const QPointF& at, double dotRadius, const QString& text, const QFont& font)
+    {
+        const QFontMetricsF m(font);
+        const QSizeF size(m.horizontalAdvance(text) + 2, m.height());
+        const double step = m_layout.unit / 2;
+        std::optional<QRectF> best;
+        double bestDistance = 0;
+        for (double y = m_bounds.top(); y + size.height() <= m_bounds.bottom(); y += step) {
+            for (double x = m_bounds.left(); x + size.width() <= m_bounds.right(); x += step) {
+                const QRectF r(QPointF(x, y), size);
+                const QPointF end = NearestPoint(r, at);
+                const double distance = QLineF(at, end).length();
+                if ((best && distance >= bestDistance) || distance <= dotRadius)
+                    continue;
+                const QPointF start = at + (end - at) * (dotRadius / distance);
+                if (fits(r, QLineF(start, end), at)) {
+                    best = r;
+                    bestDistance = distance;
+                }
+            }
+        }
+        if (!best)
+            return false;
+        const QPointF end = NearestPoint(*best, at);
+        add(kind, text, *best, font, at + (end - at) * (dotRadius / bestDistance), at);
+        return true;
+    }
+
+    bool seek(SkyTextKind kind, const QPointF& at, double gap, double dotRadius, const QString& text,
+              const QFont& font, int rings)
     {
         const QFontMetricsF m(font);
         const QSizeF size(m.horizontalAdvance(text) + 2, m.height());
@@ -97,13 +149,7 @@ public:
                 }
             }
         }
-        if (!forced)
-            return false;
-        QRectF r(at.x() + gap, at.y() - size.height() / 2, size.width(), size.height());
-        r.moveLeft(std::clamp(r.left(), m_bounds.left(), m_bounds.right() - r.width()));
-        r.moveTop(std::clamp(r.top(), m_bounds.top(), m_bounds.bottom() - r.height()));
-        add(kind, text, r, font, std::nullopt, at);
-        return true;
+        return false;
     }
 
     // Whether r covers no text, leader or mark and lies inside the drawing.
@@ -118,7 +164,9 @@ public:
             if (t.rect.intersects(spaced) || (leader && SegmentHits(*leader, t.rect)))
                 return false;
         for (const QRectF& mark : m_marks)
-            if (mark.intersects(r) || (leader && !mark.contains(*anchor) && SegmentHits(*leader, mark)))
+            if (m_ownMarkOnly && !(anchor && mark.contains(*anchor)))
+                continue;
+            else if (mark.intersects(r) || (leader && !mark.contains(*anchor) && SegmentHits(*leader, mark)))
                 return false;
         return std::none_of(m_leaders.begin(), m_leaders.end(), [&](const QLineF& l) { return SegmentHits(l, r); });
     }
@@ -135,6 +183,7 @@ private:
     QRectF m_bounds;
     SkyLayout& m_layout;
     std::vector<QRectF> m_marks;
+    bool m_ownMarkOnly = false;  // a forced text may cover other dots
     std::vector<QLineF> m_leaders;
 };
 
@@ -340,11 +389,11 @@ SkyLayout LayOutSky(const SkyScene& scene, const QRectF& area, const QFont& base
     if (current) {
         const QPointF at = SkyPoint(disc, current->direction.azimuth, current->direction.elevation);
         placer.place(SkyTextKind::Current, at, CurrentDotRadius(unit) + unit * 0.3, CurrentDotRadius(unit),
-                     current->name.trimmed(), bold, allRings, true);
+                     current->name.trimmed(), bold, allRings, Placer::Need::Always);
     }
     if (sunUp)
         placer.place(SkyTextKind::Sun, sunAt, SunDiscRadius(unit) + unit * 0.25, SunDiscRadius(unit),
-                     QStringLiteral("Sol às ") + scene.shadowTime, bold, allRings);
+                     QStringLiteral("Sol às ") + scene.shadowTime, bold, allRings, Placer::Need::OverDots);
     if (scene.declinationDeg)
         placer.place(SkyTextKind::Magnetic, SkyPoint(disc, *scene.declinationDeg, 90 * unit * 1.4 / disc.radius),
                      unit * 0.3, 0, QStringLiteral("N magn."), font, 1);

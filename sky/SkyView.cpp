@@ -139,11 +139,12 @@ bool HasHalo(SkyTextKind kind)
     return kind != SkyTextKind::Cardinal && kind != SkyTextKind::Elevation && kind != SkyTextKind::Orientation;
 }
 
-void DrawTexts(QPainter& p, const SkyLayout& layout, const SkyColours& c)
+// The fixed texts go under the marks, the labels over everything.
+void DrawTexts(QPainter& p, const SkyLayout& layout, const SkyColours& c, bool labels)
 {
     p.save();
     for (const SkyText& t : layout.texts) {
-        if (!t.leader)
+        if (!t.leader || !labels)
             continue;
         p.setPen(QPen(TextColour(t.kind, c), std::max(1.0, layout.unit / 14)));
         p.drawLine(*t.leader, QPointF(std::clamp(t.anchor.x(), t.rect.left(), t.rect.right()),
@@ -152,9 +153,11 @@ void DrawTexts(QPainter& p, const SkyLayout& layout, const SkyColours& c)
     p.setPen(Qt::NoPen);
     p.setBrush(c.halo);
     for (const SkyText& t : layout.texts)
-        if (HasHalo(t.kind))
+        if (HasHalo(t.kind) && labels)
             p.drawRoundedRect(t.rect, 2, 2);
     for (const SkyText& t : layout.texts) {
+        if (HasHalo(t.kind) != labels)
+            continue;
         p.setFont(t.font);
         p.setPen(TextColour(t.kind, c));
         const Qt::Alignment align = t.kind == SkyTextKind::Orientation ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter;
@@ -238,9 +241,9 @@ void DrawSky(QPainter& p, const QRectF& area, const SkyScene& scene, const SkyCo
     const double unit = layout.unit;
     p.setFont(layout.font);
     DrawGrid(p, disc, unit, c);
+    DrawTexts(p, layout, c, false);
 
     if (!scene.message.isEmpty()) {
-        DrawTexts(p, layout, c);
         p.setPen(c.ink);
         p.setFont(layout.font);
         p.drawText(QRectF(disc.centre.x() - disc.radius * 0.8, disc.centre.y() - disc.radius * 0.4,
@@ -265,7 +268,7 @@ void DrawSky(QPainter& p, const QRectF& area, const SkyScene& scene, const SkyCo
         p.drawEllipse(SkyPoint(disc, scene.sunAtShadow->azimuth, scene.sunAtShadow->elevation), r, r);
     }
     DrawSatellites(p, disc, scene.satellites, unit, c);
-    DrawTexts(p, layout, c);
+    DrawTexts(p, layout, c, true);
     p.restore();
 }
 
