@@ -241,8 +241,12 @@ void ListUnplaced(const std::vector<QString>& names, const QRectF& area, const S
     std::vector<std::pair<QRectF, bool>> lines;  // free rooms, right-set or not
     for (const ListSlot& slot : ListSlots(area, disc, m.height(), layout.unit * 0.3))
         lines.emplace_back(slot.room, slot.right);
-    auto fitted = [&](const std::pair<QRectF, bool>& room, const QString& text) -> std::optional<QRectF> {
-        const double w = m.horizontalAdvance(text) + 2;
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetricsF bm(bold);
+    auto fitted = [&](const std::pair<QRectF, bool>& room, const QString& text,
+                      const QFontMetricsF& metrics) -> std::optional<QRectF> {
+        const double w = metrics.horizontalAdvance(text) + 2;
         if (w > room.first.width())
             return std::nullopt;
         QRectF r(room.second ? room.first.right() - w : room.first.left(), room.first.top(), w, room.first.height());
@@ -251,17 +255,11 @@ void ListUnplaced(const std::vector<QString>& names, const QRectF& area, const S
         return r;
     };
     // The title, and then every line that still has room.
-    QFont bold = font;
-    bold.setBold(true);
     std::size_t next = 0;
     const QString title = QStringLiteral("Também visíveis:");
     for (; next < lines.size(); ++next) {
-        const QFontMetricsF bm(bold);
-        const std::pair<QRectF, bool>& room = lines[next];
-        const double w = bm.horizontalAdvance(title) + 2;
-        QRectF r(room.second ? room.first.right() - w : room.first.left(), room.first.top(), w, room.first.height());
-        if (w <= room.first.width() && placer.fits(r)) {
-            placer.add(SkyTextKind::ListTitle, title, r, bold, std::nullopt, r.center());
+        if (const std::optional<QRectF> r = fitted(lines[next], title, bm)) {
+            placer.add(SkyTextKind::ListTitle, title, *r, bold, std::nullopt, r->center());
             ++next;
             break;
         }
@@ -276,7 +274,7 @@ void ListUnplaced(const std::vector<QString>& names, const QRectF& area, const S
     std::vector<QString> listed;
     for (; next < lines.size() && !left.empty(); ++next) {
         for (auto n = left.begin(); n != left.end(); ++n) {
-            if (const std::optional<QRectF> r = fitted(lines[next], *n)) {
+            if (const std::optional<QRectF> r = fitted(lines[next], *n, m)) {
                 placer.add(SkyTextKind::ListItem, *n, *r, font, std::nullopt, r->center());
                 listed.push_back(*n);
                 left.erase(n);
