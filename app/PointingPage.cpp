@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/PageControls.h"
 #include "sheet/SiteTimeZone.h"
+#include "sky/OutageShade.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -64,7 +65,7 @@ void SkyWidget::setScene(SkyScene scene)
 void SkyWidget::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter p(this);
-    DrawSky(p, QRectF(rect()), m_scene);
+    DrawSky(p, QRectF(rect()), m_scene, SkyColours::fromPalette(palette()));
 }
 
 PointingPage::PointingPage(JobModel& job, QWidget* parent)
@@ -265,7 +266,7 @@ void PointingPage::showOutages(unsigned generation, const OutageTable& table)
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (row.inSeason)
-                item->setBackground(kOutageSeasonColour);
+                item->setBackground(OutageSeasonShade(m_outageTable->palette()));
             m_outageTable->setItem(r, c, item);
         }
         if (row.inSeason && firstInSeason < 0)

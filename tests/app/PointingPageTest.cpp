@@ -5,6 +5,9 @@
 #include "app/MainWindow.h"
 #include "calc/magnetic.h"
 #include "sheet/SheetColumns.h"
+#include "formats/Contrast.h"
+#include "sky/OutageShade.h"
+#include "tests/support/Palettes.h"
 #include "sky/OutageTable.h"
 #include "sky/SkyView.h"
 #include "tests/app/WindowControls.h"
@@ -138,7 +141,7 @@ protected:
         return rows;
     }
 
-    bool rowMarked(int r) const { return ui->outageTable->item(r, 0)->background().color() == kOutageSeasonColour; }
+    bool rowMarked(int r) const { return ui->outageTable->item(r, 0)->background().color() == OutageSeasonShade(ui->outageTable->palette()); }
 
     QDate rowDate(int r) const
     {
@@ -405,6 +408,30 @@ TEST_P(PointingWindow, OutageSectionListsBothYearsInTheCitysClockWithTheSeasonMa
     EXPECT_GT(marked, 0);
     EXPECT_EQ(rowDate(static_cast<int>(cells.size()) - 1).year(), 2027);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(PointingWindow, UnderADarkPaletteTheSeasonsRowsAndTheChartRead)
+{
+    const QPalette dark = DarkerPalette();
+    form->setPalette(dark);
+    ASSERT_TRUE(showManausOutages());
+    int marked = 0;
+    for (int r = 0; r < ui->outageTable->rowCount(); ++r) {
+        if (!rowMarked(r))
+            continue;
+        ++marked;
+        EXPECT_GE(ContrastRatio(ui->outageTable->item(r, 0)->background().color(), dark.color(QPalette::Text)),
+                  kBodyTextContrast);
+    }
+    EXPECT_GT(marked, 0);
+    // The chart on the page takes the palette's ground; the figure stays
+    // white paper.
+    const QImage shot = ui->skyView->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(0, shot.height() - 1), dark.color(QPalette::Window));
+    EXPECT_EQ(SkyImage(ui->skyView->scene(), ui->skyView->size()).pixelColor(0, ui->skyView->height() - 1),
+              QColor(Qt::white));
+    const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
+    EXPECT_TRUE(form->grab().save(base + QStringLiteral("_apontamento_escuro.png")));
 }
 
 TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
