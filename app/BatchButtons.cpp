@@ -3,6 +3,7 @@
 #include "app/SheetsPage.h"
 
 #include "app/Dialogs.h"
+#include "app/SheetLook.h"
 #include "app/PageControls.h"
 #include "app/TableView.h"
 #include "batch/BatchExport.h"
@@ -142,7 +143,7 @@ void SheetsPage::exportCityPages()
     const Sheet cities = m_citySheet->sheet();
     // The rule the satellite sheet's alignment handler answers with: a
     // plain function, safe on the page threads.
-    const HtmlColours colours = HtmlColours::fromPalette(m_satelliteSheet->palette());
+    const HtmlColours colours = SheetHtmlColours(m_satelliteSheet->palette());
     const CityPage page =
         CityPagesForClock(satellites, m_sunTime,
                           [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); });

@@ -90,6 +90,15 @@ QPolygonF triangle(const QRectF& box, SortDirection direction)
 
 } // namespace
 
+HtmlColours SheetHtmlColours(const QPalette& palette)
+{
+    HtmlColours c = HtmlColours::fromPalette(palette);
+    const SheetBands bands = SheetBandsOf(palette);
+    c.band1 = bands.first;
+    c.band2 = bands.second;
+    return c;
+}
+
 SheetBands SheetBandsOf(const QPalette& palette, QPalette::ColorGroup group)
 {
     const QColor text = palette.color(group, QPalette::Text);

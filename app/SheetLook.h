@@ -6,6 +6,7 @@
 #ifndef PARVOLIN_SHEETLOOK_H
 #define PARVOLIN_SHEETLOOK_H
 
+#include "formats/SheetHtml.h"
 #include "sheet/SheetSort.h"
 
 #include <QColor>
@@ -42,6 +43,11 @@ struct SheetBands {
     QColor highlight, highlightedText;
 };
 SheetBands SheetBandsOf(const QPalette& palette, QPalette::ColorGroup group = QPalette::Active);
+
+// The colours of the sheet's HTML page as the window shows the sheet: the
+// palette's, with the bands of SheetBandsOf, so that a page saved under a
+// dark theme reads as the sheet does (under a light one, the palette's own).
+HtmlColours SheetHtmlColours(const QPalette& palette);
 
 // The header row: drawn in the button-face colour with the sheet's grid, the
 // titles aligned like their columns, and the sort marks. A press and release

@@ -252,5 +252,5 @@ void SheetsPage::saveHtml()
     if (!answer)
         return;
     SaveSheetAsHtml(m_satelliteSheet->sheet(), answer->path, rightAlignedIn(m_satelliteSheet),
-                    HtmlColours::fromPalette(m_satelliteSheet->palette()));
+                    SheetHtmlColours(m_satelliteSheet->palette()));
 }
