@@ -88,10 +88,17 @@ protected:
         QApplication::processEvents();
     }
 
-    void saveScreenshot(const char* what)
+    // Each page as it looks, saved beside the build.
+    void saveScreenshots(const char* what)
     {
         const QString scale = QString::number(form->devicePixelRatioF());
-        form->grab().save(QStringLiteral(PARVOLIN_BINARY_DIR "/window_%1_scale%2.png").arg(QLatin1String(what), scale));
+        for (int i = 0; i < ui->pages->count(); ++i) {
+            ui->pages->setCurrentIndex(i);
+            QApplication::processEvents();
+            form->grab().save(QStringLiteral(PARVOLIN_BINARY_DIR "/window_%1_scale%2_page%3.png")
+                                  .arg(QLatin1String(what), scale, QString::number(i + 1)));
+        }
+        ui->pages->setCurrentIndex(0);
     }
 
     FakeDialogs dialogs;
@@ -107,7 +114,7 @@ TEST_F(ScreenFit, TheWindowOpensInsideTheScreenFrameIncluded)
         << form->frameGeometry().width() << "x" << form->frameGeometry().height();
     EXPECT_TRUE(available().contains(form->geometry()));
     expectEveryControlInside();
-    saveScreenshot("default");
+    saveScreenshots("default");
 }
 
 TEST_F(ScreenFit, AWindowFillingTheScreenKeepsItsControlsInsideAndShowsMoreSatellites)
@@ -121,7 +128,7 @@ TEST_F(ScreenFit, AWindowFillingTheScreenKeepsItsControlsInsideAndShowsMoreSatel
     if (available().height() >= 1080) {
         EXPECT_GE(rows, 30);
     }
-    saveScreenshot("filled");
+    saveScreenshots("filled");
 }
 
 } // namespace
