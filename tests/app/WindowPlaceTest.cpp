@@ -36,6 +36,18 @@ protected:
         SaveWindowPlace(window, *settings());
     }
 
+    // A run that shows the window at rect, in that state, and saves its place.
+    void firstRun(const QRect& rect, Qt::WindowStates state = Qt::WindowNoState) const
+    {
+        MainWindow first(folder.path());
+        first.resize(rect.size());
+        first.move(rect.topLeft());
+        first.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+        first.setWindowState(state);
+        SaveWindowPlace(first, *settings());
+    }
+
     std::unique_ptr<MainWindow> nextRun() const
     {
         auto window = std::make_unique<MainWindow>(folder.path());
@@ -54,14 +66,7 @@ protected:
 
 TEST_F(WindowPlace, WhatOneRunSavesTheNextRestores)
 {
-    {
-        MainWindow first(folder.path());
-        first.resize(900, 600);
-        first.move(100, 80);
-        first.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
-        SaveWindowPlace(first, *settings());
-    }
+    firstRun(QRect(100, 80, 900, 600));
     const auto second = nextRun();
     EXPECT_EQ(second->size(), QSize(900, 600));
     EXPECT_EQ(second->pos(), QPoint(100, 80));
@@ -70,15 +75,7 @@ TEST_F(WindowPlace, WhatOneRunSavesTheNextRestores)
 
 TEST_F(WindowPlace, AMaximisedWindowComesBackMaximisedOverItsNormalPlace)
 {
-    {
-        MainWindow first(folder.path());
-        first.resize(700, 450);
-        first.move(60, 40);
-        first.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
-        first.setWindowState(Qt::WindowMaximized);
-        SaveWindowPlace(first, *settings());
-    }
+    firstRun(QRect(60, 40, 700, 450), Qt::WindowMaximized);
     const auto second = nextRun();
     EXPECT_TRUE(second->isMaximized());
     EXPECT_EQ(second->normalGeometry().size(), QSize(700, 450));
