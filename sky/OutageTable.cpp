@@ -84,20 +84,40 @@ std::vector<OutageRow> OutageRows(const std::vector<calc::SunOutage>& outages, c
     return rows;
 }
 
+namespace {
+
+// Why the dish's value is refused, or empty: no number, or outside its range
+// ("A frequência 1e300 GHz está fora da faixa de 1 a 100 GHz.").
+QString DishValueProblem(const Entry<double>& entry, const QString& what, double low, double high,
+                         const QString& unit, const NumberLocale& locale)
+{
+    if (!entry.value)
+        return entry.problem;
+    if (*entry.value >= low && *entry.value <= high)
+        return QString();
+    auto figure = [&](double x) {
+        return QString::number(x, 'g', 3).replace(QLatin1Char('.'), locale.decimal);
+    };
+    const QString typed = entry.typed.isEmpty() ? FormatFixed2(*entry.value, locale) : ShownTyped(entry.typed);
+    return QStringLiteral("%1 %2 %3 está fora da faixa de %4 a %5 %3.")
+        .arg(what, typed, unit, figure(low), figure(high));
+}
+
+} // namespace
+
 OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale)
 {
     OutageTable t;
-    const std::optional<double>& diameter = in.diameterM.value;
-    if (!diameter) {
-        t.message = in.diameterM.problem;
+    t.message = DishValueProblem(in.diameterM, QStringLiteral("O diâmetro da antena"), kMinDishDiameterM,
+                                 kMaxDishDiameterM, QStringLiteral("m"), locale);
+    if (t.message.isEmpty())
+        t.message = DishValueProblem(in.frequencyGHz, QStringLiteral("A frequência"), kMinFrequencyGHz,
+                                     kMaxFrequencyGHz, QStringLiteral("GHz"), locale);
+    if (!t.message.isEmpty())
         return t;
-    }
-    const std::optional<double>& frequency = in.frequencyGHz.value;
-    if (!frequency) {
-        t.message = in.frequencyGHz.problem;
-        return t;
-    }
-    if (calc::HalfPowerBeamwidthDeg(calc::WavelengthMetres(*frequency), *diameter) >= calc::kMaxBeamwidthDeg) {
+    const double diameter = *in.diameterM.value;
+    const double frequency = *in.frequencyGHz.value;
+    if (calc::HalfPowerBeamwidthDeg(calc::WavelengthMetres(frequency), diameter) >= calc::kMaxBeamwidthDeg) {
         t.message = QStringLiteral("Antena pequena demais para esta frequência: não há como calcular.");
         return t;
     }
@@ -124,7 +144,7 @@ OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale
         try {
             const std::vector<calc::SunOutage> some =
                 calc::SunOutages(static_cast<double>(satLon), static_cast<double>(site.lat),
-                                 static_cast<double>(site.lon), static_cast<double>(altKm), *diameter, *frequency, y);
+                                 static_cast<double>(site.lon), static_cast<double>(altKm), diameter, frequency, y);
             outages.insert(outages.end(), some.begin(), some.end());
             years.push_back(y);
         } catch (const std::invalid_argument&) {
@@ -144,7 +164,7 @@ OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale
         return t;
     }
     t.message = QStringLiteral("Antena de %1 m em %2 GHz; períodos de %3, em destaque os de %4 a %5 de %6.")
-                    .arg(FormatFixed2(*diameter, locale), FormatFixed2(*frequency, locale), span,
+                    .arg(FigureAsTyped(in.diameterM, locale), FigureAsTyped(in.frequencyGHz, locale), span,
                          MonthName(season.first.month()), MonthName(season.last.month()))
                     .arg(season.first.year());
     return t;
