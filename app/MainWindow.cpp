@@ -58,8 +58,8 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     setCentralWidget(room);
     // Each page is built inside the window, so that its captions are
     // measured in the window's font.
-    // The magnetic model (WMM*.COF) is read from the tables' folder.
-    m_job.setMagneticModel(LoadMagneticModel(m_programFolder));
+    // The magnetic model (WMM*.COF): the tables' folder first, then the tables' own search.
+    m_job.setMagneticModel(LoadMagneticModel(MagneticModelCandidates(m_programFolder)));
     m_job.setSatellites(BuiltInSatelliteSheet());
     m_sheetsPage = new SheetsPage(m_job, BuiltInCitySheet(), m_pages);
     m_pages->addTab(m_sheetsPage, QStringLiteral("Planilhas"));
