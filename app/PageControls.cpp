@@ -3,30 +3,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <algorithm>
-
-QLabel* MakeLabel(QWidget* page, const char* name, const QString& text, int x, int y, int w, int h)
+QLabel* MakeLabel(QWidget* page, const char* name, const QString& text)
 {
-    auto* label = new QLabel(text, page);
-    label->setObjectName(QLatin1String(name));
-    if (w < 0) {
-        label->move(x, y);
-        label->adjustSize();
-    } else {
-        label->setGeometry(x, y, std::max(w, label->sizeHint().width()), h);
-    }
-    return label;
+    return NamedControl(new QLabel(text, page), name);
 }
 
-void SetAutoSizedText(QLabel* label, const QString& text)
+QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, int minimumWidth)
 {
-    label->setText(text);
-    label->adjustSize();
-}
-
-QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, int x, int y, int w, int h)
-{
-    auto* button = PlaceControl(new QPushButton(text, page), name, x, y, w, h);
+    auto* button = NamedControl(new QPushButton(text, page), name);
+    button->setMinimumWidth(minimumWidth);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
