@@ -186,7 +186,7 @@ TEST(CommandLine, VersionAndHelpNeedNoTablesAndNoDisplay)
     for (const char* flag : {"--help", "-h"}) {
         const ProgramRun help = runProgram({QString::fromLatin1(flag)});
         EXPECT_EQ(help.exitCode, 0) << flag;
-        for (const char* part : {"exportar cidades PASTA", "calcular --lat", "--satelite NOME", "Exemplos:"})
+        for (const char* part : {"exportar cidades PASTA", "calcular --lat", "--satelite NOME", "143 SIGTERM", "Exemplos:"})
             EXPECT_TRUE(help.out.contains(part)) << flag << ": " << part;
     }
 }
