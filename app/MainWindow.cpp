@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "formats/SansFont.h"
+#include "formats/TableFile.h"
 #include "formats/TableFolder.h"
 
 #include <QCoreApplication>
@@ -74,8 +75,9 @@ void MainWindow::loadTables()
     Sheet satellites = m_job.satellites();
     Sheet cities = page.cities();
     // The page takes whatever the reading left, an error's half included.
+    QString refused;
     try {
-        ReadTablePair(m_programFolder, satellites, cities);
+        refused = ReadTablePair(m_programFolder, satellites, cities);
     } catch (...) {
         page.setSatellites(satellites);
         page.setCities(cities);
@@ -83,4 +85,7 @@ void MainWindow::loadTables()
     }
     page.setSatellites(satellites);
     page.setCities(cities);
+    // Lines left out are told once, as an error would be.
+    if (!refused.isEmpty())
+        throw TableFileError(refused.toStdString());
 }

@@ -20,7 +20,14 @@ QLabel* MakeLabel(QWidget* page, const char* name, const QString& text, int x, i
 
 void SetAutoSizedText(QLabel* label, const QString& text)
 {
-    label->setText(text);
+    // What would pass the shown window's right edge is elided, the whole
+    // text left in the tooltip. A window not yet shown has no edge yet.
+    const QWidget* window = label->window();
+    const int room = window->width() - label->mapTo(window, QPoint()).x();
+    const QString shown =
+        window->isVisible() ? label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(room, 0)) : text;
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
     label->adjustSize();
 }
 

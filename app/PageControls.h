@@ -23,7 +23,7 @@ W* PlaceControl(W* control, const char* name, int x, int y, int w, int h)
 // than being cut.
 QLabel* MakeLabel(QWidget* page, const char* name, const QString& text, int x, int y, int w = -1, int h = 13);
 
-// A label whose width follows each new text.
+// A label whose width follows each new text, up to the window's edge.
 void SetAutoSizedText(QLabel* label, const QString& text);
 
 // A push button that is never the default one: Enter starts no command.

@@ -77,8 +77,8 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
         QString folder;
         const char* reason;
     } cases[] = {
-        {file, "Not a directory"},
-        {dir.filePath(QStringLiteral("não existe")), "No such file or directory"},
+        {file, "o caminho não é uma pasta"},
+        {dir.filePath(QStringLiteral("não existe")), "a pasta não existe"},
     };
     for (const auto& c : cases) {
         try {
@@ -87,7 +87,7 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
         } catch (const BatchError& e) {
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar na pasta"))) << e.what();
-            EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << e.what();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << e.what();
             EXPECT_TRUE(message.contains(QDir::toNativeSeparators(c.folder))) << e.what();
         }
     }

@@ -7,6 +7,7 @@
 #include "formats/TableFile.h"
 #include "formats/TableFolder.h"
 #include "sheet/SheetCalculation.h"
+#include "sheet/SheetColumns.h"
 #include "tests/support/BatchTestSupport.h"
 #include "tests/support/ProgramFolder.h"
 
@@ -150,8 +151,11 @@ TEST(CommandLineCalculate, PrintsTheSheetCalcularFillsAsTableLines)
         CalculateSheet(t.satellites, Site{-23.55L, -46.63L, 760}, TodaySunTime());
         QByteArray expected;
         for (int row = 0; row < t.satellites.rowCount(); ++row) {
+            // The fixture's one wide row is written to its last cell, every
+            // other line to the sheet's own columns.
+            const bool wide = !t.satellites.cell(SatelliteColumn::Count, row).isEmpty();
             QStringList fields;
-            for (int col = 0; col < t.satellites.colCount(); ++col)
+            for (int col = 0; col < (wide ? t.satellites.colCount() : SatelliteColumn::Count); ++col)
                 fields << t.satellites.cell(col, row);
             AppendTableLine(expected, fields, TableDelimiter(CurrentNumberLocale()));
         }
