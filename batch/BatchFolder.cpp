@@ -69,7 +69,7 @@ int removeLeftovers(const QString& folder)
 void MakeBatchFolder(const QString& folder)
 {
     if (folder.isEmpty())
-        cannotMake(folder, QStringLiteral("nenhuma pasta foi dada"));
+        throw BatchError("Falta a pasta da exportação.");
     const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     // Each missing folder from the top down, as mkdir -p does, so that the
     // reason is the one of the step that failed.

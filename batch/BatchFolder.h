@@ -18,8 +18,9 @@ struct BatchError : std::runtime_error {
 };
 
 // Makes the folder and those above it that are missing. Throws BatchError
-// "A pasta <folder> não pode ser criada: <reason>." (no folder given, a
-// file in its place, the system's reason).
+// "A pasta <folder> não pode ser criada: <reason>." (a file in its place
+// or above it, the system's reason), or "Falta a pasta da exportação." for
+// no folder at all.
 void MakeBatchFolder(const QString& folder);
 
 class BatchFolder {

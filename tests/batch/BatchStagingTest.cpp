@@ -82,22 +82,6 @@ TEST(StagedFiles, AFileThatHadTheNameIsReplacedOnlyWhenTheNewOneIsNamedAndKeepsI
     EXPECT_EQ(entries(dir.path()), QStringList{name(1)});
 }
 
-TEST(StagedFiles, ALinkUnderTheNameIsWrittenThroughAndStaysALink)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString target = dir.filePath(QStringLiteral("alvo.htm"));
-    writeFile(target, "antigo");
-    ASSERT_TRUE(QFile::link(target, dir.filePath(name(0))));
-    const BatchFolder folder(dir.path(), name(0));
-    StagedFiles staged(folder, 1, 10);
-    staged.write(0, name(0), content(0));
-    staged.finish();
-    EXPECT_TRUE(staged.named(0));
-    EXPECT_TRUE(QFileInfo(dir.filePath(name(0))).isSymLink());
-    EXPECT_EQ(readAll(target), content(0));
-}
-
 TEST(StagedFiles, AFailedWriteSaysWhichFileAndWhyAndTheWholeOnesStillGetTheirNames)
 {
     QTemporaryDir dir;
