@@ -3,6 +3,7 @@
 #include "app/SheetsPage.h"
 
 #include "app/Dialogs.h"
+#include "app/SheetLook.h"
 #include "app/PageControls.h"
 #include "app/TableView.h"
 #include "batch/BatchExport.h"
@@ -82,24 +83,22 @@ private:
 
 void SheetsPage::buildBatchButtons()
 {
-    // The size of "Gravar", one row of buttons further down each.
-    const auto makeBatchButton = [this](const char* name, const QString& text, int top, const QString& tip) {
-        QPushButton* button = MakeButton(this, name, text, m_saveButton->x(), top, m_saveButton->width(),
-                                         m_saveButton->height());
+    // The size of "Gravar"; the page's layout puts them under it.
+    const auto makeBatchButton = [this](const char* name, const QString& text, const QString& tip) {
+        QPushButton* button = MakeButton(this, name, text, m_saveButton->minimumWidth());
         button->setToolTip(tip);
         return button;
     };
-    const int top = m_saveButton->y() + 32;
     m_perCityButton = makeBatchButton(
-        "Button4", QStringLiteral("Por cidade"), top,
+        "Button4", QStringLiteral("Por cidade"),
         QStringLiteral("Grava numa pasta, para cada cidade da tabela de cidades, a página HTML que \"Gravar\" "
                        "daria depois de \"Calcular\" nessa cidade, e um índice das páginas (index.htm)"));
     m_perSatelliteButton = makeBatchButton(
-        "Button7", QStringLiteral("Por satélite"), top + 32,
+        "Button7", QStringLiteral("Por satélite"),
         QStringLiteral("Grava numa pasta uma tabela (.csv) por satélite, com o azimute, a elevação e o skew "
                        "de cada cidade da tabela de cidades"));
     m_gridButton = makeBatchButton(
-        "Button8", QStringLiteral("Grade"), top + 64,
+        "Button8", QStringLiteral("Grade"),
         QStringLiteral("Grava numa pasta uma tabela (.csv) com o azimute, a elevação e o skew do satélite da "
                        "linha escolhida numa grade de latitudes e longitudes"));
     QWidget::setTabOrder(m_saveButton, m_perCityButton);
@@ -142,7 +141,7 @@ void SheetsPage::exportCityPages()
     const Sheet cities = m_citySheet->sheet();
     // The rule the satellite sheet's alignment handler answers with: a
     // plain function, safe on the page threads.
-    const HtmlColours colours = HtmlColours::fromPalette(m_satelliteSheet->palette());
+    const HtmlColours colours = SheetHtmlColours(m_satelliteSheet->palette());
     const CityPage page =
         CityPagesForClock(satellites, m_sunTime,
                           [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); });

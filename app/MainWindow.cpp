@@ -1,11 +1,13 @@
 #include "app/MainWindow.h"
 
 #include "app/Dialogs.h"
+#include "app/WindowPlace.h"
 #include "formats/SansFont.h"
 #include "formats/TableFile.h"
 #include "formats/TableFolder.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QTabWidget>
 
 namespace {
@@ -45,13 +47,20 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     setWindowTitle(QStringLiteral("Parvolin v. 0.5 beta"));
     setFont(SansFont(QStringLiteral("MS Sans Serif"), 8));
 
-    m_pages = new QTabWidget(this);
+    // The pages scroll as a whole only when the window is smaller than
+    // they can be laid out in (a small screen at a large scale).
+    auto* room = new QScrollArea(this);
+    room->setObjectName(QStringLiteral("PageRoom"));
+    room->setFrameShape(QFrame::NoFrame);
+    room->setWidgetResizable(true);
+    m_pages = new QTabWidget(room);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
-    setCentralWidget(m_pages);
+    room->setWidget(m_pages);
+    setCentralWidget(room);
     // Each page is built inside the window, so that its captions are
     // measured in the window's font.
-    // The magnetic model (WMM*.COF) is read from the tables' folder.
-    m_job.setMagneticModel(LoadMagneticModel(m_programFolder));
+    // The magnetic model (WMM*.COF): the tables' folder first, then the tables' own search.
+    m_job.setMagneticModel(LoadMagneticModel(MagneticModelCandidates(m_programFolder)));
     m_job.setSatellites(BuiltInSatelliteSheet());
     m_sheetsPage = new SheetsPage(m_job, BuiltInCitySheet(), m_pages);
     m_pages->addTab(m_sheetsPage, QStringLiteral("Planilhas"));
@@ -63,6 +72,7 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
 
     resize(790, 504);
     move(190, 126);
+    FitWindowIntoScreen(*this);
 
     RunHandler(this, [this] { loadTables(); });
 }

@@ -1,39 +1,57 @@
 #include "app/PageControls.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
-QLabel* MakeLabel(QWidget* page, const char* name, const QString& text, int x, int y, int w, int h)
+QLabel* MakeLabel(QWidget* page, const char* name, const QString& text)
 {
-    auto* label = new QLabel(text, page);
-    label->setObjectName(QLatin1String(name));
-    if (w < 0) {
-        label->move(x, y);
-        label->adjustSize();
-    } else {
-        label->setGeometry(x, y, std::max(w, label->sizeHint().width()), h);
+    return NamedControl(new QLabel(text, page), name);
+}
+
+namespace {
+
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // The longest real city names (about 33 letters) fit; a longer text
+    // does not widen the page.
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        return {std::min(hint.width(), kShortTextLetters * fontMetrics().averageCharWidth()), hint.height()};
     }
-    return label;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+
+private:
+    static constexpr int kShortTextLetters = 40;
+};
+
+} // namespace
+
+QLabel* MakeElidedLabel(QWidget* page, const char* name, const QString& text)
+{
+    return NamedControl(new ElidedLabel(text, page), name);
 }
 
-void SetAutoSizedText(QLabel* label, const QString& text)
+QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, int minimumWidth)
 {
-    // What would pass the shown window's right edge is elided, the whole
-    // text left in the tooltip. A window not yet shown has no edge yet.
-    const QWidget* window = label->window();
-    const int room = window->width() - label->mapTo(window, QPoint()).x();
-    const QString shown =
-        window->isVisible() ? label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(room, 0)) : text;
-    label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
-    label->adjustSize();
-}
-
-QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, int x, int y, int w, int h)
-{
-    auto* button = PlaceControl(new QPushButton(text, page), name, x, y, w, h);
+    auto* button = NamedControl(new QPushButton(text, page), name);
+    button->setMinimumWidth(minimumWidth);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;

@@ -1,5 +1,5 @@
-// Building a page's controls the way every page of the window lays them
-// out: at fixed places, each under its object name.
+// Building a page's controls the way every page of the window names them;
+// the pages' layouts place and size them.
 #ifndef PARVOLIN_PAGECONTROLS_H
 #define PARVOLIN_PAGECONTROLS_H
 
@@ -9,24 +9,24 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-// Names a control and puts it at its place on its page.
+// Gives a control its object name, the one tests and scripts find it by.
 template <class W>
-W* PlaceControl(W* control, const char* name, int x, int y, int w, int h)
+W* NamedControl(W* control, const char* name)
 {
     control->setObjectName(QLatin1String(name));
-    control->setGeometry(x, y, w, h);
     return control;
 }
 
-// A label that is as wide as its text when no size is given; a caption
-// whose text needs more than the given width in this font gets it rather
-// than being cut.
-QLabel* MakeLabel(QWidget* page, const char* name, const QString& text, int x, int y, int w = -1, int h = 13);
+// A label of the page, as wide as its text.
+QLabel* MakeLabel(QWidget* page, const char* name, const QString& text);
 
-// A label whose width follows each new text, up to the window's edge.
-void SetAutoSizedText(QLabel* label, const QString& text);
+// A label for a text read from a file (a city's name): it asks its layout
+// for no more room than a short name needs, and what does not fit in the
+// room it gets is drawn elided ("..."), its text() still the whole text.
+QLabel* MakeElidedLabel(QWidget* page, const char* name, const QString& text);
 
 // A push button that is never the default one: Enter starts no command.
-QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, int x, int y, int w, int h);
+// minimumWidth keeps a row of buttons as wide as the widest text needs.
+QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, int minimumWidth = 0);
 
 #endif

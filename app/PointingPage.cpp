@@ -3,10 +3,13 @@
 #include "app/Dialogs.h"
 #include "app/PageControls.h"
 #include "sheet/SiteTimeZone.h"
+#include "sky/OutageShade.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,30 +20,22 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
-// The page's columns: captions, fields, and the chart to the right of them.
-constexpr int kCaptionX = 8;
+// The column of captions and fields left of the chart.
 constexpr int kCaptionWidth = 128;
-constexpr int kFieldX = 140;
 constexpr int kFieldWidth = 190;
-constexpr int kRowHeight = 21;
-constexpr int kRowStep = 26;
-constexpr int kTop = 12;
+constexpr int kShortFieldWidth = 70;
+constexpr int kRowSpacing = 5;
 // The column's own width; its scroll bar, when shown, lies beside it.
 constexpr int kColumnWidth = 340;
 constexpr int kSkyMargin = 4;
-constexpr int kButtonHeight = 25;
 // The outage table: a header and as many rows as a season of both years.
 constexpr int kOutageTableHeight = 270;
 // The figure is written at twice the screen's pixels, to print well.
 constexpr qreal kFigureScale = 2;
-
-int RowY(int row)
-{
-    return kTop + row * kRowStep;
-}
 
 int ScrollBarWidth(const QWidget* w)
 {
@@ -64,7 +59,7 @@ void SkyWidget::setScene(SkyScene scene)
 void SkyWidget::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter p(this);
-    DrawSky(p, QRectF(rect()), m_scene);
+    DrawSky(p, QRectF(rect()), m_scene, SkyColours::fromPalette(palette()));
 }
 
 PointingPage::PointingPage(JobModel& job, QWidget* parent)
@@ -79,15 +74,23 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     m_columnPage = new QWidget;
     m_columnPage->setObjectName(QStringLiteral("PointingColumnPage"));
     QWidget* const page = m_columnPage;
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(8, 12, 8, 8);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(kRowSpacing);
+    grid->setColumnMinimumWidth(0, kCaptionWidth);
+    grid->setColumnMinimumWidth(1, kFieldWidth);
+    grid->setColumnStretch(1, 1);
 
-    QLabel* dateCaption = MakeLabel(page, "DateCaption", QStringLiteral("Data"), kCaptionX, RowY(0) + 4,
-                                    kCaptionWidth);
-    m_dateEdit = PlaceControl(new QDateEdit(page), "DateEdit", kFieldX, RowY(0), kFieldWidth, kRowHeight);
+    QLabel* dateCaption = MakeLabel(page, "DateCaption", QStringLiteral("Data"));
+    m_dateEdit = NamedControl(new QDateEdit(page), "DateEdit");
     const QChar sep = CurrentNumberLocale().dateSeparator;
     m_dateEdit->setDisplayFormat(QStringLiteral("dd%1MM%1yyyy").arg(sep));
     m_dateEdit->setCalendarPopup(true);
     m_dateEdit->setAccessibleName(dateCaption->text());
     dateCaption->setBuddy(m_dateEdit);
+    grid->addWidget(dateCaption, 0, 0);
+    grid->addWidget(m_dateEdit, 0, 1);
 
     m_satelliteField = addField("SatelliteCaption", QStringLiteral("Satélite"), "SatelliteField", 1);
     m_trueAzimuthField = addField("TrueAzimuthCaption", QStringLiteral("Azimute verdadeiro"), "TrueAzimuthField", 2);
@@ -99,21 +102,26 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     m_skewField = addField("SkewCaption", QStringLiteral("Polarização"), "SkewField", 6);
     m_shadowTimeField = addField("ShadowTimeCaption", QStringLiteral("Hora da sombra"), "ShadowTimeField", 7);
 
-    constexpr int lineWidth = kColumnWidth - kCaptionX - 8;
-    m_line = PlaceControl(new QLabel(page), "PointingLine", kCaptionX, RowY(8), lineWidth, 60);
+    // Room for the longest sentences, so that the rows under them stay put
+    // as the texts change.
+    m_line = NamedControl(new QLabel(page), "PointingLine");
+    m_line->setMinimumHeight(60);
     m_line->setWordWrap(true);
     m_line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_line->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = m_line->font();
     bold.setBold(true);
     m_line->setFont(bold);
-    m_zoneLine = PlaceControl(new QLabel(page), "ZoneLine", kCaptionX, RowY(8) + 64, lineWidth, 32);
+    m_zoneLine = NamedControl(new QLabel(page), "ZoneLine");
+    m_zoneLine->setMinimumHeight(32);
     m_zoneLine->setWordWrap(true);
-    const int buttonsY = RowY(8) + 100;
-    m_saveFigureButton = MakeButton(page, "SaveFigureButton", QStringLiteral("Gravar figura"), kCaptionX, buttonsY,
-                                    121, kButtonHeight);
-    m_jobSheetButton = MakeButton(page, "JobSheetButton", QStringLiteral("Ficha de instalação"), kFieldX, buttonsY,
-                                  kFieldWidth, kButtonHeight);
+    m_zoneLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(m_line, 8, 0, 1, 2);
+    grid->addWidget(m_zoneLine, 9, 0, 1, 2);
+    m_saveFigureButton = MakeButton(page, "SaveFigureButton", QStringLiteral("Gravar figura"), 121);
+    m_jobSheetButton = MakeButton(page, "JobSheetButton", QStringLiteral("Ficha de instalação"), kFieldWidth);
+    grid->addWidget(m_saveFigureButton, 10, 0, Qt::AlignLeft);
+    grid->addWidget(m_jobSheetButton, 10, 1);
     auto* jobSheetMenu = new QMenu(m_jobSheetButton);
     jobSheetMenu->setObjectName(QStringLiteral("JobSheetMenu"));
     QAction* printAction = jobSheetMenu->addAction(QStringLiteral("Imprimir..."));
@@ -124,8 +132,12 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     connect(printAction, &QAction::triggered, this, [this] { RunHandler(this, [this] { printJobSheet(); }); });
     connect(pdfAction, &QAction::triggered, this, [this] { RunHandler(this, [this] { saveJobSheetPdf(); }); });
 
-    buildOutageSection(buttonsY + kButtonHeight + 12);
+    grid->setRowMinimumHeight(11, 12 - kRowSpacing);
+    buildOutageSection(grid, 12);
+    grid->setRowStretch(grid->rowCount(), 1);
+    m_column->setWidgetResizable(true);
     m_column->setWidget(m_columnPage);
+    m_column->setFixedWidth(kColumnWidth + ScrollBarWidth(m_column));
 
     m_sky = new SkyWidget(this);
     m_sky->setObjectName(QStringLiteral("SkyView"));
@@ -133,6 +145,15 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     m_sky->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_sky, &QWidget::customContextMenuRequested, this, [this] { RunHandler(this, [this] { saveFigure(); }); });
     ConnectHandler(m_saveFigureButton, this, [this] { saveFigure(); });
+
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(0, 0, kSkyMargin, 0);
+    columns->setSpacing(0);
+    columns->addWidget(m_column);
+    auto* sky = new QVBoxLayout;
+    sky->setContentsMargins(0, kSkyMargin, 0, kSkyMargin);
+    sky->addWidget(m_sky);
+    columns->addLayout(sky, 1);
 
     connect(&m_job, &JobModel::changed, this, &PointingPage::jobChanged);
     connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_job.setDate(date); });
@@ -148,44 +169,50 @@ PointingPage::~PointingPage()
     m_outagePool.waitForDone();
 }
 
-void PointingPage::buildOutageSection(int top)
+void PointingPage::buildOutageSection(QGridLayout* grid, int row)
 {
     QWidget* const page = m_columnPage;
-    QLabel* heading = MakeLabel(page, "OutageCaption", QStringLiteral("Interferência solar"), kCaptionX, top);
+    QLabel* heading = MakeLabel(page, "OutageCaption", QStringLiteral("Interferência solar"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
-    SetAutoSizedText(heading, heading->text());
+    grid->addWidget(heading, row++, 0, 1, 2);
 
-    const int diameterY = top + 20;
-    QLabel* diameterCaption = MakeLabel(page, "DishDiameterCaption", QStringLiteral("Diâmetro da antena (m)"),
-                                        kCaptionX, diameterY + 4, kCaptionWidth);
-    m_diameterEdit = PlaceControl(new QLineEdit(page), "DishDiameterEdit", kFieldX, diameterY, 70, kRowHeight);
+    QLabel* diameterCaption = MakeLabel(page, "DishDiameterCaption", QStringLiteral("Diâmetro da antena (m)"));
+    m_diameterEdit = NamedControl(new QLineEdit(page), "DishDiameterEdit");
+    m_diameterEdit->setFixedWidth(kShortFieldWidth);
     m_diameterEdit->setText(FormatFixed2(kDefaultDishDiameterM));
     m_diameterEdit->setAccessibleName(diameterCaption->text());
     diameterCaption->setBuddy(m_diameterEdit);
+    grid->addWidget(diameterCaption, row, 0);
+    grid->addWidget(m_diameterEdit, row++, 1, Qt::AlignLeft);
 
-    const int frequencyY = diameterY + kRowStep;
-    QLabel* frequencyCaption = MakeLabel(page, "FrequencyCaption", QStringLiteral("Frequência (GHz)"), kCaptionX,
-                                         frequencyY + 4, kCaptionWidth);
-    m_frequencyEdit = PlaceControl(new QLineEdit(page), "FrequencyEdit", kFieldX, frequencyY, 70, kRowHeight);
+    QLabel* frequencyCaption = MakeLabel(page, "FrequencyCaption", QStringLiteral("Frequência (GHz)"));
+    m_frequencyEdit = NamedControl(new QLineEdit(page), "FrequencyEdit");
+    m_frequencyEdit->setFixedWidth(kShortFieldWidth);
     m_frequencyEdit->setText(FormatFixed2(kKuBandGHz));
     m_frequencyEdit->setAccessibleName(frequencyCaption->text());
     frequencyCaption->setBuddy(m_frequencyEdit);
-    m_bandChoice = PlaceControl(new QComboBox(page), "BandChoice", kFieldX + 78, frequencyY, kFieldWidth - 78,
-                                kRowHeight);
+    m_bandChoice = NamedControl(new QComboBox(page), "BandChoice");
     m_bandChoice->addItem(QStringLiteral("Banda Ku"), kKuBandGHz);
     m_bandChoice->addItem(QStringLiteral("Banda C"), kCBandGHz);
     m_bandChoice->setAccessibleName(QStringLiteral("Banda"));
+    auto* frequency = new QHBoxLayout;
+    frequency->setSpacing(8);
+    frequency->addWidget(m_frequencyEdit);
+    frequency->addWidget(m_bandChoice, 1);
+    grid->addWidget(frequencyCaption, row, 0);
+    grid->addLayout(frequency, row++, 1);
 
-    m_outageLine = PlaceControl(new QLabel(page), "OutageLine", kCaptionX, frequencyY + kRowStep,
-                                kColumnWidth - kCaptionX - 8, 32);
+    m_outageLine = NamedControl(new QLabel(page), "OutageLine");
+    m_outageLine->setMinimumHeight(32);
     m_outageLine->setWordWrap(true);
     m_outageLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_outageLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(m_outageLine, row++, 0, 1, 2);
 
-    m_outageTable = PlaceControl(new QTableWidget(0, 4, page), "OutageTable", kCaptionX,
-                                 frequencyY + kRowStep + 36, kColumnWidth - kCaptionX - 8, kOutageTableHeight);
+    m_outageTable = NamedControl(new QTableWidget(0, 4, page), "OutageTable");
+    m_outageTable->setFixedHeight(kOutageTableHeight);
     m_outageTable->setHorizontalHeaderLabels(
         {QStringLiteral("Data"), QStringLiteral("Início"), QStringLiteral("Máximo"), QStringLiteral("Fim")});
     m_outageTable->setAccessibleName(heading->text());
@@ -196,7 +223,7 @@ void PointingPage::buildOutageSection(int top)
     m_outageTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_outageTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     heading->setBuddy(m_outageTable);
-    m_columnPage->resize(kColumnWidth, m_outageTable->geometry().bottom() + 8);
+    grid->addWidget(m_outageTable, row++, 0, 1, 2);
 
     connect(m_diameterEdit, &QLineEdit::textChanged, this, &PointingPage::diameterTyped);
     connect(m_frequencyEdit, &QLineEdit::textChanged, this, &PointingPage::frequencyTyped);
@@ -214,12 +241,12 @@ void PointingPage::frequencyTyped(const QString& text)
             m_bandChoice->setCurrentIndex(i);
         }
     }
-    m_job.setDishFrequency(PositiveEntry(text, QStringLiteral("A frequência")));
+    m_job.setDishFrequency(FigureEntry(text, QStringLiteral("A frequência"), kFrequencyRangeGHz));
 }
 
 void PointingPage::diameterTyped(const QString& text)
 {
-    m_job.setDishDiameter(PositiveEntry(text, QStringLiteral("O diâmetro da antena")));
+    m_job.setDishDiameter(FigureEntry(text, QStringLiteral("O diâmetro da antena"), kDishDiameterRangeM));
 }
 
 void PointingPage::jobChanged(JobModel::Aspects what)
@@ -265,7 +292,7 @@ void PointingPage::showOutages(unsigned generation, const OutageTable& table)
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (row.inSeason)
-                item->setBackground(kOutageSeasonColour);
+                item->setBackground(OutageSeasonShade(m_outageTable->palette()));
             m_outageTable->setItem(r, c, item);
         }
         if (row.inSeason && firstInSeason < 0)
@@ -279,11 +306,14 @@ void PointingPage::showOutages(unsigned generation, const OutageTable& table)
 
 QLineEdit* PointingPage::addField(const char* captionName, const QString& caption, const char* fieldName, int row)
 {
-    QLabel* label = MakeLabel(m_columnPage, captionName, caption, kCaptionX, RowY(row) + 4, kCaptionWidth);
-    auto* field = PlaceControl(new QLineEdit(m_columnPage), fieldName, kFieldX, RowY(row), kFieldWidth, kRowHeight);
+    QLabel* label = MakeLabel(m_columnPage, captionName, caption);
+    auto* field = NamedControl(new QLineEdit(m_columnPage), fieldName);
     field->setReadOnly(true);
     field->setAccessibleName(caption);
     label->setBuddy(field);
+    auto* grid = static_cast<QGridLayout*>(m_columnPage->layout());
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
     return field;
 }
 
@@ -327,15 +357,6 @@ void PointingPage::refresh()
     }
     m_sky->setScene(std::move(scene));
     requestOutages();
-}
-
-void PointingPage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int columnWidth = kColumnWidth + ScrollBarWidth(m_column);
-    m_column->setGeometry(0, 0, columnWidth, height());
-    m_sky->setGeometry(columnWidth, kSkyMargin, std::max(1, width() - columnWidth - kSkyMargin),
-                       std::max(1, height() - 2 * kSkyMargin));
 }
 
 void PointingPage::saveFigure()

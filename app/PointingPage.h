@@ -24,6 +24,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QPrinter;
 class QScrollArea;
 class QTableWidget;
@@ -83,12 +84,10 @@ public:
 signals:
     void outagesShown();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QLineEdit* addField(const char* captionName, const QString& caption, const char* fieldName, int row);
-    void buildOutageSection(int top);
+    // The section "Interferência solar" in the column, from that row down.
+    void buildOutageSection(QGridLayout* grid, int row);
     // Starts the section's calculation for the page's input on the worker
     // thread; a result of an older input is dropped when it arrives.
     void requestOutages();

@@ -1,5 +1,6 @@
 #include "app/SheetLook.h"
 
+#include "formats/Contrast.h"
 #include "formats/SansFont.h"
 
 #include <QAbstractItemModel>
@@ -49,9 +50,8 @@ QStyle* sheetStyle()
     return style;
 }
 
-// Data rows alternate between the tooltip background (the first) and the
-// window background; the current cell gets no focus frame, since the whole
-// row is what is current.
+// Data rows alternate between the bands of SheetBandsOf; the current cell
+// gets no focus frame, since the whole row is what is current.
 class BandDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -60,8 +60,13 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->backgroundBrush =
-            option->palette.brush(QPalette::Active, index.row() % 2 == 0 ? QPalette::ToolTipBase : QPalette::Base);
+        const SheetBands bands = SheetBandsOf(option->palette);
+        option->backgroundBrush = index.row() % 2 == 0 ? bands.first : bands.second;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const SheetBands selection = SheetBandsOf(option->palette, group);
+            option->palette.setColor(group, QPalette::Highlight, selection.highlight);
+            option->palette.setColor(group, QPalette::HighlightedText, selection.highlightedText);
+        }
         option->state &= ~QStyle::State_HasFocus;
     }
 };
@@ -84,6 +89,32 @@ QPolygonF triangle(const QRectF& box, SortDirection direction)
 }
 
 } // namespace
+
+HtmlColours SheetHtmlColours(const QPalette& palette)
+{
+    HtmlColours c = HtmlColours::fromPalette(palette);
+    const SheetBands bands = SheetBandsOf(palette);
+    c.band1 = bands.first;
+    c.band2 = bands.second;
+    return c;
+}
+
+SheetBands SheetBandsOf(const QPalette& palette, QPalette::ColorGroup group)
+{
+    const QColor text = palette.color(group, QPalette::Text);
+    SheetBands b;
+    b.second = Readable(palette.color(group, QPalette::Base), {text});
+    const QColor tip = palette.color(group, QPalette::ToolTipBase);
+    b.first = ContrastRatio(tip, text) >= kBodyTextContrast ? tip
+                                                           : Readable(palette.color(group, QPalette::AlternateBase), {text});
+    if (b.first == b.second)
+        // A palette whose alternate base is its base: a faint tint of the
+        // text keeps the rows apart.
+        b.first = Readable(Blend(b.second, text, 0.08), {text});
+    b.highlightedText = palette.color(group, QPalette::HighlightedText);
+    b.highlight = Readable(palette.color(group, QPalette::Highlight), {b.highlightedText});
+    return b;
+}
 
 QFont SheetFont()
 {

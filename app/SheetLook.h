@@ -6,10 +6,13 @@
 #ifndef PARVOLIN_SHEETLOOK_H
 #define PARVOLIN_SHEETLOOK_H
 
+#include "formats/SheetHtml.h"
 #include "sheet/SheetSort.h"
 
+#include <QColor>
 #include <QHeaderView>
 #include <QObject>
+#include <QPalette>
 
 #include <functional>
 #include <vector>
@@ -27,6 +30,24 @@ constexpr int kSheetRowHeight = 21;
 // The cell and header font: Tahoma 8 pt, or the system's sans serif where
 // Tahoma is missing (see SansFont).
 QFont SheetFont();
+
+// The data rows' grounds and the selection's, from a palette: the first row,
+// the third, ... in the tooltip background, the others in the window
+// background, both under the palette's Text, as long as it reads on them
+// at 4.5:1. A dark palette that keeps pale tooltips fails that: its
+// alternate base takes the tooltip's place. Any ground still too close to
+// its text, the selection's included, is darkened or lightened until it
+// reads.
+struct SheetBands {
+    QColor first, second;
+    QColor highlight, highlightedText;
+};
+SheetBands SheetBandsOf(const QPalette& palette, QPalette::ColorGroup group = QPalette::Active);
+
+// The colours of the sheet's HTML page as the window shows the sheet: the
+// palette's, with the bands of SheetBandsOf, so that a page saved under a
+// dark theme reads as the sheet does (under a light one, the palette's own).
+HtmlColours SheetHtmlColours(const QPalette& palette);
 
 // The header row: drawn in the button-face colour with the sheet's grid, the
 // titles aligned like their columns, and the sort marks. A press and release

@@ -13,15 +13,70 @@
 #include "sheet/SiteLimits.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 #include <stdexcept>
 
 namespace {
+
+// "Imprimir", "Gravar" and the batch buttons: one width.
+constexpr int kCommandWidth = 75;
+
+// Columns that fill their sheet's width, each in proportion to the width it
+// was given and never narrower. A column the user drags keeps the width
+// dragged to until the sheet is resized.
+class ColumnsFillWidth : public QObject {
+public:
+    explicit ColumnsFillWidth(TableView* sheet) : QObject(sheet), m_sheet(sheet)
+    {
+        for (int c = 0; c < sheet->horizontalHeader()->count(); ++c)
+            m_widths << sheet->columnWidth(c);
+        sheet->viewport()->installEventFilter(this);
+        connect(sheet->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int width) {
+            if (!m_fitting && c < m_widths.size())
+                m_widths[c] = std::max(1, int(width / m_factor));
+        });
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        int total = 0;
+        for (int w : m_widths)
+            total += w;
+        m_factor = std::max(1.0, double(m_sheet->viewport()->width()) / std::max(total, 1));
+        m_fitting = true;
+        // Rounded down: a pixel too many would bring a scroll bar.
+        for (int c = 0; c < m_widths.size(); ++c)
+            m_sheet->setColumnWidth(c, int(m_widths[c] * m_factor));
+        m_fitting = false;
+    }
+
+    TableView* m_sheet;
+    QList<int> m_widths;  // at a factor of 1
+    double m_factor = 1;
+    bool m_fitting = false;
+};
 
 // The view's own alignment query, the one the screen answers from.
 std::function<bool(int, int)> rightAlignedIn(const TableView* grid)
@@ -68,26 +123,35 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     : QWidget(parent), m_job(job), m_sunTime(TodaySunTime())
 {
     setObjectName(QStringLiteral("TabSheet1"));
-    m_citySheet = PlaceControl(new TableView(this), "Grid2", 0, 8, 545, 201);
-    m_satelliteSheet = PlaceControl(new TableView(this), "Grid1", 0, 221, 545, 260);
+    // The city sheet keeps its height; a taller window goes to the
+    // satellites, and the handle between them gives the cities more.
+    auto* sheets = NamedControl(new QSplitter(Qt::Vertical, this), "SheetSplitter");
+    sheets->setChildrenCollapsible(false);
+    sheets->setHandleWidth(12);
+    m_citySheet = NamedControl(new TableView(sheets), "Grid2");
+    m_satelliteSheet = NamedControl(new TableView(sheets), "Grid1");
+    sheets->setStretchFactor(0, 0);
+    sheets->setStretchFactor(1, 1);
+    sheets->setSizes({201, 260});
     m_satelliteSheet->setSheet(job.satellites());
     m_citySheet->setSheet(cities);
     m_satelliteSheet->setColumnWidths({128, 64, 64, 64, 64, 64, 64});
     m_citySheet->setColumnWidths({192, 128, 64, 61, 67});
 
-    auto* siteFrame = PlaceControl(new QFrame(this), "Bevel1", 552, 13, 201, 150);
+    auto* siteFrame = NamedControl(new QFrame(this), "Bevel1");
     siteFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    siteFrame->setMinimumWidth(201);
 
-    MakeLabel(this, "Label3", QStringLiteral("Local : "), 560, 16, 35, 13);
-    m_cityLabel = MakeLabel(this, "Label4", QString(), 608, 16);
-    m_stateLabel = MakeLabel(this, "Label21", QString(), 608, 32);
+    QLabel* placeCaption = MakeLabel(siteFrame, "Label3", QStringLiteral("Local : "));
+    m_cityLabel = MakeElidedLabel(siteFrame, "Label4", QString());
+    m_stateLabel = MakeElidedLabel(siteFrame, "Label21", QString());
 
-    QLabel* latitudeCaption = MakeLabel(this, "Label1", QStringLiteral("Latitude"), 560, 51, 38, 13);
-    m_latitudeEdit = PlaceControl(new NumEdit(this), "PBNumEdit1", 616, 48, 68, 21);
-    QLabel* longitudeCaption = MakeLabel(this, "Label2", QStringLiteral("Longitude"), 560, 75, 47, 13);
-    m_longitudeEdit = PlaceControl(new NumEdit(this), "PBNumEdit2", 616, 72, 68, 21);
-    QLabel* altitudeCaption = MakeLabel(this, "Label7", QStringLiteral("Altitude"), 560, 99, 35, 13);
-    m_altitudeEdit = PlaceControl(new NumEdit(this), "PBNumEdit3", 616, 96, 68, 21);
+    QLabel* latitudeCaption = MakeLabel(siteFrame, "Label1", QStringLiteral("Latitude"));
+    m_latitudeEdit = NamedControl(new NumEdit(siteFrame), "PBNumEdit1");
+    QLabel* longitudeCaption = MakeLabel(siteFrame, "Label2", QStringLiteral("Longitude"));
+    m_longitudeEdit = NamedControl(new NumEdit(siteFrame), "PBNumEdit2");
+    QLabel* altitudeCaption = MakeLabel(siteFrame, "Label7", QStringLiteral("Altitude"));
+    m_altitudeEdit = NamedControl(new NumEdit(siteFrame), "PBNumEdit3");
     showJob(JobModel::Aspect::Site);
     latitudeCaption->setBuddy(m_latitudeEdit);
     longitudeCaption->setBuddy(m_longitudeEdit);
@@ -99,12 +163,32 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
         m_longitudeEdit->setValue(lon);
     });
 
-    m_calculateButton = MakeButton(this, "Button1", QStringLiteral("Calcular"), 592, 127, 121, 30);
+    m_calculateButton = MakeButton(siteFrame, "Button1", QStringLiteral("Calcular"), 121);
+    m_calculateButton->setMinimumHeight(30);
     QFont bold = m_calculateButton->font();
     bold.setBold(true);
     m_calculateButton->setFont(bold);
-    m_printButton = MakeButton(this, "Button2", QStringLiteral("Imprimir"), 552, 232, 75, 25);
-    m_saveButton = MakeButton(this, "Button3", QStringLiteral("Gravar"), 552, 264, 75, 25);
+    m_printButton = MakeButton(this, "Button2", QStringLiteral("Imprimir"), kCommandWidth);
+    m_saveButton = MakeButton(this, "Button3", QStringLiteral("Gravar"), kCommandWidth);
+
+    auto* site = new QGridLayout(siteFrame);
+    site->setContentsMargins(8, 3, 8, 6);
+    site->setHorizontalSpacing(8);
+    site->setVerticalSpacing(3);
+    site->setColumnStretch(1, 1);
+    site->addWidget(placeCaption, 0, 0);
+    site->addWidget(m_cityLabel, 0, 1);
+    site->addWidget(m_stateLabel, 1, 1);
+    const std::pair<QLabel*, NumEdit*> rows[] = {
+        {latitudeCaption, m_latitudeEdit}, {longitudeCaption, m_longitudeEdit}, {altitudeCaption, m_altitudeEdit}};
+    int row = 2;
+    for (const auto& [caption, edit] : rows) {
+        edit->setFixedWidth(68);
+        site->addWidget(caption, row, 0);
+        site->addWidget(edit, row++, 1, Qt::AlignLeft);
+    }
+    site->setRowMinimumHeight(row++, 4);
+    site->addWidget(m_calculateButton, row, 0, 1, 2, Qt::AlignHCenter);
 
     QWidget::setTabOrder(m_latitudeEdit, m_longitudeEdit);
     QWidget::setTabOrder(m_longitudeEdit, m_calculateButton);
@@ -115,6 +199,28 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     QWidget::setTabOrder(m_printButton, m_saveButton);
     buildBatchButtons();
 
+    // The site box, and under it the commands on the satellite sheet.
+    auto* commands = new QVBoxLayout;
+    commands->setContentsMargins(0, 5, 0, 0);
+    commands->setSpacing(7);
+    commands->addWidget(siteFrame);
+    commands->addSpacing(62);
+    // One column of buttons as wide as the widest text needs.
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(7);
+    for (QPushButton* b : {m_printButton, m_saveButton, m_perCityButton, m_perSatelliteButton, m_gridButton})
+        buttons->addWidget(b);
+    auto* buttonColumn = new QHBoxLayout;
+    buttonColumn->addLayout(buttons);
+    buttonColumn->addStretch(1);
+    commands->addLayout(buttonColumn);
+    commands->addStretch(1);
+    auto* page = new QHBoxLayout(this);
+    page->setContentsMargins(0, 8, 8, 4);
+    page->setSpacing(7);
+    page->addWidget(sheets, 1);
+    page->addLayout(commands);
+
     // Typing the first letters of a city's name finds it among thousands.
     m_citySheet->setTypeAheadColumn(CityColumn::City);
     m_citySheet->setSelectCellHandler([this](int /*col*/, int row, bool& /*canSelect*/) { chooseCity(row); });
@@ -122,6 +228,10 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     // only moves the highlight.
     ConnectHandler(m_calculateButton, this, [this] { calculate(); });
     setUpSheets();
+    // The columns widen with the sheets (after setUpSheets: it gives them
+    // their headers), so that a larger window shows the coordinates whole.
+    new ColumnsFillWidth(m_citySheet);
+    new ColumnsFillWidth(m_satelliteSheet);
 
     const std::pair<NumEdit*, JobModel::SiteField> fields[] = {
         {m_latitudeEdit, JobModel::SiteField::Latitude},
@@ -214,8 +324,8 @@ int SheetsPage::currentSatelliteRow() const
 void SheetsPage::chooseCity(int row)
 {
     const CitySite city = CitySiteOfRow(m_citySheet->sheet(), row);
-    SetAutoSizedText(m_cityLabel, city.city);
-    SetAutoSizedText(m_stateLabel, city.state);
+    m_cityLabel->setText(city.city);
+    m_stateLabel->setText(city.state);
     m_job.chooseCity(city);
 }
 
@@ -252,5 +362,5 @@ void SheetsPage::saveHtml()
     if (!answer)
         return;
     SaveSheetAsHtml(m_satelliteSheet->sheet(), answer->path, rightAlignedIn(m_satelliteSheet),
-                    HtmlColours::fromPalette(m_satelliteSheet->palette()));
+                    SheetHtmlColours(m_satelliteSheet->palette()));
 }

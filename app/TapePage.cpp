@@ -16,15 +16,17 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <optional>
@@ -34,6 +36,8 @@ namespace {
 
 // The view leaves this many pixels around the tape, half on each side.
 constexpr int kViewMargin = 10;
+// The page's command buttons: one width.
+constexpr int kButtonWidth = 113;
 
 // Point sizes turn into pixels at the screen's resolution, not the tape's.
 int ScreenDpi()
@@ -58,39 +62,38 @@ QString MillimetreText(long double mm)
 TapePage::TapePage(const JobModel& job, QWidget* parent) : QWidget(parent), m_job(job)
 {
     setObjectName(QStringLiteral("TabSheet2"));
-    m_tapeScrollArea = PlaceControl(new QScrollArea(this), "ScrollBox1", 0, 0, 782, 385);
+    m_tapeScrollArea = NamedControl(new QScrollArea(this), "ScrollBox1");
     m_tapeScrollArea->setFocusPolicy(Qt::NoFocus);
     m_tapeScrollArea->setWidgetResizable(false);
     m_tapeView = new ImageView;
     m_tapeView->setObjectName(QStringLiteral("Image1"));
-    m_tapeView->resize(m_tapeScrollArea->viewport()->size());
     m_tapeScrollArea->setWidget(m_tapeView);
 
     const QString decimal = QString(CurrentNumberLocale().decimal);
-    QLabel* perimeterCaption = MakeLabel(this, "Label5", QStringLiteral("Perimetro"), 8, 400);
-    m_perimeterEdit = PlaceControl(new QLineEdit(QStringLiteral("239") + decimal + QStringLiteral("389"), this),
-                                   "Edit1", 96, 396, 73, 21);
-    MakeLabel(this, "Label10", QStringLiteral("Milimetros"), 176, 400);
+    QLabel* perimeterCaption = MakeLabel(this, "Label5", QStringLiteral("Perimetro"));
+    m_perimeterEdit =
+        NamedControl(new QLineEdit(QStringLiteral("239") + decimal + QStringLiteral("389"), this), "Edit1");
+    QLabel* perimeterUnit = MakeLabel(this, "Label10", QStringLiteral("Milimetros"));
     perimeterCaption->setBuddy(m_perimeterEdit);
 
-    QLabel* fontSizeCaption = MakeLabel(this, "Label9", QStringLiteral("Tamanho Fonte"), 8, 428);
-    m_fontSizeEdit = PlaceControl(new QLineEdit(this), "Edit3", 96, 424, 41, 21);
-    m_fontSizeSpinner = PlaceControl(new UpDown(this), "UpDown1", 137, 424, 16, 21);
+    QLabel* fontSizeCaption = MakeLabel(this, "Label9", QStringLiteral("Tamanho Fonte"));
+    m_fontSizeEdit = NamedControl(new QLineEdit(this), "Edit3");
+    m_fontSizeSpinner = NamedControl(new UpDown(this), "UpDown1");
     m_fontSizeSpinner->setRange(2, 100);
     m_fontSizeSpinner->setPosition(25);
     m_fontSizeSpinner->setAssociate(m_fontSizeEdit);
     fontSizeCaption->setBuddy(m_fontSizeEdit);
 
-    m_boldCheck = PlaceControl(new QCheckBox(QStringLiteral("Negrito"), this), "CheckBox1", 176, 426, 97, 17);
+    m_boldCheck = NamedControl(new QCheckBox(QStringLiteral("Negrito"), this), "CheckBox1");
 
-    m_drawButton = MakeButton(this, "Button5", QStringLiteral("Executar"), 296, 394, 113, 25);
-    m_saveImageButton = MakeButton(this, "Button6", QStringLiteral("Gravar Imagem"), 296, 422, 113, 25);
+    m_drawButton = MakeButton(this, "Button5", QStringLiteral("Executar"), kButtonWidth);
+    m_saveImageButton = MakeButton(this, "Button6", QStringLiteral("Gravar Imagem"), kButtonWidth);
 
     // Every tape is drawn at 300 dpi: the resolution can be neither seen
     // nor changed.
-    QLabel* resolutionCaption = MakeLabel(this, "Label6", QStringLiteral("Resolução :"), 424, 400);
-    m_resolutionEdit = PlaceControl(new QLineEdit(QStringLiteral("300"), this), "Edit2", 488, 396, 41, 21);
-    QLabel* resolutionUnit = MakeLabel(this, "Label8", QStringLiteral("dpi"), 536, 400);
+    QLabel* resolutionCaption = MakeLabel(this, "Label6", QStringLiteral("Resolução :"));
+    m_resolutionEdit = NamedControl(new QLineEdit(QStringLiteral("300"), this), "Edit2");
+    QLabel* resolutionUnit = MakeLabel(this, "Label8", QStringLiteral("dpi"));
     resolutionCaption->setBuddy(m_resolutionEdit);
     for (QWidget* w : {static_cast<QWidget*>(resolutionCaption), static_cast<QWidget*>(m_resolutionEdit),
                        static_cast<QWidget*>(resolutionUnit)}) {
@@ -98,18 +101,78 @@ TapePage::TapePage(const JobModel& job, QWidget* parent) : QWidget(parent), m_jo
         w->hide();
     }
 
-    // The new controls sit right of the old ones and in the free row under
-    // them, covering none.
-    QLabel* diameterCaption = MakeLabel(this, "Label11", QStringLiteral("Diâmetro do tubo (mm)"), 8, 456);
-    m_diameterEdit = PlaceControl(new QLineEdit(this), "Edit4", 136, 452, 73, 21);
+    QLabel* diameterCaption = MakeLabel(this, "Label11", QStringLiteral("Diâmetro do tubo (mm)"));
+    m_diameterEdit = NamedControl(new QLineEdit(this), "Edit4");
     diameterCaption->setBuddy(m_diameterEdit);
-    m_printButton = MakeButton(this, "Button11", QStringLiteral("Imprimir"), 296, 450, 113, 25);
-    m_savePdfButton = MakeButton(this, "Button12", QStringLiteral("Gravar PDF"), 424, 450, 113, 25);
-    QLabel* listCaption = MakeLabel(this, "Label12", QStringLiteral("Satélites na fita"), 568, 390);
-    m_satelliteList = PlaceControl(new QListWidget(this), "ListBox1", 568, 405, 112, 70);
+    m_printButton = MakeButton(this, "Button11", QStringLiteral("Imprimir"), kButtonWidth);
+    m_savePdfButton = MakeButton(this, "Button12", QStringLiteral("Gravar PDF"), kButtonWidth);
+    QLabel* listCaption = MakeLabel(this, "Label12", QStringLiteral("Satélites na fita"));
+    m_satelliteList = NamedControl(new QListWidget(this), "ListBox1");
     listCaption->setBuddy(m_satelliteList);
-    m_checkAllButton = MakeButton(this, "Button9", QStringLiteral("Marcar todos"), 686, 405, 92, 25);
-    m_uncheckAllButton = MakeButton(this, "Button10", QStringLiteral("Desmarcar todos"), 686, 433, 92, 25);
+    m_checkAllButton = MakeButton(this, "Button9", QStringLiteral("Marcar todos"), 92);
+    m_uncheckAllButton = MakeButton(this, "Button10", QStringLiteral("Desmarcar todos"), 92);
+
+    // The tape takes the room; its controls lie in rows under it: the
+    // measures, the commands, and the satellites the tape marks.
+    m_perimeterEdit->setFixedWidth(73);
+    m_diameterEdit->setFixedWidth(73);
+    m_fontSizeEdit->setFixedWidth(41);
+    m_fontSizeSpinner->setFixedWidth(16);
+    auto* fontSize = new QHBoxLayout;
+    fontSize->setSpacing(0);
+    fontSize->addWidget(m_fontSizeEdit);
+    fontSize->addWidget(m_fontSizeSpinner);
+    fontSize->addStretch(1);
+    auto* resolution = new QHBoxLayout;
+    resolution->addWidget(resolutionCaption);
+    resolution->addWidget(m_resolutionEdit);
+    resolution->addWidget(resolutionUnit);
+    m_resolutionEdit->setFixedWidth(41);
+
+    auto* measures = new QGridLayout;
+    measures->setHorizontalSpacing(8);
+    measures->setVerticalSpacing(4);
+    measures->addWidget(perimeterCaption, 0, 0);
+    measures->addWidget(m_perimeterEdit, 0, 1);
+    measures->addWidget(perimeterUnit, 0, 2);
+    measures->addWidget(fontSizeCaption, 1, 0);
+    measures->addLayout(fontSize, 1, 1);
+    measures->addWidget(m_boldCheck, 1, 2);
+    measures->addWidget(diameterCaption, 2, 0);
+    measures->addWidget(m_diameterEdit, 2, 1);
+    measures->setColumnMinimumWidth(2, 60);
+    measures->addItem(new QSpacerItem(12, 0), 0, 3);
+    measures->addWidget(m_drawButton, 0, 4);
+    measures->addWidget(m_saveImageButton, 1, 4);
+    measures->addWidget(m_printButton, 2, 4);
+    measures->addLayout(resolution, 0, 5);
+    measures->addWidget(m_savePdfButton, 2, 5);
+
+    m_satelliteList->setMinimumWidth(112);
+    m_satelliteList->setFixedHeight(70);
+    auto* listButtons = new QVBoxLayout;
+    listButtons->addWidget(m_checkAllButton);
+    listButtons->addWidget(m_uncheckAllButton);
+    listButtons->addStretch(1);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(m_satelliteList);
+    listRow->addLayout(listButtons);
+    auto* satellitesOnTape = new QVBoxLayout;
+    satellitesOnTape->setSpacing(2);
+    satellitesOnTape->addWidget(listCaption);
+    satellitesOnTape->addLayout(listRow);
+
+    auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(8, 4, 8, 4);
+    controls->setSpacing(24);
+    controls->addLayout(measures);
+    controls->addLayout(satellitesOnTape);
+    controls->addStretch(1);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(m_tapeScrollArea, 1);
+    page->addLayout(controls);
 
     QWidget::setTabOrder(m_perimeterEdit, m_diameterEdit);
     QWidget::setTabOrder(m_diameterEdit, m_fontSizeEdit);
@@ -202,12 +265,6 @@ void TapePage::checkDiameter()
     if (!(diameter > 0) || !std::isfinite(diameter))
         throw std::runtime_error("O diâmetro do tubo deve ser um número maior que zero.");
     m_refusedDiameter.clear();
-}
-
-void TapePage::resizeEvent(QResizeEvent* event)
-{
-    m_tapeScrollArea->resize(width(), m_tapeScrollArea->height());
-    QWidget::resizeEvent(event);
 }
 
 void TapePage::drawTape()

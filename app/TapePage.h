@@ -47,8 +47,6 @@ public:
     void refreshSatelliteList();
 
 protected:
-    // The scroll box follows the page's width; the rest keeps its place.
-    void resizeEvent(QResizeEvent* event) override;
     // The list follows the sheet as the page comes into view.
     void showEvent(QShowEvent* event) override;
 

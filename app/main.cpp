@@ -1,10 +1,12 @@
 #include "app/Dialogs.h"
 #include "app/MainWindow.h"
+#include "app/WindowPlace.h"
 #include "cli/CommandLine.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 
 #include <memory>
@@ -15,6 +17,9 @@ int main(int argc, char** argv)
     if (IsCommandLine(argc, argv))
         return RunCommandLine(argc, argv);
     QApplication app(argc, argv);
+    // Where QSettings keeps the window's place between runs.
+    QCoreApplication::setOrganizationName(QStringLiteral("parvolin"));
+    QCoreApplication::setApplicationName(QStringLiteral("parvolin"));
 
     // The standard dialogs (file, print, message boxes) in the user's language.
     QTranslator qtTranslations;
@@ -26,6 +31,10 @@ int main(int argc, char** argv)
     RunHandler(nullptr, [&] { window = std::make_unique<MainWindow>(); });
     if (!window)
         return 1;
+    QSettings settings;
+    RestoreWindowPlace(*window, settings);
     window->show();
-    return app.exec();
+    const int status = app.exec();
+    SaveWindowPlace(*window, settings);
+    return status;
 }

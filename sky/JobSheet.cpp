@@ -2,6 +2,7 @@
 
 #include "formats/SaveFile.h"
 #include "sheet/SiteTimeZone.h"
+#include "sky/OutageShade.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -119,7 +120,7 @@ void Outages(Layout& s, double x, double y, double w, const JobSheetContent& c)
     constexpr double rowH = 7;
     auto row = [&](const QString (&cells)[4], bool bold, bool shaded) {
         if (shaded)
-            s.box(s.mm(x, y, w, rowH), kOutageSeasonColour);
+            s.box(s.mm(x, y, w, rowH), kPaperSeasonShade);
         double cx = x;
         for (int i = 0; i < 4; ++i) {
             s.fitted(s.mm(cx + 1, y, cols[i] * w - 2, rowH), cells[i], 4.2, bold, Qt::AlignLeft | Qt::AlignVCenter);

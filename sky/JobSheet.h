@@ -9,7 +9,6 @@
 #include "sky/OutageTable.h"
 #include "sky/SkyView.h"
 
-#include <QColor>
 #include <QDate>
 #include <QRectF>
 #include <QString>
@@ -33,9 +32,6 @@ struct JobSheetContent {
     std::vector<OutageRow> outages;  // the next ones (NextOutages)
     QString outageNote;              // the dish and the band, or why there are none
 };
-
-// The shade of the season's rows, on the page and on the job sheet alike.
-inline const QColor kOutageSeasonColour{255, 236, 160};
 
 // As many outage rows as the sheet's table holds.
 constexpr int kJobSheetOutageRows = 14;

@@ -1,11 +1,13 @@
 #include "sky/SkyView.h"
 
+#include "formats/Contrast.h"
 #include "formats/SaveFile.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -14,160 +16,36 @@
 
 namespace {
 
-// Room outside the horizon for the cardinal letters, as a share of the
-// smaller side of the area.
-constexpr double kMarginShare = 0.07;
-constexpr double kMinMargin = 18;
-// Text height as a share of the disc's radius, and its floor in pixels so
-// that a small chart stays legible.
-constexpr double kTextShare = 0.06;
-constexpr double kMinTextPixels = 11;
-
-const QColor kSkyFill{236, 243, 251};
-const QColor kGridColour{150, 160, 175};
-const QColor kHorizonColour{60, 70, 90};
-const QColor kBeltColour{70, 110, 190};
-const QColor kSatelliteColour{30, 50, 110};
-const QColor kSunPathColour{230, 140, 0};
-const QColor kSunFill{255, 210, 40};
-const QColor kMagneticColour{140, 40, 160};
-const QColor kAzimuthLineColour{200, 0, 40, 140};
-
-// The chart's names and hours: placed in order of importance beside their
-// points, each where it covers no label placed before it, then drawn last
-// over a pale halo so that lines beneath do not cross them out.
-class Labels {
-public:
-    explicit Labels(const QRectF& bounds) : m_bounds(bounds) {}
-
-    // Tries right, left, above and below the point, gap away; force takes
-    // the right side even when it is taken (the current satellite's name).
-    bool place(const QPainter& p, const QPointF& at, double gap, const QString& text, const QColor& colour,
-               bool bold = false, bool force = false)
-    {
-        QFont font = p.font();
-        font.setBold(bold);
-        const QFontMetricsF m(font);
-        const QSizeF size(m.horizontalAdvance(text) + 2, m.height());
-        const QPointF corners[] = {
-            {at.x() + gap, at.y() - size.height() / 2},
-            {at.x() - gap - size.width(), at.y() - size.height() / 2},
-            {at.x() - size.width() / 2, at.y() - gap - size.height()},
-            {at.x() - size.width() / 2, at.y() + gap},
-        };
-        for (const QPointF& corner : corners) {
-            const QRectF r(corner, size);
-            const bool free = std::none_of(m_labels.begin(), m_labels.end(),
-                                           [&](const Label& l) { return l.rect.intersects(r); })
-                              && std::none_of(m_obstacles.begin(), m_obstacles.end(),
-                                              [&](const QRectF& o) { return o.intersects(r); });
-            if (force || (free && m_bounds.contains(r))) {
-                m_labels.push_back({r, text, colour, font});
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Keeps labels off a mark (a dot that must stay visible).
-    void reserve(const QPointF& centre, double radius)
-    {
-        m_obstacles.emplace_back(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
-    }
-
-    void draw(QPainter& p) const
-    {
-        p.save();
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 200));
-        for (const Label& l : m_labels)
-            p.drawRoundedRect(l.rect, 2, 2);
-        for (const Label& l : m_labels) {
-            p.setFont(l.font);
-            p.setPen(l.colour);
-            p.drawText(l.rect, Qt::AlignCenter, l.text);
-        }
-        p.restore();
-    }
-
-private:
-    struct Label {
-        QRectF rect;
-        QString text;
-        QColor colour;
-        QFont font;
-    };
-    std::vector<Label> m_labels;
-    std::vector<QRectF> m_obstacles;
-    QRectF m_bounds;  // labels stay inside the drawing
-};
-
-void DrawCentredText(QPainter& p, const QPointF& at, const QString& text)
-{
-    const QFontMetricsF m(p.font());
-    const QRectF r(at.x() - m.horizontalAdvance(text) / 2, at.y() - m.height() / 2, m.horizontalAdvance(text),
-                   m.height());
-    p.drawText(r, Qt::AlignCenter, text);
-}
-
-void DrawGrid(QPainter& p, const SkyDisc& disc, double unit)
+void DrawGrid(QPainter& p, const SkyDisc& disc, double unit, const SkyColours& c)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(kSkyFill);
+    p.setBrush(c.sky);
     p.drawEllipse(disc.centre, disc.radius, disc.radius);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kGridColour, std::max(1.0, unit / 12), Qt::DashLine));
+    p.setPen(QPen(c.grid, std::max(1.0, unit / 12), Qt::DashLine));
     for (double el : {30.0, 60.0}) {
         const double r = disc.radius * (90 - el) / 90;
         p.drawEllipse(disc.centre, r, r);
     }
-    p.setPen(QPen(kGridColour, std::max(1.0, unit / 14)));
+    p.setPen(QPen(c.grid, std::max(1.0, unit / 14)));
     p.drawLine(SkyPoint(disc, 0, 0), SkyPoint(disc, 180, 0));
     p.drawLine(SkyPoint(disc, 90, 0), SkyPoint(disc, 270, 0));
-    p.setPen(QPen(kHorizonColour, std::max(1.5, unit / 8)));
+    p.setPen(QPen(c.ink, std::max(1.5, unit / 8)));
     p.drawEllipse(disc.centre, disc.radius, disc.radius);
-
-    // The circles' elevations, along the line to the south-east, clear of
-    // the cardinal lines.
-    p.setPen(kGridColour.darker(140));
-    for (double el : {0.0, 30.0, 60.0})
-        DrawCentredText(p, SkyPoint(disc, 135, el + 4), QStringLiteral("%1°").arg(el, 0, 'f', 0));
 }
 
-void DrawCardinals(QPainter& p, const SkyDisc& disc, double unit, Labels& labels)
-{
-    // Portuguese letters: Norte, Leste, Sul, Oeste.
-    const struct {
-        double azimuth;
-        const char* letter;
-    } cardinals[] = {{0, "N"}, {90, "L"}, {180, "S"}, {270, "O"}};
-    QFont bold = p.font();
-    bold.setBold(true);
-    p.save();
-    p.setFont(bold);
-    p.setPen(kHorizonColour);
-    const double out = -90 * (unit * 1.1) / disc.radius;  // an elevation below 0: outside the rim
-    for (const auto& c : cardinals) {
-        DrawCentredText(p, SkyPoint(disc, c.azimuth, out), QLatin1String(c.letter));
-        labels.reserve(SkyPoint(disc, c.azimuth, out), unit * 0.7);
-    }
-    p.restore();
-}
-
-void DrawMagneticNorth(QPainter& p, const SkyDisc& disc, double declination, double unit, Labels& labels)
+void DrawMagneticNorth(QPainter& p, const SkyDisc& disc, double declination, double unit, const SkyColours& c)
 {
     // A wedge on the rim pointing inward, where the compass's north lies.
     const QPointF tip = SkyPoint(disc, declination, 90 * unit * 0.9 / disc.radius);
     const QPointF left = SkyPoint(disc, declination - 3, -90 * unit * 0.2 / disc.radius);
     const QPointF right = SkyPoint(disc, declination + 3, -90 * unit * 0.2 / disc.radius);
     p.setPen(Qt::NoPen);
-    p.setBrush(kMagneticColour);
+    p.setBrush(c.magnetic);
     p.drawPolygon(QPolygonF{tip, left, right});
-    labels.place(p, SkyPoint(disc, declination, 90 * unit * 1.4 / disc.radius), unit * 0.3,
-                 QStringLiteral("N magn."), kMagneticColour);
 }
 
-void DrawBelt(QPainter& p, const SkyDisc& disc, const std::vector<BeltPoint>& belt, double unit)
+void DrawBelt(QPainter& p, const SkyDisc& disc, const std::vector<BeltPoint>& belt, double unit, const SkyColours& c)
 {
     if (belt.size() < 2)
         return;
@@ -175,14 +53,15 @@ void DrawBelt(QPainter& p, const SkyDisc& disc, const std::vector<BeltPoint>& be
     for (const BeltPoint& b : belt)
         path.lineTo(SkyPoint(disc, b.direction.azimuth, b.direction.elevation));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kBeltColour, std::max(1.5, unit / 5), Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(c.belt, std::max(1.5, unit / 5), Qt::SolidLine, Qt::RoundCap));
     p.drawPath(path);
 }
 
-void DrawSunPath(QPainter& p, const SkyDisc& disc, const std::vector<SunSample>& sun, double unit)
+void DrawSunPath(QPainter& p, const SkyDisc& disc, const std::vector<SunSample>& sun, double unit,
+                 const SkyColours& c)
 {
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kSunPathColour, std::max(1.5, unit / 6), Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(c.sunPath, std::max(1.5, unit / 6), Qt::SolidLine, Qt::RoundCap));
     // One stroke per stretch above the horizon.
     QPainterPath path;
     bool drawing = false;
@@ -200,7 +79,7 @@ void DrawSunPath(QPainter& p, const SkyDisc& disc, const std::vector<SunSample>&
     }
     p.drawPath(path);
 
-    p.setBrush(kSunPathColour);
+    p.setBrush(c.sunPath);
     p.setPen(Qt::NoPen);
     for (const SunSample& s : sun) {
         if (s.direction.elevation < 0 || s.localTime.minute() != 0)
@@ -209,86 +88,164 @@ void DrawSunPath(QPainter& p, const SkyDisc& disc, const std::vector<SunSample>&
     }
 }
 
-// The hours' labels come after the satellites' names: they yield to them.
-void PlaceSunHours(const QPainter& p, const SkyDisc& disc, const std::vector<SunSample>& sun, double unit,
-                   Labels& labels)
-{
-    for (const SunSample& s : sun) {
-        if (s.direction.elevation < 0 || s.localTime.minute() != 0)
-            continue;
-        labels.place(p, SkyPoint(disc, s.direction.azimuth, s.direction.elevation), unit * 0.35,
-                     QStringLiteral("%1h").arg(s.localTime.hour()), kSunPathColour.darker(160));
-    }
-}
-
 void DrawSatellites(QPainter& p, const SkyDisc& disc, const std::vector<SkySatellite>& satellites, double unit,
-                    Labels& labels)
+                    const SkyColours& c)
 {
-    const double dot = unit * 0.3;
-    const double currentDot = unit * 0.6;
+    const double dot = SatelliteDotRadius(unit);
+    const double currentDot = CurrentDotRadius(unit);
     p.setPen(Qt::NoPen);
-    p.setBrush(kSatelliteColour);
+    p.setBrush(c.satellite);
     for (const SkySatellite& s : satellites)
         if (!s.current)
             p.drawEllipse(SkyPoint(disc, s.direction.azimuth, s.direction.elevation), dot, dot);
-
     for (const SkySatellite& s : satellites) {
         if (!s.current)
             continue;
-        p.setPen(QPen(Qt::white, std::max(1.0, unit / 8)));
+        p.setPen(QPen(c.currentRim, std::max(1.0, unit / 8)));
         p.setBrush(kCurrentSatelliteColour);
         p.drawEllipse(SkyPoint(disc, s.direction.azimuth, s.direction.elevation), currentDot, currentDot);
-        labels.reserve(SkyPoint(disc, s.direction.azimuth, s.direction.elevation), currentDot + 1);
-        // Its name first and always.
-        labels.place(p, SkyPoint(disc, s.direction.azimuth, s.direction.elevation), currentDot + unit * 0.3,
-                     s.name.trimmed(), kCurrentSatelliteColour.darker(130), true, true);
     }
 }
 
-// The other satellites' names, where they fit.
-void PlaceSatelliteNames(const QPainter& p, const SkyDisc& disc, const std::vector<SkySatellite>& satellites,
-                         double unit, Labels& labels)
+QColor TextColour(SkyTextKind kind, const SkyColours& c)
 {
-    for (const SkySatellite& s : satellites)
-        if (!s.current)
-            labels.place(p, SkyPoint(disc, s.direction.azimuth, s.direction.elevation), unit * 0.55,
-                         s.name.trimmed(), kSatelliteColour);
+    switch (kind) {
+    case SkyTextKind::Cardinal:
+    case SkyTextKind::Orientation:
+        return c.ink;
+    case SkyTextKind::Elevation:
+        return c.gridText;
+    case SkyTextKind::Current:
+        return c.currentText;
+    case SkyTextKind::Sun:
+        return c.sunText;
+    case SkyTextKind::Magnetic:
+        return c.magneticText;
+    case SkyTextKind::Satellite:
+        return c.satelliteText;
+    case SkyTextKind::Hour:
+        return c.hourText;
+    case SkyTextKind::ListTitle:
+    case SkyTextKind::ListItem:
+        return c.listText;
+    }
+    return c.ink;
+}
+
+// The labels lie over a halo, so that lines beneath do not cross them out;
+// the fixed texts sit where nothing is drawn.
+bool HasHalo(SkyTextKind kind)
+{
+    return kind != SkyTextKind::Cardinal && kind != SkyTextKind::Elevation && kind != SkyTextKind::Orientation;
+}
+
+// The fixed texts go under the marks, the labels over everything.
+void DrawTexts(QPainter& p, const SkyLayout& layout, const SkyColours& c, bool labels)
+{
+    p.save();
+    for (const SkyText& t : layout.texts) {
+        if (!t.leader || !labels)
+            continue;
+        p.setPen(QPen(TextColour(t.kind, c), std::max(1.0, layout.unit / 14)));
+        p.drawLine(*t.leader, QPointF(std::clamp(t.anchor.x(), t.rect.left(), t.rect.right()),
+                                      std::clamp(t.anchor.y(), t.rect.top(), t.rect.bottom())));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.halo);
+    for (const SkyText& t : layout.texts)
+        if (HasHalo(t.kind) && labels)
+            p.drawRoundedRect(t.rect, 2, 2);
+    for (const SkyText& t : layout.texts) {
+        if (HasHalo(t.kind) != labels)
+            continue;
+        p.setFont(t.font);
+        p.setPen(TextColour(t.kind, c));
+        const Qt::Alignment align = t.kind == SkyTextKind::Orientation ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignCenter;
+        p.drawText(t.rect, static_cast<int>(align), t.text);
+    }
+    p.restore();
 }
 
 } // namespace
 
-SkyDisc SkyChartDisc(const QRectF& area)
+SkyColours SkyColours::light()
 {
-    return SkyDiscIn(area, std::max(kMinMargin, kMarginShare * std::min(area.width(), area.height())));
+    SkyColours c;
+    c.paper = Qt::white;
+    c.sky = QColor(236, 243, 251);
+    c.halo = QColor(255, 255, 255, 200);
+    c.grid = QColor(150, 160, 175);
+    // The elevation marks stand on the sky without a halo.
+    c.gridText = Readable(c.grid.darker(140), {c.sky, c.paper});
+    c.ink = QColor(60, 70, 90);
+    c.belt = QColor(70, 110, 190);
+    c.satellite = QColor(30, 50, 110);
+    c.satelliteText = c.satellite;
+    c.currentRim = Qt::white;
+    c.currentText = kCurrentSatelliteColour.darker(130);
+    c.azimuthLine = QColor(200, 0, 40, 140);
+    c.sunPath = QColor(230, 140, 0);
+    c.sunFill = QColor(255, 210, 40);
+    c.sunRim = c.sunPath.darker(130);
+    c.sunText = c.sunPath.darker(170);
+    c.hourText = c.sunPath.darker(160);
+    c.magnetic = QColor(140, 40, 160);
+    c.magneticText = c.magnetic;
+    c.listText = c.satellite;
+    return c;
 }
 
-void DrawSky(QPainter& p, const QRectF& area, const SkyScene& scene)
+SkyColours SkyColours::fromPalette(const QPalette& palette)
+{
+    // The paper's hues, moved towards the palette's ink only as far as they
+    // must to read on its ground.
+    const SkyColours hues = light();
+    SkyColours c;
+    c.paper = palette.color(QPalette::Active, QPalette::Window);
+    c.sky = Blend(palette.color(QPalette::Active, QPalette::Base), palette.color(QPalette::Active, QPalette::Highlight),
+                  0.08);
+    c.halo = c.sky;
+    c.halo.setAlpha(200);
+    c.ink = Readable(palette.color(QPalette::Active, QPalette::WindowText), {c.paper, c.sky});
+    c.grid = Readable(Blend(c.ink, c.sky, 0.5), {c.sky}, kGraphicContrast);
+    c.gridText = Readable(c.grid, {c.sky, c.paper});
+    // A label's ground: its halo over the sky or over the paper.
+    const QColor onSky = Over(c.halo, c.sky), onPaper = Over(c.halo, c.paper);
+    auto text = [&](const QColor& hue) { return Readable(hue, {onSky, onPaper, c.sky, c.paper}); };
+    auto mark = [&](const QColor& hue) { return Readable(hue, {c.sky}, kGraphicContrast); };
+    c.belt = mark(hues.belt);
+    c.satellite = mark(hues.satellite);
+    c.satelliteText = text(hues.satelliteText);
+    c.currentRim = c.sky.lightness() > 128 ? QColor(Qt::white) : c.ink;
+    c.currentText = text(hues.currentText);
+    c.azimuthLine = hues.azimuthLine;
+    c.sunPath = mark(hues.sunPath);
+    c.sunFill = hues.sunFill;
+    c.sunRim = hues.sunRim;
+    c.sunText = text(hues.sunText);
+    c.hourText = text(hues.hourText);
+    c.magnetic = mark(hues.magnetic);
+    c.magneticText = text(hues.magneticText);
+    c.listText = text(hues.listText);
+    return c;
+}
+
+void DrawSky(QPainter& p, const QRectF& area, const SkyScene& scene, const SkyColours& c)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.fillRect(area, Qt::white);
-    const SkyDisc disc = SkyChartDisc(area);
-    // The unit of every size: the height of the chart's text.
-    const double unit = std::max(kMinTextPixels, disc.radius * kTextShare);
-    QFont font = p.font();
-    font.setPixelSize(static_cast<int>(std::lround(unit)));
-    p.setFont(font);
-
-    Labels labels(area);
-    DrawGrid(p, disc, unit);
-    DrawCardinals(p, disc, unit, labels);
-    // The orientation in words, in the top-left corner, outside the disc.
-    p.setPen(kHorizonColour);
-    QFont small = font;
-    small.setPixelSize(static_cast<int>(std::lround(unit * 0.85)));
-    p.setFont(small);
-    p.drawText(area.adjusted(unit * 0.3, unit * 0.2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Céu visto de cima,\ncomo num mapa:\nnorte acima,\nleste à direita"));
-    p.setFont(font);
+    p.fillRect(area, c.paper);
+    const SkyLayout layout = LayOutSky(scene, area, p.font());
+    const SkyDisc& disc = layout.disc;
+    const double unit = layout.unit;
+    p.setFont(layout.font);
+    DrawGrid(p, disc, unit, c);
+    DrawTexts(p, layout, c, false);
 
     if (!scene.message.isEmpty()) {
-        p.setPen(kHorizonColour);
+        p.setPen(c.ink);
+        p.setFont(layout.font);
         p.drawText(QRectF(disc.centre.x() - disc.radius * 0.8, disc.centre.y() - disc.radius * 0.4,
                           disc.radius * 1.6, disc.radius * 0.8),
                    Qt::AlignCenter | Qt::TextWordWrap, scene.message);
@@ -296,27 +253,22 @@ void DrawSky(QPainter& p, const QRectF& area, const SkyScene& scene)
         return;
     }
     if (scene.declinationDeg)
-        DrawMagneticNorth(p, disc, *scene.declinationDeg, unit, labels);
-    DrawBelt(p, disc, scene.belt, unit);
+        DrawMagneticNorth(p, disc, *scene.declinationDeg, unit, c);
+    DrawBelt(p, disc, scene.belt, unit, c);
     if (scene.current) {
         // The azimuth line from the zenith to the horizon, the dish's bearing.
-        p.setPen(QPen(kAzimuthLineColour, std::max(1.0, unit / 8), Qt::DashLine));
+        p.setPen(QPen(c.azimuthLine, std::max(1.0, unit / 8), Qt::DashLine));
         p.drawLine(disc.centre, SkyPoint(disc, scene.current->azimuth, 0));
     }
-    DrawSunPath(p, disc, scene.sunPath, unit);
+    DrawSunPath(p, disc, scene.sunPath, unit, c);
     if (scene.sunAtShadow && scene.sunAtShadow->elevation >= 0) {
-        p.setPen(QPen(kSunPathColour.darker(130), std::max(1.0, unit / 8)));
-        p.setBrush(kSunFill);
-        p.drawEllipse(SkyPoint(disc, scene.sunAtShadow->azimuth, scene.sunAtShadow->elevation), unit * 0.55,
-                      unit * 0.55);
+        p.setPen(QPen(c.sunRim, std::max(1.0, unit / 8)));
+        p.setBrush(c.sunFill);
+        const double r = SunDiscRadius(unit);
+        p.drawEllipse(SkyPoint(disc, scene.sunAtShadow->azimuth, scene.sunAtShadow->elevation), r, r);
     }
-    DrawSatellites(p, disc, scene.satellites, unit, labels);
-    if (scene.sunAtShadow && scene.sunAtShadow->elevation >= 0)
-        labels.place(p, SkyPoint(disc, scene.sunAtShadow->azimuth, scene.sunAtShadow->elevation), unit * 0.8,
-                     QStringLiteral("Sol às ") + scene.shadowTime, kSunPathColour.darker(170), true);
-    PlaceSatelliteNames(p, disc, scene.satellites, unit, labels);
-    PlaceSunHours(p, disc, scene.sunPath, unit, labels);
-    labels.draw(p);
+    DrawSatellites(p, disc, scene.satellites, unit, c);
+    DrawTexts(p, layout, c, true);
     p.restore();
 }
 

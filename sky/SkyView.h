@@ -7,7 +7,7 @@
 #ifndef PARVOLIN_SKY_SKYVIEW_H
 #define PARVOLIN_SKY_SKYVIEW_H
 
-#include "sky/SkyGeometry.h"
+#include "sky/SkyLayout.h"
 
 #include <QColor>
 #include <QImage>
@@ -19,27 +19,39 @@
 #include <vector>
 
 class QPainter;
-
-struct SkyScene {
-    std::vector<BeltPoint> belt;
-    std::vector<SkySatellite> satellites;  // the current one marked
-    std::vector<SunSample> sunPath;
-    std::optional<SkyDirection> current;   // the satellite pointed at
-    std::optional<SkyDirection> sunAtShadow;
-    QString shadowTime;                    // its clock text, "14:23:05"
-    std::optional<double> declinationDeg;  // east positive: magnetic north's azimuth
-    QString message;                       // shown across the chart when there is no site
-};
+class QPalette;
 
 // The current satellite's dot is filled with this colour and nothing else
 // is, so that a picture of the chart shows where it is.
 inline const QColor kCurrentSatelliteColour{200, 0, 40};
 
-// The horizon's disc of the chart drawn into area.
-SkyDisc SkyChartDisc(const QRectF& area);
+// The chart's colours. light() is the paper's: the PNG figure and the job
+// sheet are white paper whatever the desktop. fromPalette() takes the
+// ground and ink of a widget's palette, so that the chart on the page reads
+// in a dark theme too; every text reaches a contrast of 4.5 against its
+// halo and the ground beneath it, every line and dot 3 against the sky.
+struct SkyColours {
+    QColor paper;       // the drawing's ground outside the disc
+    QColor sky;         // the disc
+    QColor halo;        // behind each label, translucent over what lies beneath
+    QColor grid, gridText;
+    QColor ink;         // horizon, cardinal letters, the orientation note, the message
+    QColor belt;
+    QColor satellite, satelliteText;
+    QColor currentRim, currentText;  // the current dot itself is kCurrentSatelliteColour
+    QColor azimuthLine;
+    QColor sunPath, sunFill, sunRim, sunText, hourText;
+    QColor magnetic, magneticText;
+    QColor listText;    // "Também visíveis:" and its names
 
-// Draws the chart into area, antialiased, its texts sized to the disc.
-void DrawSky(QPainter& painter, const QRectF& area, const SkyScene& scene);
+    static SkyColours light();
+    static SkyColours fromPalette(const QPalette& palette);
+};
+
+// Draws the chart into area, antialiased, its texts sized to the disc and
+// placed by LayOutSky.
+void DrawSky(QPainter& painter, const QRectF& area, const SkyScene& scene,
+             const SkyColours& colours = SkyColours::light());
 
 // The chart on a white image of size (device-independent pixels) at the
 // given device pixel ratio.

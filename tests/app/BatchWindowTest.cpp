@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -81,19 +82,24 @@ protected:
 
 TEST_F(BatchWindow, ButtonsSitUnderGravarWithItsSizeAndFollowItInTheTabOrder)
 {
+    form->show();  // laid out
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const struct {
         QPushButton* button;
         const char* text;
-        int top;
     } buttons[] = {
-        {ui->perCityButton, "Por cidade", 296},
-        {ui->perSatelliteButton, "Por satélite", 328},
-        {ui->gridButton, "Grade", 360},
+        {ui->perCityButton, "Por cidade"},
+        {ui->perSatelliteButton, "Por satélite"},
+        {ui->gridButton, "Grade"},
     };
     QWidget* previous = ui->saveButton;
     for (const auto& b : buttons) {
         EXPECT_EQ(b.button->text(), QString::fromUtf8(b.text));
-        EXPECT_EQ(b.button->geometry(), QRect(552, b.top, 75, 25));
+        // One column: the left edge and the size of "Gravar", each a row lower.
+        EXPECT_EQ(b.button->x(), ui->saveButton->x()) << b.text;
+        EXPECT_EQ(b.button->size(), ui->saveButton->size()) << b.text;
+        EXPECT_GT(b.button->y(), previous->geometry().bottom()) << b.text;
+        EXPECT_LT(b.button->y(), previous->geometry().bottom() + 16) << b.text;
         EXPECT_EQ(b.button->parentWidget(), ui->sheetsPage);
         EXPECT_FALSE(b.button->toolTip().isEmpty());
         EXPECT_TRUE(b.button->isEnabled());

@@ -5,6 +5,9 @@
 #include "app/MainWindow.h"
 #include "calc/magnetic.h"
 #include "sheet/SheetColumns.h"
+#include "formats/Contrast.h"
+#include "sky/OutageShade.h"
+#include "tests/support/Palettes.h"
 #include "sky/OutageTable.h"
 #include "sky/SkyView.h"
 #include "tests/app/WindowControls.h"
@@ -42,8 +45,7 @@ protected:
         // The computer's zone, for a typed site: far from Brazil, so that a
         // city's zone cannot be mistaken for it.
         qputenv("TZ", "Asia/Tokyo");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PARVOLIN_SOURCE_DIR "/data/WMM2025.COF"),
-                                folder.file(QStringLiteral("WMM2025.COF"))));
+        putModel();
         form = std::make_unique<MainWindow>(folder.path());
         ui.emplace(*form);
         form->setSunTimeFunction(FixedDateSunTime(20, 3, 2026, 240));
@@ -51,6 +53,13 @@ protected:
         form->sheetsPage().setCities(ManausCities());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    // The model file beside the tables: the official one.
+    virtual void putModel()
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PARVOLIN_SOURCE_DIR "/data/WMM2025.COF"),
+                                folder.file(QStringLiteral("WMM2025.COF"))));
     }
 
     void TearDown() override
@@ -138,7 +147,7 @@ protected:
         return rows;
     }
 
-    bool rowMarked(int r) const { return ui->outageTable->item(r, 0)->background().color() == kOutageSeasonColour; }
+    bool rowMarked(int r) const { return ui->outageTable->item(r, 0)->background().color() == OutageSeasonShade(ui->outageTable->palette()); }
 
     QDate rowDate(int r) const
     {
@@ -407,6 +416,30 @@ TEST_P(PointingWindow, OutageSectionListsBothYearsInTheCitysClockWithTheSeasonMa
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_P(PointingWindow, UnderADarkPaletteTheSeasonsRowsAndTheChartRead)
+{
+    const QPalette dark = DarkerPalette();
+    form->setPalette(dark);
+    ASSERT_TRUE(showManausOutages());
+    int marked = 0;
+    for (int r = 0; r < ui->outageTable->rowCount(); ++r) {
+        if (!rowMarked(r))
+            continue;
+        ++marked;
+        EXPECT_GE(ContrastRatio(ui->outageTable->item(r, 0)->background().color(), dark.color(QPalette::Text)),
+                  kBodyTextContrast);
+    }
+    EXPECT_GT(marked, 0);
+    // The chart on the page takes the palette's ground; the figure stays
+    // white paper.
+    const QImage shot = ui->skyView->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(0, shot.height() - 1), dark.color(QPalette::Window));
+    EXPECT_EQ(SkyImage(ui->skyView->scene(), ui->skyView->size()).pixelColor(0, ui->skyView->height() - 1),
+              QColor(Qt::white));
+    const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
+    EXPECT_TRUE(form->grab().save(base + QStringLiteral("_apontamento_escuro.png")));
+}
+
 TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
 {
     ASSERT_TRUE(showManausOutages());
@@ -525,6 +558,41 @@ TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
     QApplication::processEvents();
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_interferencia.png")));
 }
+
+// The program folder's model file with finite but huge coefficients: the
+// window stays up while a satellite above the horizon becomes current on the
+// page "Planilhas", and the page "Apontamento" says what is wrong with the
+// file, its other fields standing.
+class PointingWindowHostileModel : public PointingWindow {
+protected:
+    void putModel() override
+    {
+        QFile official(QStringLiteral(PARVOLIN_SOURCE_DIR "/data/WMM2025.COF"));
+        ASSERT_TRUE(official.open(QIODevice::ReadOnly));
+        QFile damaged(folder.file(QStringLiteral("WMM2025.COF")));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(official.readAll().replace("-29351.8", "1e308"));
+    }
+};
+
+TEST_P(PointingWindowHostileModel, PageSaysTheFileIsDamagedAndTheWindowStays)
+{
+    clickCell(ui->citySheet, 0, 1);
+    ui->satelliteSheet->setCurrentRowSilently(1);
+    QApplication::processEvents();
+    showPointingPage();
+    EXPECT_EQ(ui->pointingLine->text(),
+              QStringLiteral("O arquivo do modelo magnético WMM2025.COF está danificado (linha 2): seus valores não "
+                             "são os de um modelo do campo da Terra; substitua-o pelo atual (WMM*.COF)."));
+    EXPECT_TRUE(ui->declinationField->text().isEmpty());
+    EXPECT_TRUE(ui->magneticAzimuthField->text().isEmpty());
+    EXPECT_FALSE(ui->trueAzimuthField->text().isEmpty());
+    EXPECT_FALSE(ui->elevationField->text().isEmpty());
+    ASSERT_TRUE(waitForOutages());
+    EXPECT_FALSE(ui->outageTable->rowCount() == 0) << ui->outageLine->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PointingWindowHostileModel, ::testing::Values("pt_BR"), TextCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Locales, PointingWindow, ::testing::Values("pt_BR", "en_US"), TextCaseName());
 

@@ -1,5 +1,7 @@
 #include "app/SheetLook.h"
 
+#include "tests/support/Palettes.h"
+
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -98,6 +100,30 @@ TEST(SheetLook, BandsHeaderColourAndRankMarksArePainted)
     EXPECT_GT(yellowIn(2), 10);
     const QPoint headerCorner = v.header->mapTo(&v.view, QPoint(v.header->sectionViewportPosition(0) + 20, 18));
     EXPECT_EQ(clear.pixelColor(headerCorner), pal.color(QPalette::Button));
+}
+
+TEST(SheetLook, UnderADarkPaletteTheBandsAndTheSelectionAreTheReadableOnes)
+{
+    LookedView v(SheetKind::Satellite, 4, 3);
+    const QPalette dark = DarkerPalette();
+    v.view.setPalette(dark);
+    v.view.clearSelection();
+    v.view.setCurrentIndex(QModelIndex());
+    v.view.selectionModel()->select(v.model.index(2, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QImage shown = v.view.grab().toImage();
+    const QPoint origin = v.view.viewport()->mapTo(&v.view, QPoint(0, 0));
+    auto colour = [&](int row) {
+        const QRect r = v.view.visualRect(v.model.index(row, 0));
+        return shown.pixelColor(origin + QPoint(r.left() + 3, r.bottom() - 2));
+    };
+    const SheetBands bands = SheetBandsOf(dark, v.view.isActiveWindow() ? QPalette::Active : QPalette::Inactive);
+    // Not the pale tooltip under white text.
+    EXPECT_NE(colour(0), dark.color(QPalette::ToolTipBase));
+    EXPECT_EQ(colour(0), bands.first);
+    EXPECT_EQ(colour(1), bands.second);
+    EXPECT_EQ(colour(2), bands.highlight);
+    EXPECT_EQ(colour(3), bands.second);
 }
 
 TEST(SheetHeader, SatelliteClicksSortExceptNearABorder)

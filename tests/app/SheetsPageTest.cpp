@@ -3,13 +3,16 @@
 #include "app/NumEdit.h"
 #include "formats/PrintLayout.h"
 #include "sheet/SheetAlignment.h"
+#include "sheet/SheetColumns.h"
 #include "formats/SheetHtml.h"
 #include "app/SheetLook.h"
 #include "app/TableView.h"
 #include "app/MainWindow.h"
 #include "tests/app/WindowControls.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -74,6 +77,21 @@ struct Form : ::testing::Test {
         ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     }
 
+    // The columns, in the proportions of their own widths and never
+    // narrower, fill the sheet's width to the pixel each.
+    static void expectColumnsFill(const TableView* grid, const QList<int>& own)
+    {
+        const double factor = double(grid->columnWidth(0)) / own[0];
+        EXPECT_GE(factor, 1.0);
+        int total = 0;
+        for (int c = 0; c < own.size(); ++c) {
+            EXPECT_NEAR(grid->columnWidth(c), own[c] * factor, 1.0) << c;
+            total += grid->columnWidth(c);
+        }
+        EXPECT_LE(total, grid->viewport()->width());
+        EXPECT_GT(total, grid->viewport()->width() - int(own.size()) - 2);
+    }
+
     static SheetHeader* header(TableView* grid) { return static_cast<SheetHeader*>(grid->horizontalHeader()); }
 
     // A click on the title of column col, x pixels from its left border.
@@ -102,12 +120,8 @@ TEST_F(Form, BothSheetsHaveTheirLookWidthsAndAlignment)
     ASSERT_NE(qobject_cast<SheetHeader*>(ui->citySheet->horizontalHeader()), nullptr);
     EXPECT_EQ(header(ui->satelliteSheet)->kind(), SheetKind::Satellite);
     EXPECT_EQ(header(ui->citySheet)->kind(), SheetKind::City);
-    const QList<int> satWidths{128, 64, 64, 64, 64, 64, 64};
-    const QList<int> cityWidths{192, 128, 64, 61, 67};
-    for (int c = 0; c < satWidths.size(); ++c)
-        EXPECT_EQ(ui->satelliteSheet->columnWidth(c), satWidths[c]) << c;
-    for (int c = 0; c < cityWidths.size(); ++c)
-        EXPECT_EQ(ui->citySheet->columnWidth(c), cityWidths[c]) << c;
+    expectColumnsFill(ui->satelliteSheet, {128, 64, 64, 64, 64, 64, 64});
+    expectColumnsFill(ui->citySheet, {192, 128, 64, 61, 67});
     EXPECT_EQ(ui->satelliteSheet->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
     EXPECT_EQ(ui->citySheet->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     for (TableView* g : {ui->satelliteSheet, ui->citySheet}) {
@@ -130,6 +144,28 @@ TEST_F(Form, BothSheetsHaveTheirLookWidthsAndAlignment)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.grid->sheetModel()->alignment(c.row, c.col), c.expected) << c.row << "," << c.col;
+}
+
+TEST_F(Form, TheColumnsWidenWithTheWindowAndKeepAWidthTheUserDragged)
+{
+    const int cityColumn = ui->citySheet->columnWidth(CityColumn::City);
+    const int satelliteColumn = ui->satelliteSheet->columnWidth(0);
+    form->resize(1600, 900);
+    QApplication::processEvents();
+    EXPECT_GT(ui->citySheet->columnWidth(CityColumn::City), cityColumn * 3 / 2);
+    expectColumnsFill(ui->citySheet, {192, 128, 64, 61, 67});
+    expectColumnsFill(ui->satelliteSheet, {128, 64, 64, 64, 64, 64, 64});
+
+    // A satellite column dragged wider stays so, and keeps its share as the
+    // window changes.
+    QHeaderView* titles = ui->satelliteSheet->horizontalHeader();
+    const int dragged = titles->sectionSize(0) + 150;
+    titles->resizeSection(0, dragged);
+    EXPECT_EQ(titles->sectionSize(0), dragged);
+    form->resize(790, 504);
+    QApplication::processEvents();
+    EXPECT_GT(titles->sectionSize(0), satelliteColumn + 30);
+    EXPECT_GE(titles->sectionSize(1), 64);
 }
 
 TEST_F(Form, RowsAreSelectedWholeWithShiftAndByDragging)

@@ -145,7 +145,7 @@ TEST_F(Startup, TheFirstDataRowIsCurrentWithoutAnEvent)
     EXPECT_EQ(ui.altitudeEdit->text(), QStringLiteral("0"));
 }
 
-TEST_F(Startup, ACityLineWithAHugeNameIsLeftOutAndSaidOnceAndALongNameIsElidedAtTheWindowsEdge)
+TEST_F(Startup, ACityLineWithAHugeNameIsLeftOutAndSaidOnceAndALongNameDoesNotWidenTheWindow)
 {
     SetCurrentNumberLocale(QStringLiteral("pt_BR"));
     ProgramFolder folder({QStringLiteral("satelite_vg.csv"), QStringLiteral("municipios_vg.csv")});
@@ -165,14 +165,19 @@ TEST_F(Startup, ACityLineWithAHugeNameIsLeftOutAndSaidOnceAndALongNameIsElidedAt
     ASSERT_EQ(ui.citySheet->sheet().rowCount(), 2);
 
     form.show();
+    QCoreApplication::processEvents();
+    const int width = form.width();
     TableView* grid = ui.citySheet;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                       grid->visualRect(grid->sheetModel()->index(0, 1)).center());
     ASSERT_EQ(grid->currentRow(), 1);
     const QLabel* label = ui.cityLabel;
-    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << "elided";
+    EXPECT_EQ(label->text(), QString(static_cast<int>(kMaxCellLength), QLatin1Char('L')));
+    QCoreApplication::processEvents();
+    // The label stays inside the window, which the name does not widen.
+    EXPECT_EQ(form.width(), width);
     EXPECT_LE(label->mapTo(&form, QPoint(label->width(), 0)).x(), form.width());
-    EXPECT_EQ(label->toolTip(), QString(static_cast<int>(kMaxCellLength), QLatin1Char('L')));
+    EXPECT_LT(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(label->text()) / 10);
     EXPECT_EQ(dialogs.errors.size(), 1) << "said once";
 }
 

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -54,6 +56,32 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(i).center());
     }
 
+    // A control's rectangle on its page.
+    QRect on(const QWidget* w) const
+    {
+        const QWidget* page = ui->pages->currentWidget();
+        return QRect(w->mapTo(page, QPoint(0, 0)), w->size());
+    }
+
+    // No two controls shown on the page cover each other, a box and what
+    // it holds apart.
+    void expectNoneOverlaps(QWidget* page) const
+    {
+        QList<const QWidget*> shown;
+        for (const QWidget* w : page->findChildren<QWidget*>())
+            if (w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                shown << w;
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const QWidget* a = shown[i];
+                const QWidget* b = shown[j];
+                if (!a->isAncestorOf(b) && !b->isAncestorOf(a)) {
+                    EXPECT_FALSE(on(a).intersects(on(b)))
+                        << a->objectName().toStdString() << " covers " << b->objectName().toStdString();
+                }
+            }
+    }
+
     FakeDialogs dialogs;
     ProgramFolder folder;
     std::unique_ptr<MainWindow> form;
@@ -70,51 +98,60 @@ TEST_P(Window, CaptionPagesAndControlsWhereTheyBelong)
     EXPECT_EQ(ui->pages->tabText(2), QStringLiteral("Apontamento"));
     EXPECT_EQ(ui->pages->currentWidget(), ui->sheetsPage);
 
+    // The city sheet over the satellite sheet; right of them the site box
+    // with the site, and under it the commands.
+    const QRect city = on(ui->citySheet), satellites = on(ui->satelliteSheet), site = on(ui->siteFrame);
+    EXPECT_LT(city.bottom(), satellites.top());
+    EXPECT_EQ(city.left(), satellites.left());
+    EXPECT_GE(city.height(), 190);
+    EXPECT_GE(satellites.height(), 240);
+    EXPECT_GE(satellites.width(), 545);
+    EXPECT_LT(std::max(city.right(), satellites.right()), site.left());
+    EXPECT_LT(site.top(), city.top() + 10);
+    EXPECT_GE(site.width(), 201);
+    const QRect print = on(ui->printButton), save = on(ui->saveButton);
+    EXPECT_GT(print.top(), site.bottom());
+    EXPECT_GT(save.top(), print.bottom());
+    EXPECT_EQ(print.left(), site.left());
+    EXPECT_EQ(save.left(), site.left());
+    EXPECT_GE(print.width(), 75);
+
     const struct {
-        const char* name;
-        QRect geometry;
-        const char* text;  // nullptr: not a text control
-    } controls[] = {
-        {"Grid2", {0, 8, 545, 201}, nullptr},
-        {"Grid1", {0, 221, 545, 260}, nullptr},
-        {"Bevel1", {552, 13, 201, 150}, nullptr},
-        {"Label3", {560, 16, 35, 13}, "Local : "},
-        {"Label1", {560, 51, 38, 13}, "Latitude"},
-        {"PBNumEdit1", {616, 48, 68, 21}, "-21"},
-        {"Label2", {560, 75, 47, 13}, "Longitude"},
-        {"PBNumEdit2", {616, 72, 68, 21}, "-45"},
-        {"Label7", {560, 99, 35, 13}, "Altitude"},
-        {"PBNumEdit3", {616, 96, 68, 21}, "0"},
-        {"Button1", {592, 127, 121, 30}, "Calcular"},
-        {"Button2", {552, 232, 75, 25}, "Imprimir"},
-        {"Button3", {552, 264, 75, 25}, "Gravar"},
+        QWidget* caption;
+        QWidget* control;
+        const char* text;  // the caption's, then the control's
+        const char* value;
+    } rows[] = {
+        {ui->placeCaption, ui->cityLabel, "Local : ", ""},
+        {ui->latitudeCaption, ui->latitudeEdit, "Latitude", "-21"},
+        {ui->longitudeCaption, ui->longitudeEdit, "Longitude", "-45"},
+        {ui->altitudeCaption, ui->altitudeEdit, "Altitude", "0"},
     };
-    for (const auto& c : controls) {
-        auto* w = form->findChild<QWidget*>(QLatin1String(c.name));
-        ASSERT_NE(w, nullptr) << c.name;
-        EXPECT_EQ(w->parentWidget(), ui->sheetsPage) << c.name;
-        if (qobject_cast<QLabel*>(w)) {
-            // a caption keeps its place; it may be wider where this font needs it
-            EXPECT_EQ(w->pos(), c.geometry.topLeft()) << c.name;
-            EXPECT_EQ(w->height(), c.geometry.height()) << c.name;
-            EXPECT_GE(w->width(), c.geometry.width()) << c.name;
-            EXPECT_LE(w->width(), c.geometry.width() + 12) << c.name;
-        } else {
-            EXPECT_EQ(w->geometry(), c.geometry) << c.name;
+    int above = site.top();
+    for (const auto& r : rows) {
+        const QRect caption = on(r.caption), control = on(r.control);
+        // In the box, row under row, each caption left of its control.
+        EXPECT_TRUE(site.contains(caption)) << r.text;
+        EXPECT_TRUE(site.contains(control)) << r.text;
+        EXPECT_GT(caption.top(), above) << r.text;
+        EXPECT_LT(caption.right(), control.left()) << r.text;
+        EXPECT_LE(std::abs(caption.center().y() - control.center().y()), 4) << r.text;
+        EXPECT_GE(caption.width(), r.caption->sizeHint().width()) << r.text;
+        EXPECT_EQ(qobject_cast<QLabel*>(r.caption)->text(), QString::fromUtf8(r.text));
+        if (auto* e = qobject_cast<QLineEdit*>(r.control)) {
+            EXPECT_EQ(e->text(), QString::fromUtf8(r.value)) << r.text;
         }
-        if (!c.text)
-            continue;
-        QString text;
-        if (auto* l = qobject_cast<QLabel*>(w))
-            text = l->text();
-        else if (auto* e = qobject_cast<QLineEdit*>(w))
-            text = e->text();
-        else if (auto* b = qobject_cast<QPushButton*>(w))
-            text = b->text();
-        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
+        above = std::max(caption.bottom(), control.bottom());
     }
-    EXPECT_EQ(ui->cityLabel->pos(), QPoint(608, 16));
-    EXPECT_EQ(ui->stateLabel->pos(), QPoint(608, 32));
+    EXPECT_EQ(on(ui->stateLabel).left(), on(ui->cityLabel).left());
+    EXPECT_GT(on(ui->stateLabel).top(), on(ui->cityLabel).bottom());
+    const QRect calculate = on(ui->calculateButton);
+    EXPECT_TRUE(site.contains(calculate));
+    EXPECT_GT(calculate.top(), above);
+    EXPECT_EQ(ui->calculateButton->text(), QStringLiteral("Calcular"));
+    EXPECT_EQ(ui->printButton->text(), QStringLiteral("Imprimir"));
+    EXPECT_EQ(ui->saveButton->text(), QStringLiteral("Gravar"));
+    expectNoneOverlaps(ui->sheetsPage);
     EXPECT_TRUE(ui->calculateButton->font().bold());
     for (QPushButton* b : form->findChildren<QPushButton*>()) {
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
@@ -133,7 +170,7 @@ TEST_P(Window, TheTapePage)
     QApplication::processEvents();
     EXPECT_EQ(ui->tapeScrollArea->parentWidget(), ui->tapePage);
     EXPECT_EQ(ui->tapeScrollArea->pos(), QPoint(0, 0));
-    EXPECT_EQ(ui->tapeScrollArea->height(), 385);
+    EXPECT_GE(ui->tapeScrollArea->height(), 370);
     EXPECT_EQ(ui->tapeScrollArea->width(), ui->tapePage->width());
     EXPECT_EQ(ui->tapeScrollArea->widget(), ui->tapeView);
     EXPECT_EQ(ui->tapeView->objectName(), QStringLiteral("Image1"));
@@ -155,22 +192,38 @@ TEST_P(Window, TheTapePage)
     EXPECT_EQ(ui->resolutionEdit->text(), QStringLiteral("300"));
     EXPECT_EQ(ui->resolutionUnit->text(), QStringLiteral("dpi"));
     // Every visible control lies on the page below the scroll box.
-    for (QWidget* w : {static_cast<QWidget*>(ui->perimeterCaption), static_cast<QWidget*>(ui->perimeterEdit),
-                       static_cast<QWidget*>(ui->perimeterUnit), static_cast<QWidget*>(ui->fontSizeCaption),
-                       static_cast<QWidget*>(ui->fontSizeEdit), static_cast<QWidget*>(ui->fontSizeSpinner),
-                       static_cast<QWidget*>(ui->boldCheck), static_cast<QWidget*>(ui->drawButton),
-                       static_cast<QWidget*>(ui->saveImageButton)}) {
-        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        EXPECT_GE(w->y(), 385) << w->objectName().toStdString();
-        EXPECT_TRUE(ui->tapePage->rect().contains(w->geometry())) << w->objectName().toStdString();
-    }
+    const auto expectControlsUnderTheTape = [&] {
+        for (QWidget* w :
+             {static_cast<QWidget*>(ui->perimeterCaption), static_cast<QWidget*>(ui->perimeterEdit),
+              static_cast<QWidget*>(ui->perimeterUnit), static_cast<QWidget*>(ui->fontSizeCaption),
+              static_cast<QWidget*>(ui->fontSizeEdit), static_cast<QWidget*>(ui->fontSizeSpinner),
+              static_cast<QWidget*>(ui->boldCheck), static_cast<QWidget*>(ui->drawButton),
+              static_cast<QWidget*>(ui->saveImageButton)}) {
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            EXPECT_GT(w->y(), ui->tapeScrollArea->geometry().bottom()) << w->objectName().toStdString();
+            EXPECT_TRUE(ui->tapePage->rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+    };
+    expectControlsUnderTheTape();
+    expectNoneOverlaps(ui->tapePage);
+    // Captions left of their edits, the commands in a column right of them.
+    EXPECT_LT(ui->perimeterCaption->geometry().right(), ui->perimeterEdit->x());
+    EXPECT_LT(ui->perimeterEdit->geometry().right(), ui->perimeterUnit->x());
+    EXPECT_LT(ui->fontSizeEdit->geometry().right(), ui->fontSizeSpinner->x() + 1);
+    EXPECT_EQ(ui->drawButton->x(), ui->saveImageButton->x());
+    EXPECT_GT(ui->saveImageButton->y(), ui->drawButton->geometry().bottom());
+    EXPECT_GT(ui->drawButton->x(), ui->boldCheck->geometry().right());
 
-    // The scroll box follows the window's width.
-    form->resize(1000, 600);
+    // The scroll box takes what a larger window adds; the controls stay
+    // under it.
+    const QSize tape = ui->tapeScrollArea->size();
+    const QPoint draw = ui->drawButton->pos();
+    form->resize(form->width() + 210, form->height() + 96);
     QApplication::processEvents();
     EXPECT_EQ(ui->tapeScrollArea->width(), ui->tapePage->width());
-    EXPECT_EQ(ui->tapeScrollArea->height(), 385);
-    EXPECT_EQ(ui->drawButton->pos(), QPoint(296, 394));
+    EXPECT_EQ(ui->tapeScrollArea->size(), tape + QSize(210, 96));
+    EXPECT_EQ(ui->drawButton->pos(), draw + QPoint(0, 96));
+    expectControlsUnderTheTape();
 }
 
 TEST_P(Window, TheSpinnerRewritesTheFontSize)
