@@ -70,9 +70,7 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("um arquivo"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    batchtest::writeFile(file, QByteArray());
     const struct {
         QString folder;
         const char* reason;

@@ -27,13 +27,7 @@ namespace {
 
 using batchtest::entries;
 using batchtest::readAll;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using batchtest::writeFile;
 
 mode_t modeOf(const QString& path)
 {

@@ -18,6 +18,7 @@ namespace {
 
 using batchtest::entries;
 using batchtest::readAll;
+using batchtest::writeFile;
 
 QString name(int item)
 {
@@ -27,13 +28,6 @@ QString name(int item)
 QByteArray content(int item)
 {
     return QByteArray("conteúdo ") + QByteArray::number(item) + QByteArray(item * 37 % 500, 'x');
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 TEST(StagedFiles, AFileTakesItsNameWhenItsGroupIsFullOrAtTheEndAndNotBefore)

@@ -266,13 +266,10 @@ struct CommaTables {
     QTemporaryDir dir;
     CommaTables(const QByteArray& satellites, const QByteArray& cities)
     {
-        for (const auto& [name, lines] :
-             {std::pair{"satelite_vg.csv", "Satelite;Posi\xE7\xE3o\r\n" + satellites},
-              std::pair{"municipios_vg.csv", "Cidade;Estado;Latitude;Longitude;Altitude\r\n" + cities}}) {
-            QFile f(dir.filePath(QString::fromLatin1(name)));
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(lines);
-        }
+        batchtest::writeFile(dir.filePath(QStringLiteral("satelite_vg.csv")),
+                             "Satelite;Posi\xE7\xE3o\r\n" + satellites);
+        batchtest::writeFile(dir.filePath(QStringLiteral("municipios_vg.csv")),
+                             "Cidade;Estado;Latitude;Longitude;Altitude\r\n" + cities);
     }
     QString path() const { return dir.path(); }
 };
@@ -332,13 +329,10 @@ TEST(CommandLineHostileTables, ABadSatelliteRowIsSkippedInEveryCityPageAndNamed)
 
 TEST(CommandLineHostileTables, AFolderThatCannotBeMadeSaysWhyAndNoQtWarningShows)
 {
+    // A file in the tables' folder where the export's folder would be.
     const CommaTables tables("SES-6;-40,5\r\n", kTwoCities);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("um arquivo"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    const QString file = tables.dir.filePath(QStringLiteral("um arquivo"));
+    batchtest::writeFile(file, QByteArray());
     const struct {
         QString folder;
         QString message;
@@ -353,7 +347,8 @@ TEST(CommandLineHostileTables, AFolderThatCannotBeMadeSaysWhyAndNoQtWarningShows
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(QString::fromUtf8(r.err), c.message);
     }
-    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("um arquivo")});
+    EXPECT_EQ(entries(tables.path()), (QStringList{QStringLiteral("municipios_vg.csv"), QStringLiteral("satelite_vg.csv"),
+                                                  QStringLiteral("um arquivo")}));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -113,14 +114,6 @@ TEST(TableBigFields, ALineWithACellPastTheBoundIsLeftOutWithItsLineNumber)
     EXPECT_THROW(TableFile::fromBytes(pastBound + ";UF\r\nSantos;SP\r\n"), TableFileError);
 }
 
-NumberLocale commaLocale()
-{
-    NumberLocale l;
-    l.decimal = QLatin1Char(',');
-    l.thousands = QLatin1Char('.');
-    return l;
-}
-
 TEST(TableBigFields, TheFilesLeftOutLinesAreToldOnceWhenTheTablesAreRead)
 {
     QTemporaryDir dir;
@@ -132,7 +125,7 @@ TEST(TableBigFields, TheFilesLeftOutLinesAreToldOnceWhenTheTablesAreRead)
                   ";SP;-23;-46;0\r\n" + name + ";RJ;-22;-43;0\r\n");
     Sheet satellites = BuiltInSatelliteSheet();
     Sheet cities = BuiltInCitySheet();
-    const QString message = ReadTablePair(dir.path(), satellites, cities, commaLocale());
+    const QString message = ReadTablePair(dir.path(), satellites, cities, NumberLocale::fromQLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)));
     const QString file = QDir::toNativeSeparators(dir.filePath(QStringLiteral("municipios_vg.csv")));
     EXPECT_EQ(message, QStringLiteral("2 linhas do arquivo \"%1\" foram ignoradas:\n"
                                       "- linha 3: um campo tem mais de 1000 caracteres (2000)\n"
@@ -142,7 +135,7 @@ TEST(TableBigFields, TheFilesLeftOutLinesAreToldOnceWhenTheTablesAreRead)
     EXPECT_EQ(cities.cell(0, 1), QStringLiteral("Santos"));
     // Nothing to say about tables without such lines.
     writeFile(dir.filePath(QStringLiteral("municipios_vg.csv")), "Cidade;Estado\r\nSantos;SP\r\n");
-    EXPECT_TRUE(ReadTablePair(dir.path(), satellites, cities, commaLocale()).isEmpty());
+    EXPECT_TRUE(ReadTablePair(dir.path(), satellites, cities, NumberLocale::fromQLocale(QLocale(QLocale::Portuguese, QLocale::Brazil))).isEmpty());
 }
 
 // The satellite table of the report: one row padded by a thousand empty
@@ -156,7 +149,8 @@ Sheet loadedSatellites(const QByteArray& bytes)
 {
     Sheet sheet = BuiltInSatelliteSheet();
     TableFile::fromBytes(bytes).applyTo(sheet);
-    CalculateSheet(sheet, Site{-23.55L, -46.63L, 760}, FixedDateSunTimes(1, 3, 2025)(180));
+    // The decimal point the table is written in, whatever the machine's.
+    CalculateSheet(sheet, Site{-23.55L, -46.63L, 760}, FixedDateSunTimes(1, 3, 2025)(180), NumberLocale());
     return sheet;
 }
 
