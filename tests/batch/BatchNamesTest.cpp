@@ -2,11 +2,14 @@
 #include "batch/BatchNames.h"
 
 #include "tests/support/BatchTestSupport.h"
+#include "tests/support/SystemReason.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -75,10 +78,10 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
     f.close();
     const struct {
         QString folder;
-        const char* reason;
+        int reason;
     } cases[] = {
-        {file, "Not a directory"},
-        {dir.filePath(QStringLiteral("não existe")), "No such file or directory"},
+        {file, ENOTDIR},
+        {dir.filePath(QStringLiteral("não existe")), ENOENT},
     };
     for (const auto& c : cases) {
         try {
@@ -87,7 +90,7 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
         } catch (const BatchError& e) {
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar na pasta"))) << e.what();
-            EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << e.what();
+            EXPECT_TRUE(GivesSystemReason(message, c.reason));
             EXPECT_TRUE(message.contains(QDir::toNativeSeparators(c.folder))) << e.what();
         }
     }
