@@ -36,9 +36,10 @@ void NumEdit::refuse()
 void NumEdit::pasteClipboard()
 {
     RunHandler(window(), [this] {
-        const std::optional<PastedCoordinates> read = ReadPastedCoordinates(QApplication::clipboard()->text(), *m_axis);
+        const QString text = QApplication::clipboard()->text();
+        const std::optional<PastedCoordinates> read = ReadPastedCoordinates(text, *m_axis);
         if (!read)
-            paste();
+            insert(text.trimmed()); // a number copied off a page often ends in a line break
         else if (read->latitude && read->longitude)
             emit coordinatePairPasted(*read->latitude, *read->longitude);
         else

@@ -111,7 +111,7 @@ TEST_P(NumEditTyping, ACoordinateEditReadsWhatIsPastedAndTellsAPair)
     EXPECT_EQ(pairs[0][1].value<long double>(), -46.6333L);
     EXPECT_EQ(edit.text(), QStringLiteral("1")) << "the pair is not pasted as text";
 
-    ASSERT_TRUE(clipboardHolds(QStringLiteral("-23.5505")));  // a number in the making: pasted as it is
+    ASSERT_TRUE(clipboardHolds(QStringLiteral("-23.5505\n")));  // a number in the making: pasted as it is
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pairs.count(), 1);
     EXPECT_EQ(edit.text(), QStringLiteral("1-23.5505"));
