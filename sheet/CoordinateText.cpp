@@ -238,10 +238,13 @@ std::optional<PastedCoordinates> read(const QString& text, CoordinateAxis into)
 
     // The two coordinates meet at a separator, a blank, a letter or a sign;
     // "23°33'02.4" without its second sign is no pair.
+    // A comma between two bare numbers could be either one's decimal
+    // separator once the text writes decimal commas.
     bool bareComma = false;
     if (reader.at(Kind::Separator)) {
+        const bool afterNumber = reader.last().kind == Kind::Number && !reader.last().blankAfter;
         const Token& separator = reader.take();
-        bareComma = separator.symbol == QLatin1Char(',') && !separator.blankAfter;
+        bareComma = afterNumber && separator.symbol == QLatin1Char(',') && !separator.blankAfter;
     } else if (!reader.last().blankAfter && reader.last().kind != Kind::Letter && !reader.at(Kind::Letter)
                && !reader.at(Kind::Sign)) {
         throw Unreadable{};

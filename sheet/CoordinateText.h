@@ -30,10 +30,10 @@ struct PastedCoordinates {
 // refused.
 //
 // A pair is latitude then longitude, or in either order when the letters
-// name both, separated by ";", a comma, blanks, or nothing after a sign or
-// a letter. With decimal commas, the comma between the two needs a blank
-// after it ("-23,5505, -46,6333"). Latitudes lie within 90 degrees,
-// longitudes within 180.
+// name both, separated by ";", a comma, blanks, or nothing where a letter
+// or a sign marks the turn. With decimal commas, a comma right after the
+// first number needs a blank after it ("-23,5505, -46,6333"). Latitudes
+// lie within 90 degrees, longitudes within 180.
 //
 // Gives the pair, or the edit's own coordinate when the text is one
 // coordinate with a degree sign or a letter. Gives nullopt for a text that

@@ -42,6 +42,7 @@ TEST(PastedCoordinates, PairsAsPhonesAndMapSitesCopyThemFillBoth)
         {"23°33'02.4\"S46°38'10.2\"W", kSeLat, kSeLon},
         {"23°33′02.4″S 46°38′10.2″W", kSeLat, kSeLon},
         {"23º33’02,4”S, 46º38’10,2”O", kSeLat, kSeLon},
+        {"23°33'02,4\"S,46°38'10,2\"W", kSeLat, kSeLon},  // the signs tell the comma between them
         {"23°33'02.4''S 46°38'10.2''W", kSeLat, kSeLon},
         {"S 23° 33' 2.4\" W 46° 38' 10.2\"", kSeLat, kSeLon},
         {"46°38'10.2\"W 23°33'02.4\"S", kSeLat, kSeLon},  // the letters say which is which
