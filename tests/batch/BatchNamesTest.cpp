@@ -2,11 +2,14 @@
 #include "batch/BatchNames.h"
 
 #include "tests/support/BatchTestSupport.h"
+#include "tests/support/SystemReason.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -73,10 +76,10 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
     batchtest::writeFile(file, QByteArray());
     const struct {
         QString folder;
-        const char* reason;
+        int reason;
     } cases[] = {
-        {file, "o caminho não é uma pasta"},
-        {dir.filePath(QStringLiteral("não existe")), "a pasta não existe"},
+        {file, ENOTDIR},
+        {dir.filePath(QStringLiteral("não existe")), ENOENT},
     };
     for (const auto& c : cases) {
         try {
@@ -85,7 +88,7 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
         } catch (const BatchError& e) {
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar na pasta"))) << e.what();
-            EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << e.what();
+            EXPECT_TRUE(GivesSystemReason(message, c.reason));
             EXPECT_TRUE(message.contains(QDir::toNativeSeparators(c.folder))) << e.what();
         }
     }
