@@ -1,8 +1,13 @@
 #include "app/NumEdit.h"
 
+#include "app/Dialogs.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <cmath>
 
@@ -28,15 +33,58 @@ void NumEdit::refuse()
     emit keyRefused();
 }
 
+void NumEdit::pasteClipboard()
+{
+    RunHandler(window(), [this] {
+        const QString text = QApplication::clipboard()->text();
+        const std::optional<PastedCoordinates> read = ReadPastedCoordinates(text, *m_axis);
+        if (!read)
+            insert(text.trimmed()); // a number copied off a page often ends in a line break
+        else if (read->latitude && read->longitude)
+            emit coordinatePairPasted(*read->latitude, *read->longitude);
+        else
+            setValue(read->latitude ? *read->latitude : *read->longitude);
+    });
+}
+
+QAction* PasteActionOf(const QMenu& menu)
+{
+    // Qt names the action in later versions; before, its text (in Qt's own
+    // translation) is all that tells it.
+    if (auto* named = menu.findChild<QAction*>(QStringLiteral("edit-paste")))
+        return named;
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu.actions()) {
+        if (action->text() == paste || action->text().startsWith(paste + QLatin1Char('\t')))
+            return action;
+    }
+    return nullptr;
+}
+
+QMenu* NumEdit::makeContextMenu()
+{
+    QMenu* menu = createStandardContextMenu();
+    QAction* pasteAction = PasteActionOf(*menu);
+    if (m_axis && pasteAction) {
+        disconnect(pasteAction, nullptr, this, nullptr);
+        connect(pasteAction, &QAction::triggered, this, &NumEdit::pasteClipboard);
+    }
+    return menu;
+}
+
+void NumEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = makeContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
 void NumEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (m_takesPairs && event->matches(QKeySequence::Paste)) {
-        long double lat = 0, lon = 0;
-        if (ParseCoordinatePair(QApplication::clipboard()->text(), lat, lon)) {
-            event->accept();
-            emit coordinatePairPasted(lat, lon);
-            return;
-        }
+    if (m_axis && !isReadOnly() && event->matches(QKeySequence::Paste)) {
+        event->accept();
+        pasteClipboard();
+        return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // No default button: Enter starts nothing.

@@ -3,9 +3,15 @@
 #ifndef PARVOLIN_NUMEDIT_H
 #define PARVOLIN_NUMEDIT_H
 
+#include "sheet/CoordinateText.h"
 #include "sheet/NumberText.h"
 
 #include <QLineEdit>
+
+#include <optional>
+
+class QAction;
+class QMenu;
 
 class NumEdit : public QLineEdit {
     Q_OBJECT
@@ -16,24 +22,36 @@ public:
     long double value() const;
     void setValue(long double value);
 
-    // When on, pasting a coordinate pair as map apps copy it ("-23.5505,
-    // -46.6333", see ParseCoordinatePair) inserts nothing and tells
-    // coordinatePairPasted instead; any other text is pasted as it is.
-    void setTakesCoordinatePairs(bool on) { m_takesPairs = on; }
+    // Makes the edit one of a site's coordinates: a paste, by key or by the
+    // context menu, is read as coordinates (ReadPastedCoordinates). A pair
+    // is told through coordinatePairPasted, one coordinate of this axis
+    // becomes the edit's value, a number in the making is pasted as it is,
+    // and anything else is refused with the reason in the standard error
+    // box, the edit left as it was.
+    void setCoordinateAxis(CoordinateAxis axis) { m_axis = axis; }
+
+    // The context menu the edit shows: the standard one, its "Paste" going
+    // the way of the paste key.
+    QMenu* makeContextMenu();
 
 signals:
     // A key was refused with a beep (a character that is no part of a
     // number, or Enter).
     void keyRefused();
-    // A coordinate pair was pasted (see setTakesCoordinatePairs).
+    // A coordinate pair was pasted (see setCoordinateAxis).
     void coordinatePairPasted(long double lat, long double lon);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void refuse();
-    bool m_takesPairs = false;
+    void pasteClipboard();
+    std::optional<CoordinateAxis> m_axis;
 };
+
+// The "Paste" action of a line edit's standard context menu, or nullptr.
+QAction* PasteActionOf(const QMenu& menu);
 
 #endif

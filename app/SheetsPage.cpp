@@ -143,8 +143,8 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     siteFrame->setMinimumWidth(201);
 
     QLabel* placeCaption = MakeLabel(siteFrame, "Label3", QStringLiteral("Local : "));
-    m_cityLabel = MakeLabel(siteFrame, "Label4", QString());
-    m_stateLabel = MakeLabel(siteFrame, "Label21", QString());
+    m_cityLabel = MakeElidedLabel(siteFrame, "Label4", QString());
+    m_stateLabel = MakeElidedLabel(siteFrame, "Label21", QString());
 
     QLabel* latitudeCaption = MakeLabel(siteFrame, "Label1", QStringLiteral("Latitude"));
     m_latitudeEdit = NamedControl(new NumEdit(siteFrame), "PBNumEdit1");
@@ -156,12 +156,16 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     latitudeCaption->setBuddy(m_latitudeEdit);
     longitudeCaption->setBuddy(m_longitudeEdit);
     altitudeCaption->setBuddy(m_altitudeEdit);
-    // A pair pasted into "Latitude", as map apps copy it, fills both.
-    m_latitudeEdit->setTakesCoordinatePairs(true);
-    connect(m_latitudeEdit, &NumEdit::coordinatePairPasted, this, [this](long double lat, long double lon) {
-        m_latitudeEdit->setValue(lat);
-        m_longitudeEdit->setValue(lon);
-    });
+    // Coordinates pasted as phones and map sites copy them: a pair fills
+    // both edits, whichever it was pasted into.
+    m_latitudeEdit->setCoordinateAxis(CoordinateAxis::Latitude);
+    m_longitudeEdit->setCoordinateAxis(CoordinateAxis::Longitude);
+    for (NumEdit* edit : {m_latitudeEdit, m_longitudeEdit}) {
+        connect(edit, &NumEdit::coordinatePairPasted, this, [this](long double lat, long double lon) {
+            m_latitudeEdit->setValue(lat);
+            m_longitudeEdit->setValue(lon);
+        });
+    }
 
     m_calculateButton = MakeButton(siteFrame, "Button1", QStringLiteral("Calcular"), 121);
     m_calculateButton->setMinimumHeight(30);

@@ -23,17 +23,22 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     BatchResult result;
     BatchFileNames names(QStringLiteral(".csv"));
     // The satellites with a position that is a number.
-    SatellitePositions satelliteRows = ReadSatellitePositions(satellites, locale);
-    result.skipped = std::move(satelliteRows.skipped);
-    const std::vector<long double>& positions = satelliteRows.positions;
+    using namespace SatelliteColumn;
     QStringList fileNames;
-    for (const int r : satelliteRows.rows)
-        fileNames << names.take(satellites.cell(SatelliteColumn::Name, r));
+    std::vector<long double> positions;  // read once, as CalculateSheet reads them
+    for (int r = 1; r < satellites.rowCount(); ++r) {
+        long double position = 0;
+        if (!ReadSatellitePosition(satellites, r, position, result.skipped, locale))
+            continue;
+        positions.push_back(position);
+        fileNames << names.take(satellites.cell(Name, r));
+    }
     const CitySites read = ReadCitySites(cities, locale);
     result.skipped.insert(result.skipped.end(), read.skipped.begin(), read.skipped.end());
 
     const BatchFolder out(folder, fileNames.isEmpty() ? QStringLiteral("_.csv") : fileNames.front());
     result.folder = out.displayPath();
+    result.leftoversRemoved = out.leftoversRemoved();
 
     // First every city's angles, in parts; the count the user sees is of
     // files, which follow.

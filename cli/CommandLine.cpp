@@ -277,7 +277,9 @@ public:
             has(QStringLiteral("tabelas")) ? QStringList{value(QStringLiteral("tabelas"))} : TableFolderCandidates();
         satellites = BuiltInSatelliteSheet();
         cities = BuiltInCitySheet();
-        ReadTablePair(FindTableFolder(candidates), satellites, cities);
+        const QString refused = ReadTablePair(FindTableFolder(candidates), satellites, cities);
+        if (!refused.isEmpty())
+            say(g_err, refused);
     }
 
 private:
@@ -303,9 +305,7 @@ using Export = std::function<BatchResult(const QString& folder, const BatchProgr
 int runExport(const QString& folder, const QString& what, const QString& unit, const Export& run,
               const CommandLineSeams& seams)
 {
-    if (!QDir().mkpath(folder))
-        throw BatchError(QStringLiteral("A pasta %1 não pode ser criada").arg(QDir::toNativeSeparators(folder))
-                             .toStdString());
+    MakeBatchFolder(folder);
     BatchRun how;
     how.cancel = &g_stop;
     how.beforeItem = seams.beforeItem;
@@ -391,8 +391,6 @@ int exportCommand(const Invocation& in, const CommandLineSeams& seams)
         refuse(QStringLiteral("Uso: parvolin exportar cidades|satelites|grade PASTA"));
     const QString kind = w[1];
     const QString folder = w[2];
-    if (folder.isEmpty())
-        refuse(QStringLiteral("O nome da PASTA está vazio"));
     const QString tables = QStringLiteral("tabelas");
     Sheet satellites, cities;
     if (kind == QLatin1String("cidades")) {
@@ -458,27 +456,28 @@ int calculateCommand(const Invocation& in)
     Sheet satellites, cities;
     in.loadTables(satellites, cities);
     // A row whose position is no number is left out, and said, as
-    // "Por satélite" does; every other row is calculated.
-    const SatellitePositions read = ReadSatellitePositions(satellites);
-    std::vector<char> skipped(static_cast<size_t>(satellites.rowCount()), 0);
-    for (const SkippedRow& s : read.skipped) {
-        skipped[static_cast<size_t>(s.row)] = 1;
-        satellites.setCell(SatelliteColumn::Position, s.row, QString());
+    // "Por satélite" does; every other row is calculated. The bad rows go
+    // to the end of the sheet and are cut off there.
+    std::vector<SkippedRow> skipped;
+    std::vector<int> order, bad;
+    for (int row = 1; row < satellites.rowCount(); ++row) {
+        long double position = 0;
+        const size_t before = skipped.size();
+        ReadSatellitePosition(satellites, row, position, skipped);
+        (skipped.size() == before ? order : bad).push_back(row);
+    }
+    if (!bad.empty()) {
+        order.insert(order.end(), bad.begin(), bad.end());
+        satellites.reorderDataRows(order);
+        satellites.setRowCount(satellites.rowCount() - static_cast<int>(bad.size()));
     }
     CalculateSheet(satellites, site, TodaySunTime());
     const QChar delimiter = TableDelimiter(CurrentNumberLocale());
     QByteArray out;
-    for (int row = 0; row < satellites.rowCount(); ++row) {
-        if (skipped[static_cast<size_t>(row)])
-            continue;
-        QStringList fields;
-        for (int col = 0; col < satellites.colCount(); ++col)
-            fields << satellites.cell(col, row);
-        AppendTableLine(out, fields, delimiter);
-    }
+    AppendSheetLines(out, satellites, delimiter);
     writeOut(g_out, out);
-    if (!read.skipped.empty())
-        say(g_err, SkippedRowsText(read.skipped));
+    if (!skipped.empty())
+        say(g_err, SkippedRowsText(skipped));
     return kExitOk;
 }
 

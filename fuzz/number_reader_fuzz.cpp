@@ -1,11 +1,15 @@
 // Any bytes, as UTF-8, as a number text under a decimal comma and a decimal
 // point: StrToFloat and TryStrToFloat must agree, and a number read is finite.
+// The same bytes pasted into either coordinate edit: read within range,
+// left to be pasted, or refused with a message, never anything else.
+#include "sheet/CoordinateText.h"
 #include "sheet/NumberText.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,6 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         } catch (const ConversionError&) {
             if (ok)
+                std::abort();
+        }
+    }
+    for (const CoordinateAxis into : {CoordinateAxis::Latitude, CoordinateAxis::Longitude}) {
+        try {
+            const std::optional<PastedCoordinates> read = ReadPastedCoordinates(text, into);
+            if (read && ((read->latitude && !(std::fabs(*read->latitude) <= 90))
+                         || (read->longitude && !(std::fabs(*read->longitude) <= 180))
+                         || (!read->latitude && !read->longitude)))
+                std::abort();
+        } catch (const ConversionError& e) {
+            if (!*e.what())
                 std::abort();
         }
     }

@@ -53,6 +53,8 @@ case "$MODE" in
                 status=1
             fi
         done
+        grep -qi '^ *Recommends:.*qt6-translations-l10n' <<<"$INFO" \
+            || { echo "Recommends does not name qt6-translations-l10n"; status=1; }
         grep -q '^ *Package: parvolin$' <<<"$INFO" || { echo "package name is not parvolin"; status=1; }
         # The terms in Debian's machine-readable form, and the changelog's
         # latest entry of the package's own version.

@@ -2,8 +2,6 @@
 
 #include "calc/angles.h"
 
-#include <QRegularExpression>
-
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -344,47 +342,4 @@ long double NumEditValue(const QString& text, const NumberLocale& locale)
     if (!TryStrToFloat(plain, v, locale))
         return fail();
     return v;
-}
-
-namespace {
-
-// One coordinate of a pair: sign, digits, an optional decimal part after a
-// point or a comma, an optional degree sign.
-bool parseCoordinate(QString text, long double& value)
-{
-    text = text.trimmed();
-    if (text.endsWith(QChar(0x00B0)))
-        text.chop(1);
-    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+(?:[.,]\\d+)?$"));
-    if (!number.match(text).hasMatch())
-        return false;
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    NumberLocale point;
-    return TryStrToFloat(text, value, point);
-}
-
-} // namespace
-
-bool ParseCoordinatePair(const QString& text, long double& lat, long double& lon)
-{
-    // From the least to the most ambiguous separator: a comma may be a
-    // decimal separator, so it separates the pair only when followed by a
-    // blank or when it is the only one.
-    static const QRegularExpression separators[] = {
-        QRegularExpression(QStringLiteral(";")),
-        QRegularExpression(QStringLiteral(",\\s+")),
-        QRegularExpression(QStringLiteral("\\s+")),
-        QRegularExpression(QStringLiteral(",")),
-    };
-    const QString trimmed = text.trimmed();
-    for (const QRegularExpression& separator : separators) {
-        const QStringList parts = trimmed.split(separator);
-        long double a = 0, b = 0;
-        if (parts.size() == 2 && parseCoordinate(parts[0], a) && parseCoordinate(parts[1], b)) {
-            lat = a;
-            lon = b;
-            return true;
-        }
-    }
-    return false;
 }

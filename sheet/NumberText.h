@@ -75,11 +75,4 @@ QString NumEditText(long double value, const NumberLocale& locale = CurrentNumbe
 // rest is no number, throws ConversionError with the text as typed.
 long double NumEditValue(const QString& text, const NumberLocale& locale = CurrentNumberLocale());
 
-// A coordinate pair as map and GPS apps copy it: latitude then longitude,
-// "-23.5505, -46.6333", "-23,5505 -46,6333", "-23.5505;-46.6333",
-// "-23.5505,-46.6333"; each number with a point or a comma as its decimal
-// separator (never thousands), a degree sign allowed after it. True, with
-// the two values, only for exactly two such numbers.
-bool ParseCoordinatePair(const QString& text, long double& lat, long double& lon);
-
 #endif

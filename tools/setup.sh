@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, then runs the program ("run") or the
-# whole test suite ("test"). "sanitize" builds the tests that open no window
-# with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/
-# and runs them; "fuzz" builds every fuzz target with Clang in build-fuzz/
-# and runs each for a fixed number of inputs. Safe to call again: it only
-# installs packages that are not there yet.
+# Installs what is missing, builds, then runs the program ("run"), the
+# whole test suite ("test"), or the suite under pt_BR.UTF-8 with Tokyo's
+# clock and under C with São Paulo's ("test-locales"). "sanitize" builds the
+# tests that open no window with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-sanitize/ and runs them; "fuzz" builds
+# every fuzz target with Clang in build-fuzz/ and runs each for a fixed
+# number of inputs. Safe to call again: it only installs packages that are
+# not there yet.
 set -euo pipefail
 
 MODE="${1:-build}"
@@ -79,10 +81,26 @@ case "$MODE" in
         fi
         exec ctest --output-on-failure -j "$JOBS"
         ;;
+    test-locales)
+        # The suite again in the users' own locale with the computer's clock
+        # far from Brazil's, then in the C locale in São Paulo's zone: no
+        # verdict may hang on either.
+        if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+            echo "the pt_BR.UTF-8 locale is missing" >&2
+            exit 1
+        fi
+        cd "$BUILD"
+        for setting in "pt_BR.UTF-8 Asia/Tokyo" "C America/Sao_Paulo"; do
+            read -r loc zone <<<"$setting"
+            echo "== ctest under LANG=LC_ALL=$loc TZ=$zone"
+            env LANG="$loc" LC_ALL="$loc" TZ="$zone" \
+                xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest --output-on-failure -j "$(nproc)"
+        done
+        ;;
     build)
         ;;
     *)
-        echo "usage: $0 [run|test|build|sanitize|fuzz]" >&2
+        echo "usage: $0 [run|test|test-locales|build|sanitize|fuzz]" >&2
         exit 2
         ;;
 esac

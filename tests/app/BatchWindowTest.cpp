@@ -9,6 +9,7 @@
 
 #include "tests/support/BatchTestSupport.h"
 #include "tests/support/Gate.h"
+#include "tests/support/SystemReason.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -195,7 +197,7 @@ TEST_F(BatchWindow, ACancelledFolderDialogWritesNothingAndAnUnwritableFolderGive
     dialogs.directoryAnswers.push_back(file);
     ui->perSatelliteButton->click();
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("Not a directory"))) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(GivesSystemReason(dialogs.errors[0], ENOTDIR));
     EXPECT_TRUE(dialogs.informations.isEmpty());
     EXPECT_EQ(entries(out.path()), QStringList{QStringLiteral("arquivo")});
     EXPECT_TRUE(state() == before);

@@ -1,13 +1,18 @@
 #include "app/NumEdit.h"
 
 #include "tests/support/CaseName.h"
+#include "tests/support/FakeDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -80,30 +85,81 @@ TEST_P(NumEditTyping, PasteTakesAnyText)
     EXPECT_THROW(edit.value(), ConversionError);
 }
 
-TEST_P(NumEditTyping, APastedCoordinatePairIsToldWhereTheEditTakesPairs)
+// Puts text on the clipboard; false on a platform without one.
+bool clipboardHolds(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    return QApplication::clipboard()->text() == text;
+}
+
+TEST_P(NumEditTyping, ACoordinateEditReadsWhatIsPastedAndTellsAPair)
 {
     NumEdit edit;
     edit.setText(QStringLiteral("1"));
     QSignalSpy pairs(&edit, &NumEdit::coordinatePairPasted);
-    QApplication::clipboard()->setText(QStringLiteral("-23.5505, -46.6333"));
-    if (QApplication::clipboard()->text() != QStringLiteral("-23.5505, -46.6333"))
+    if (!clipboardHolds(QStringLiteral("-23.5505, -46.6333")))
         GTEST_SKIP() << "no clipboard on this platform";
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(pairs.count(), 0) << "an edit that takes no pairs pastes the text";
+    EXPECT_EQ(pairs.count(), 0) << "an edit of no coordinate pastes the text";
     EXPECT_EQ(edit.text(), QStringLiteral("1-23.5505, -46.6333"));
 
     edit.setText(QStringLiteral("1"));
-    edit.setTakesCoordinatePairs(true);
+    edit.setCoordinateAxis(CoordinateAxis::Latitude);
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(pairs.count(), 1);
     EXPECT_EQ(pairs[0][0].value<long double>(), -23.5505L);
     EXPECT_EQ(pairs[0][1].value<long double>(), -46.6333L);
     EXPECT_EQ(edit.text(), QStringLiteral("1")) << "the pair is not pasted as text";
 
-    QApplication::clipboard()->setText(QStringLiteral("-23.5505"));  // one number: pasted as it is
+    ASSERT_TRUE(clipboardHolds(QStringLiteral("-23.5505\n")));  // a number in the making: pasted as it is
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pairs.count(), 1);
     EXPECT_EQ(edit.text(), QStringLiteral("1-23.5505"));
+
+    ASSERT_TRUE(clipboardHolds(QString::fromUtf8("23°33'02.4\"S")));  // one latitude: the edit's value
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pairs.count(), 1);
+    EXPECT_NEAR(edit.value(), -(23 + 33 / 60.0L + 2.4L / 3600), 1e-12);
+}
+
+TEST_P(NumEditTyping, ACoordinatePasteThatCannotBeReadIsRefusedWithTheReasonAndLeavesTheEdit)
+{
+    FakeDialogs dialogs;
+    NumEdit edit;
+    edit.setCoordinateAxis(CoordinateAxis::Longitude);
+    edit.setText(QStringLiteral("-46"));
+    QSignalSpy pairs(&edit, &NumEdit::coordinatePairPasted);
+    if (!clipboardHolds(QString::fromUtf8("23°33'S")))
+        GTEST_SKIP() << "no clipboard on this platform";
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors[0], QString::fromUtf8("\"23°33'S\" é uma latitude: cole-a em \"Latitude\"."));
+    EXPECT_EQ(edit.text(), QStringLiteral("-46"));
+    EXPECT_EQ(pairs.count(), 0);
+}
+
+TEST_P(NumEditTyping, TheContextMenusPasteReadsCoordinatesLikeThePasteKey)
+{
+    FakeDialogs dialogs;
+    NumEdit edit;
+    edit.setCoordinateAxis(CoordinateAxis::Longitude);
+    edit.setText(QStringLiteral("0"));
+    if (!clipboardHolds(QString::fromUtf8("46°38'10.2\"W")))
+        GTEST_SKIP() << "no clipboard on this platform";
+    std::unique_ptr<QMenu> menu(edit.makeContextMenu());
+    QAction* paste = PasteActionOf(*menu);
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NEAR(edit.value(), -(46 + 38 / 60.0L + 10.2L / 3600), 1e-12);
+
+    ASSERT_TRUE(clipboardHolds(QStringLiteral("-2x3,5")));
+    std::unique_ptr<QMenu> again(edit.makeContextMenu());
+    PasteActionOf(*again)->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith(QStringLiteral("Não foi possível ler \"-2x3,5\" como coordenadas")))
+        << dialogs.errors[0].toStdString();
+    EXPECT_NEAR(edit.value(), -(46 + 38 / 60.0L + 10.2L / 3600), 1e-12);
 }
 
 TEST_P(NumEditTyping, SetValueShowsRightAligned)

@@ -381,12 +381,12 @@ TEST_P(Window, ACoordinatePairPastedIntoLatitudeFillsLatitudeAndLongitude)
     QTest::keyClick(ui->latitudeEdit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ui->latitudeEdit->text(), n("-3.119"));
     EXPECT_EQ(ui->longitudeEdit->text(), n("-60.0217"));
-    // Into "Longitude" the same text is pasted as it is, and then refused
-    // by "Calcular" as no number.
-    ui->longitudeEdit->setText(QString());
+    // Into "Longitude" a pair in degrees, minutes and seconds fills both too.
+    QApplication::clipboard()->setText(QString::fromUtf8("12°58'17.7\"S 38°30'05.9\"W"));
     ui->longitudeEdit->setFocus();
     QTest::keyClick(ui->longitudeEdit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(ui->longitudeEdit->text(), QStringLiteral("-3.1190, -60.0217"));
+    EXPECT_EQ(ui->latitudeEdit->text(), n("-12.97158333333333"));
+    EXPECT_EQ(ui->longitudeEdit->text(), n("-38.50163888888889"));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 

@@ -2,11 +2,14 @@
 #include "batch/BatchNames.h"
 
 #include "tests/support/BatchTestSupport.h"
+#include "tests/support/SystemReason.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -70,15 +73,13 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("um arquivo"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    batchtest::writeFile(file, QByteArray());
     const struct {
         QString folder;
-        const char* reason;
+        int reason;
     } cases[] = {
-        {file, "Not a directory"},
-        {dir.filePath(QStringLiteral("não existe")), "No such file or directory"},
+        {file, ENOTDIR},
+        {dir.filePath(QStringLiteral("não existe")), ENOENT},
     };
     for (const auto& c : cases) {
         try {
@@ -87,7 +88,7 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
         } catch (const BatchError& e) {
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar na pasta"))) << e.what();
-            EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << e.what();
+            EXPECT_TRUE(GivesSystemReason(message, c.reason));
             EXPECT_TRUE(message.contains(QDir::toNativeSeparators(c.folder))) << e.what();
         }
     }

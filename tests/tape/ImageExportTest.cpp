@@ -3,6 +3,7 @@
 #include "tape/TapeDrawing.h"
 
 #include "tests/support/CaseName.h"
+#include "tests/support/SystemReason.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <csetjmp>
 #include <csignal>
 #include <cstdio>
@@ -287,10 +289,11 @@ TEST_F(Export, FileInAMissingFolderCannotBeCreated)
         tape::WriteTapeImage(image, name, ImageFileFormat::Jpeg);
         FAIL() << "no error";
     } catch (const tape::FileCreateError& e) {
-        const QString expected = QStringLiteral("Cannot create file \"%1\". %2")
-                                     .arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()),
-                                          QString::fromLocal8Bit(std::strerror(ENOENT)));
-        EXPECT_EQ(QString::fromStdString(e.what()), expected);
+        const QString message = QString::fromUtf8(e.what());
+        const QString start = QStringLiteral("Cannot create file \"%1\". ")
+                                  .arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
+        ASSERT_TRUE(message.startsWith(start)) << e.what();
+        EXPECT_TRUE(SystemReasonTexts(ENOENT).contains(message.mid(start.size()))) << e.what();
     }
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(name).path()));
 }
