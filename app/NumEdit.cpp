@@ -73,6 +73,8 @@ void NumEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    event->accept();
+    // Any other character beeps, and stays in the text: dropped, "-2x3,5"
+    // would read as -23,5 unseen; kept, the site is refused and says why.
+    QLineEdit::keyPressEvent(event);
     refuse();
 }

@@ -22,8 +22,9 @@ public:
     void setTakesCoordinatePairs(bool on) { m_takesPairs = on; }
 
 signals:
-    // A key was refused with a beep (a character that is no part of a
-    // number, or Enter).
+    // A key was refused with a beep: Enter, or a character that is no part
+    // of a number (which is kept in the text, so that the edit holds no
+    // number until it is corrected).
     void keyRefused();
     // A coordinate pair was pasted (see setTakesCoordinatePairs).
     void coordinatePairPasted(long double lat, long double lon);

@@ -50,7 +50,8 @@ private:
 class PointingPage : public QWidget {
     Q_OBJECT
 public:
-    // Today's date; tests give a fixed one.
+    // Today's date; by default the site's (its zone's date now), tests give
+    // a fixed one.
     using DateClock = std::function<QDate()>;
 
     // Follows the job; its date and dish edits write into it.
@@ -58,7 +59,8 @@ public:
     // Waits for the outage calculation under way, whose result it drops.
     ~PointingPage() override;
 
-    // A new clock, and its today in "Data".
+    // A new clock, and its today in "Data". Until a date is typed or picked
+    // in "Data", it follows the site's today as the site changes.
     void setClock(DateClock clock);
 
     // Reads the job again and shows the result.
@@ -98,6 +100,7 @@ private:
 
     JobModel& m_job;
     DateClock m_clock;
+    bool m_dateChosen = false;  // "Data" holds a date the user gave
     PointingFields m_fields;
 
     QScrollArea* m_column;  // the captions, fields and the section; scrolls on a small window
