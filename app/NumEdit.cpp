@@ -73,8 +73,11 @@ void NumEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    // Any other character beeps, and stays in the text: dropped, "-2x3,5"
-    // would read as -23,5 unseen; kept, the site is refused and says why.
-    QLineEdit::keyPressEvent(event);
+    // Any other character typed beeps, and stays in the text: dropped,
+    // "-2x3,5" would read as -23,5 unseen; kept, the site is refused and
+    // says why. An Alt or Meta chord is no typing: its text is dropped.
+    event->accept();
+    if (!(mods & (Qt::AltModifier | Qt::MetaModifier)))
+        insert(typed);
     refuse();
 }

@@ -227,7 +227,7 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     page->setContentsMargins(0, 8, 8, 4);
     page->setSpacing(7);
     auto* sheetColumn = new QVBoxLayout;
-    sheetColumn->setSpacing(2);
+    sheetColumn->setSpacing(0);
     sheetColumn->addWidget(sheets, 1);
     sheetColumn->addWidget(m_clockCaption);
     page->addLayout(sheetColumn, 1);

@@ -16,21 +16,36 @@ protected:
     void SetUp() override { SetCurrentNumberLocale(QString::fromLatin1(GetParam())); }
 };
 
-TEST_P(NumEditTyping, KeepsOnlyTheCharactersOfANumber)
+TEST_P(NumEditTyping, AStrayCharacterBeepsAndStaysSoThatTheTextIsNoNumber)
 {
-    NumEdit edit;
-    edit.setText(QString());
-    QSignalSpy refused(&edit, &NumEdit::keyRefused);
     const QChar decimal = CurrentNumberLocale().decimal;
-    QTest::keyClicks(&edit, QStringLiteral("-1") + decimal + QStringLiteral("5e3x +7"));
-    EXPECT_EQ(edit.text(), QStringLiteral("-1") + decimal + QStringLiteral("5E37"));
-    EXPECT_EQ(refused.count(), 3);  // x, blank, +
-    EXPECT_EQ(edit.value(), -1.5e37L);
+    const struct {
+        QString typed, shown;
+        int beeps;
+    } cases[] = {
+        {QStringLiteral("-1") + decimal + QStringLiteral("5e3x +7"),
+         QStringLiteral("-1") + decimal + QStringLiteral("5E3x +7"), 3},  // x, blank, +
+        {QStringLiteral("-2x3") + decimal + QStringLiteral("5"), QStringLiteral("-2x3") + decimal + QStringLiteral("5"), 1},
+    };
+    for (const auto& c : cases) {
+        NumEdit edit;
+        edit.setText(QString());
+        QSignalSpy refused(&edit, &NumEdit::keyRefused);
+        QTest::keyClicks(&edit, c.typed);
+        EXPECT_EQ(edit.text(), c.shown);
+        EXPECT_EQ(refused.count(), c.beeps);
+        // Dropped, the stray characters would leave -1.5E37 and -23.5.
+        EXPECT_THROW(edit.value(), ConversionError) << c.typed.toStdString();
+    }
 
+    NumEdit edit;
+    edit.setText(QStringLiteral("-1") + decimal + QStringLiteral("5E3x"));
+    QSignalSpy refused(&edit, &NumEdit::keyRefused);
     QTest::keyClick(&edit, Qt::Key_Return);
-    EXPECT_EQ(refused.count(), 4);
+    EXPECT_EQ(refused.count(), 1);
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), QStringLiteral("-1") + decimal + QStringLiteral("5E3"));
+    EXPECT_EQ(edit.value(), -1.5e3L);
 }
 
 TEST_P(NumEditTyping, APointOrACommaTypedIsTheLocalesDecimalSeparator)
@@ -48,7 +63,7 @@ TEST_P(NumEditTyping, APointOrACommaTypedIsTheLocalesDecimalSeparator)
     }
 }
 
-TEST_P(NumEditTyping, AltAndMetaChordsAreFilteredLikePlainKeys)
+TEST_P(NumEditTyping, AltAndMetaChordsBeepAndLeaveNothingButDigits)
 {
     NumEdit edit;
     edit.setText(QString());

@@ -187,7 +187,7 @@ TEST(SaveSheetAsHtml, ReplacesAnExistingFileWithTheTable)
         old.write(QByteArray(50000, 'x'));
     }
     SaveSheetAsHtml(exampleSheet(), path, SatelliteCellRightAligned, testColours());
-    EXPECT_EQ(readAll(path), SheetToHtml(exampleSheet(), SatelliteCellRightAligned, testColours()));
+    EXPECT_EQ(readAll(path), SheetToHtmlPage(exampleSheet(), SatelliteCellRightAligned, testColours(), QString()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("folha.htm")});
 }
 
