@@ -1,5 +1,6 @@
 #include "app/PointingPage.h"
 
+#include "app/DateEdit.h"
 #include "app/Dialogs.h"
 #include "app/PageControls.h"
 #include "sheet/SiteTimeZone.h"
@@ -63,7 +64,7 @@ void SkyWidget::paintEvent(QPaintEvent* /*event*/)
 }
 
 PointingPage::PointingPage(JobModel& job, QWidget* parent)
-    : QWidget(parent), m_job(job), m_clock([&job] { return job.siteClock(QDateTime::currentDateTimeUtc()).date; })
+    : QWidget(parent), m_job(job)
 {
     setObjectName(QStringLiteral("TabSheet3"));
     m_column = new QScrollArea(this);
@@ -83,7 +84,7 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     grid->setColumnStretch(1, 1);
 
     QLabel* dateCaption = MakeLabel(page, "DateCaption", QStringLiteral("Data"));
-    m_dateEdit = NamedControl(new QDateEdit(page), "DateEdit");
+    m_dateEdit = NamedControl(new DateEdit(page), "DateEdit");
     const QChar sep = CurrentNumberLocale().dateSeparator;
     m_dateEdit->setDisplayFormat(QStringLiteral("dd%1MM%1yyyy").arg(sep));
     m_dateEdit->setCalendarPopup(true);
@@ -163,7 +164,7 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     m_outagePool.setMaxThreadCount(1);
     diameterTyped(m_diameterEdit->text());
     frequencyTyped(m_frequencyEdit->text());
-    setClock(m_clock);
+    setNowClock([] { return QDateTime::currentDateTimeUtc(); });
 }
 
 PointingPage::~PointingPage()
@@ -334,6 +335,11 @@ void PointingPage::setClock(DateClock clock)
         refresh();
     else
         m_job.setDate(today);  // refreshes through the job's change
+}
+
+void PointingPage::setNowClock(std::function<QDateTime()> now)
+{
+    setClock([this, now = std::move(now)] { return m_job.siteClock(now()).date; });
 }
 
 void PointingPage::refresh()

@@ -15,6 +15,7 @@
 #include "sky/SkyView.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -62,6 +63,9 @@ public:
     // A new clock, and its today in "Data". Until a date is typed or picked
     // in "Data", it follows the site's today as the site changes.
     void setClock(DateClock clock);
+    // The site's today at the instants now gives (the default clock, on the
+    // computer's time); tests give a fixed instant.
+    void setNowClock(std::function<QDateTime()> now);
 
     // Reads the job again and shows the result.
     void refresh();

@@ -158,7 +158,8 @@ QString SunTimeCaption(const SiteClock& clock, const NumberLocale& locale)
     const QString date = clock.date.toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy"));
     const QString offset = OffsetText(clock.zone.offsetFromUtc(QDateTime(clock.date, QTime(12, 0), clock.zone)));
     const QString place = ZonePlace(clock.zone);
-    const QString whose = clock.computers || place.isEmpty() ? QStringLiteral("do computador")
-                                                             : QStringLiteral("de ") + place;
+    if (!clock.computers && place.isEmpty())
+        return QStringLiteral("Hora Az. em %1, %2").arg(date, offset);
+    const QString whose = clock.computers ? QStringLiteral("do computador") : QStringLiteral("de ") + place;
     return QStringLiteral("Hora Az. em %1, horário %2 (%3)").arg(date, whose, offset);
 }

@@ -60,8 +60,9 @@ int ZoneBiasMinutes(const QTimeZone& zone, const QDate& date);
 SunTimeFunction SiteSunTime(const SiteClock& clock);
 
 // "Hora Az. em 25/12/2026, horário de Manaus (UTC−4)"; for the computer's
-// clock "Hora Az. em 26/12/2026, horário do computador (UTC+9)". The date in
-// the locale's notation.
+// clock "Hora Az. em 26/12/2026, horário do computador (UTC+9)", for a zone
+// without a place "Hora Az. em 25/12/2026, UTC−3". The date in the locale's
+// notation.
 QString SunTimeCaption(const SiteClock& clock, const NumberLocale& locale = CurrentNumberLocale());
 
 #endif
