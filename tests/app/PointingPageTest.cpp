@@ -31,9 +31,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -73,19 +75,34 @@ protected:
         return QString::fromLatin1(c).replace(QLatin1Char('.'), CurrentNumberLocale().decimal);
     }
 
+    // The city sheet of the rows (city, state, latitude, longitude,
+    // altitude), from row 1, the numbers in the locale's notation.
+    Sheet CitiesOf(const std::vector<std::array<const char*, 5>>& rows) const
+    {
+        Sheet cities = MainWindow::BuiltInCitySheet();
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const auto& row = rows[static_cast<size_t>(r)];
+            cities.setCell(CityColumn::City, r + 1, QString::fromUtf8(row[0]));
+            cities.setCell(CityColumn::State, r + 1, QString::fromUtf8(row[1]));
+            for (int c = CityColumn::Latitude; c <= CityColumn::Altitude; ++c)
+                cities.setCell(c, r + 1, n(row[static_cast<size_t>(c)]));
+        }
+        return cities;
+    }
+
     // The city sheet with Manaus at 92 m in row 1 and São Paulo in row 2.
     Sheet ManausCities() const
     {
-        Sheet cities = MainWindow::BuiltInCitySheet();
-        const char* rows[][5] = {{"Manaus", "AM", "-3.119", "-60.0217", "92"},
-                                 {"São Paulo", "SP", "-23.5505", "-46.6333", "760"}};
-        for (int r = 0; r < 2; ++r) {
-            cities.setCell(CityColumn::City, r + 1, QString::fromUtf8(rows[r][0]));
-            cities.setCell(CityColumn::State, r + 1, QString::fromUtf8(rows[r][1]));
-            for (int c = CityColumn::Latitude; c <= CityColumn::Altitude; ++c)
-                cities.setCell(c, r + 1, n(rows[r][c]));
-        }
-        return cities;
+        return CitiesOf({{"Manaus", "AM", "-3.119", "-60.0217", "92"}, {"São Paulo", "SP", "-23.5505", "-46.6333", "760"}});
+    }
+
+    // A city in each of Brazil's four zones.
+    Sheet FourZones() const
+    {
+        return CitiesOf({{"Fernando de Noronha", "PE", "-3.8547", "-32.4244", "45"},  // UTC-2
+                         {"Salvador", "BA", "-12.9714", "-38.5014", "8"},             // UTC-3
+                         {"Boa Vista", "RR", "2.8235", "-60.6758", "85"},             // UTC-4
+                         {"Rio Branco", "AC", "-9.9747", "-67.81", "153"}});          // UTC-5
     }
 
     void clickCell(TableView* grid, int col, int row)
@@ -557,23 +574,6 @@ TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_interferencia.png")));
 }
 
-// The city sheet of a city in each of Brazil's four zones.
-Sheet FourZones(const std::function<QString(const char*)>& n)
-{
-    Sheet cities = MainWindow::BuiltInCitySheet();
-    const char* rows[][5] = {{"Fernando de Noronha", "PE", "-3.8547", "-32.4244", "45"},  // UTC-2
-                             {"Salvador", "BA", "-12.9714", "-38.5014", "8"},             // UTC-3
-                             {"Boa Vista", "RR", "2.8235", "-60.6758", "85"},             // UTC-4
-                             {"Rio Branco", "AC", "-9.9747", "-67.81", "153"}};           // UTC-5
-    for (int r = 0; r < 4; ++r) {
-        cities.setCell(CityColumn::City, r + 1, QString::fromUtf8(rows[r][0]));
-        cities.setCell(CityColumn::State, r + 1, QString::fromUtf8(rows[r][1]));
-        for (int c = CityColumn::Latitude; c <= CityColumn::Altitude; ++c)
-            cities.setCell(c, r + 1, n(rows[r][c]));
-    }
-    return cities;
-}
-
 // The sun-time column of a satellite sheet, a line a row.
 QString SunTimeColumn(const Sheet& s)
 {
@@ -591,7 +591,7 @@ TEST_P(PointingWindow, TheSheetThePageAndPorCidadeGiveOneShadowTimeInTheCitysClo
     const QDateTime now(QDate(2026, 3, 21), QTime(1, 0), QTimeZone::utc());
     form->setSunTimeFunction(SunTimeFunction());  // the sheet's own clock
     form->setNowClock([now] { return now; });
-    form->sheetsPage().setCities(FourZones([this](const char* c) { return n(c); }));
+    form->sheetsPage().setCities(FourZones());
     const struct {
         const char* zone;
         const char* caption;
@@ -634,7 +634,7 @@ TEST_P(PointingWindow, TodayIsTheSitesTodayUntilADateIsTyped)
     // 21:00 of 25/12 in Boa Vista is 10:00 of 26/12 in Tokyo.
     const QDateTime now(QDate(2026, 12, 25), QTime(21, 0), QTimeZone("America/Boa_Vista"));
     form->setNowClock([now] { return now; });
-    form->sheetsPage().setCities(FourZones([this](const char* c) { return n(c); }));
+    form->sheetsPage().setCities(FourZones());
     EXPECT_EQ(ui->dateEdit->date(), QDate(2026, 12, 26)) << "a typed site: the computer's today";
     clickCell(ui->citySheet, 0, 3);  // Boa Vista
     EXPECT_EQ(ui->dateEdit->date(), QDate(2026, 12, 25));

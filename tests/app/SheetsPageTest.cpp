@@ -347,7 +347,8 @@ TEST_F(Form, ImprimirPrintsTheSatelliteSheetAfterThePrintDialog)
     ASSERT_EQ(dialogs.informations.size(), 1);
     EXPECT_TRUE(dialogs.informations[0].endsWith(QStringLiteral("antes de imprimir.")));
 
-    form->sheetsPage().setNowClock([] { return QDateTime(QDate(2026, 12, 22), QTime(15, 0), QTimeZone::utc()); });
+    form->setSunTimeFunction(SunTimeFunction());  // the site's own clock, as the caption says
+    form->setNowClock([] { return QDateTime(QDate(2026, 12, 22), QTime(15, 0), QTimeZone::utc()); });
     clickCell(ui->citySheet, 0, 4);  // Manaus: calculated at once
     ui->printButton->click();  // cancelled
     EXPECT_EQ(dialogs.printDialogs, 1);
