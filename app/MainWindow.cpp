@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/WindowPlace.h"
 #include "formats/SansFont.h"
+#include "formats/TableFile.h"
 #include "formats/TableFolder.h"
 
 #include <QCoreApplication>
@@ -58,8 +59,8 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     setCentralWidget(room);
     // Each page is built inside the window, so that its captions are
     // measured in the window's font.
-    // The magnetic model (WMM*.COF) is read from the tables' folder.
-    m_job.setMagneticModel(LoadMagneticModel(m_programFolder));
+    // The magnetic model (WMM*.COF): the tables' folder first, then the tables' own search.
+    m_job.setMagneticModel(LoadMagneticModel(MagneticModelCandidates(m_programFolder)));
     m_job.setSatellites(BuiltInSatelliteSheet());
     m_sheetsPage = new SheetsPage(m_job, BuiltInCitySheet(), m_pages);
     m_pages->addTab(m_sheetsPage, QStringLiteral("Planilhas"));
@@ -84,8 +85,9 @@ void MainWindow::loadTables()
     Sheet satellites = m_job.satellites();
     Sheet cities = page.cities();
     // The page takes whatever the reading left, an error's half included.
+    QString refused;
     try {
-        ReadTablePair(m_programFolder, satellites, cities);
+        refused = ReadTablePair(m_programFolder, satellites, cities);
     } catch (...) {
         page.setSatellites(satellites);
         page.setCities(cities);
@@ -93,4 +95,7 @@ void MainWindow::loadTables()
     }
     page.setSatellites(satellites);
     page.setCities(cities);
+    // Lines left out are told once, as an error would be.
+    if (!refused.isEmpty())
+        throw TableFileError(refused.toStdString());
 }

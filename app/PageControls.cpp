@@ -1,11 +1,51 @@
 #include "app/PageControls.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 QLabel* MakeLabel(QWidget* page, const char* name, const QString& text)
 {
     return NamedControl(new QLabel(text, page), name);
+}
+
+namespace {
+
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    // The longest real city names (about 33 letters) fit; a longer text
+    // does not widen the page.
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        return {std::min(hint.width(), kShortTextLetters * fontMetrics().averageCharWidth()), hint.height()};
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+
+private:
+    static constexpr int kShortTextLetters = 40;
+};
+
+} // namespace
+
+QLabel* MakeElidedLabel(QWidget* page, const char* name, const QString& text)
+{
+    return NamedControl(new ElidedLabel(text, page), name);
 }
 
 QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, int minimumWidth)

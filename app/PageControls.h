@@ -20,6 +20,11 @@ W* NamedControl(W* control, const char* name)
 // A label of the page, as wide as its text.
 QLabel* MakeLabel(QWidget* page, const char* name, const QString& text);
 
+// A label for a text read from a file (a city's name): it asks its layout
+// for no more room than a short name needs, and what does not fit in the
+// room it gets is drawn elided ("..."), its text() still the whole text.
+QLabel* MakeElidedLabel(QWidget* page, const char* name, const QString& text);
+
 // A push button that is never the default one: Enter starts no command.
 // minimumWidth keeps a row of buttons as wide as the widest text needs.
 QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, int minimumWidth = 0);

@@ -245,12 +245,12 @@ void PointingPage::frequencyTyped(const QString& text)
             m_bandChoice->setCurrentIndex(i);
         }
     }
-    m_job.setDishFrequency(PositiveEntry(text, QStringLiteral("A frequência")));
+    m_job.setDishFrequency(FigureEntry(text, QStringLiteral("A frequência"), kFrequencyRangeGHz));
 }
 
 void PointingPage::diameterTyped(const QString& text)
 {
-    m_job.setDishDiameter(PositiveEntry(text, QStringLiteral("O diâmetro da antena")));
+    m_job.setDishDiameter(FigureEntry(text, QStringLiteral("O diâmetro da antena"), kDishDiameterRangeM));
 }
 
 void PointingPage::jobChanged(JobModel::Aspects what)

@@ -146,7 +146,8 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     siteFrame->setMinimumWidth(201);
 
     QLabel* placeCaption = MakeLabel(siteFrame, "Label3", QStringLiteral("Local : "));
-    m_cityLabel = MakeLabel(siteFrame, "Label4", QString());
+    m_cityLabel = MakeElidedLabel(siteFrame, "Label4", QString());
+    // The state, or for a typed site the city nearest to it, wrapped.
     m_stateLabel = MakeLabel(siteFrame, "Label21", QString());
     m_stateLabel->setWordWrap(true);
     m_siteWarning = MakeLabel(siteFrame, "SiteWarning", QString());

@@ -20,16 +20,44 @@ namespace {
 
 const QString IndexName = QStringLiteral("index.htm");
 
+// The satellite sheet every page is calculated from: the rows whose
+// position is no number left out, and skipped.
+struct PageSatellites {
+    Sheet sheet;
+    std::vector<SkippedRow> skipped;
+};
+
+PageSatellites pageSatellites(const Sheet& satellites, const NumberLocale& locale)
+{
+    PageSatellites out{satellites, {}};
+    std::vector<int> kept;
+    std::vector<int> left;
+    for (int r = 1; r < satellites.rowCount(); ++r) {
+        long double position = 0;
+        const size_t before = out.skipped.size();
+        ReadSatellitePosition(satellites, r, position, out.skipped, locale);
+        (out.skipped.size() == before ? kept : left).push_back(r);
+    }
+    if (left.empty())
+        return out;
+    // The rows left out go last, then away; the others keep their order.
+    kept.insert(kept.end(), left.begin(), left.end());
+    out.sheet.reorderDataRows(kept);
+    out.sheet.setRowCount(satellites.rowCount() - static_cast<int>(left.size()));
+    return out;
+}
+
 } // namespace
 
 CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
                             const NumberLocale& locale)
 {
-    return [satellites, sunTime, html, locale](const CitySite& city) {
-        Sheet sheet = satellites;
-        CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres}, sunTime, locale);
-        return html(sheet);
-    };
+    PageSatellites ready = pageSatellites(satellites, locale);
+    return CityPage([sheet = std::move(ready.sheet), sunTime, html, locale](const CitySite& city) {
+        Sheet page = sheet;
+        CalculateSheet(page, Site{city.lat, city.lon, city.altMetres}, sunTime, locale);
+        return html(page);
+    }, std::move(ready.skipped));
 }
 
 int CityBiasMinutes(const CitySite& city, const QDate& date)
@@ -52,7 +80,9 @@ CityPage CalculatedCityPageInCityTime(const Sheet& satellites, const QDate& date
     auto offsets = std::make_shared<Offsets>();
     // Every page's clock shares the date's Sun, whatever its zone.
     const std::function<SunTimeFunction(int)> clockInZone = FixedDateSunTimes(date.day(), date.month(), date.year());
-    return [satellites, date, html, locale, offsets, clockInZone](const CitySite& city) {
+    PageSatellites ready = pageSatellites(satellites, locale);
+    return CityPage([satellites = std::move(ready.sheet), date, html, locale, offsets,
+                     clockInZone](const CitySite& city) {
         const QByteArray id = CityTimeZoneId(city.city, city.state);
         int bias = 0;
         {
@@ -68,7 +98,7 @@ CityPage CalculatedCityPageInCityTime(const Sheet& satellites, const QDate& date
         Sheet sheet = satellites;
         CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres}, clockInZone(bias), locale);
         return html(sheet);
-    };
+    }, std::move(ready.skipped));
 }
 
 CityPage CityPagesForClock(const Sheet& satellites, const SunTimeFunction& windowClock, const SheetHtmlWriter& html,
@@ -93,7 +123,9 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
     const BatchFolder out(folder, links.empty() ? IndexName : links.front().fileName);
     BatchResult result;
     result.folder = out.displayPath();
-    result.skipped = std::move(read.skipped);
+    result.leftoversRemoved = out.leftoversRemoved();
+    result.skipped = page.skipped;
+    result.skipped.insert(result.skipped.end(), read.skipped.begin(), read.skipped.end());
 
     // The index is the last file, written once every page is there under
     // its name.

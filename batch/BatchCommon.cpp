@@ -63,6 +63,19 @@ CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale)
     return out;
 }
 
+bool ReadSatellitePosition(const Sheet& satellites, int row, long double& position,
+                           std::vector<SkippedRow>& skipped, const NumberLocale& locale)
+{
+    const QString text = satellites.cell(SatelliteColumn::Position, row);
+    if (text.isEmpty())
+        return false;  // no position: not a satellite, as for "Calcular"
+    if (TryStrToFloat(text, position, locale))
+        return true;
+    skipped.push_back({QStringLiteral("satélite"), row, satellites.cell(SatelliteColumn::Name, row),
+                       QStringLiteral("a posição \"%1\" não é um número").arg(text)});
+    return false;
+}
+
 void ThrowStoppedPartWay(const std::exception& failure, int filesWritten, const QString& folder)
 {
     const QString kept = filesWritten == 1
@@ -81,6 +94,12 @@ QString BatchSummary(const BatchResult& result)
         text = QStringLiteral("Exportação interrompida. ");
     text += n == 1 ? QStringLiteral("1 arquivo gravado na pasta \"%1\".").arg(result.folder)
                    : QStringLiteral("%1 arquivos gravados na pasta \"%2\".").arg(n).arg(result.folder);
+    const int left = result.leftoversRemoved;
+    if (left > 0)
+        text += left == 1 ? QStringLiteral("\n\n1 arquivo oculto deixado por uma exportação interrompida foi apagado.")
+                          : QStringLiteral("\n\n%1 arquivos ocultos deixados por uma exportação interrompida foram "
+                                           "apagados.")
+                                .arg(left);
     const int m = static_cast<int>(result.skipped.size());
     if (m == 0)
         return text;

@@ -18,6 +18,8 @@
 
 #include <atomic>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Told once with 0 before the first file, then as files are done, how many
@@ -37,10 +39,12 @@ struct BatchResult {
     QStringList files;   // names written into it, in order
     std::vector<SkippedRow> skipped;
     bool cancelled = false;
+    int leftoversRemoved = 0;  // hidden files of a killed batch removed from the folder
 };
 
 // The closing message in Portuguese: how many files went into which folder,
-// whether the user stopped the batch, and which rows were skipped and why.
+// whether the user stopped the batch, how many hidden files of an earlier
+// batch that was killed were removed, and which rows were skipped and why.
 QString BatchSummary(const BatchResult& result);
 
 // A write that failed part-way through a batch: the failure's message (the
@@ -81,19 +85,39 @@ struct BatchRun {
 // under way are finished and no other is started. Each throws BatchError,
 // before anything is written, when the folder cannot take the files.
 
+// What makes a city's page, and the satellite rows every page leaves out
+// (a position that is no number), for the closing message. Made from any
+// function of a city giving the page's bytes.
+struct CityPage {
+    CityPage() = default;
+    template <typename Make, typename = std::enable_if_t<std::is_invocable_r_v<QByteArray, Make, const CitySite&>>>
+    CityPage(Make make, std::vector<SkippedRow> skippedRows = {})
+        : skipped(std::move(skippedRows)), m_make(std::move(make))
+    {
+    }
+    QByteArray operator()(const CitySite& city) const { return m_make(city); }
+
+    std::vector<SkippedRow> skipped;
+
+private:
+    std::function<QByteArray(const CitySite&)> m_make;
+};
+
 // "Por cidade": for every readable city row one HTML page, made by page(),
 // named "<Cidade> - <UF>.htm", then "index.htm" listing the pages by state.
 // page() runs on the worker threads, several at once. An error from it
-// ends the batch; the pages written before stay.
-using CityPage = std::function<QByteArray(const CitySite&)>;
+// ends the batch; the pages written before stay. The satellite rows the
+// pages leave out come first among the skipped rows.
 BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const CityPage& page,
                             const BatchProgress& progress,
                             const NumberLocale& locale = CurrentNumberLocale(), const BatchRun& run = BatchRun());
 
 // The page "Gravar" would write after choosing the city and pressing
 // "Calcular": a copy of the satellite sheet calculated for the city's site
-// with the given clock, handed to the HTML writer. Safe to call from
-// several threads at once when sunTime and html are.
+// with the given clock, handed to the HTML writer. A satellite row whose
+// position is no number is left out of every page, and skipped with its
+// reason, rather than stopping the batch. Safe to call from several
+// threads at once when sunTime and html are.
 using SheetHtmlWriter = std::function<QByteArray(const Sheet&)>;
 CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
                             const NumberLocale& locale = CurrentNumberLocale());
@@ -115,6 +139,12 @@ CityPage CityPagesForClock(const Sheet& satellites, const SunTimeFunction& windo
 // (UTC = local time + bias): 240 for Manaus.
 int CityBiasMinutes(const CitySite& city, const QDate& date);
 
+// Reads the position of a satellite row as "Calcular" does: false for a
+// row without one (no satellite), and false with the row added to skipped
+// when it is no number.
+bool ReadSatellitePosition(const Sheet& satellites, int row, long double& position,
+                           std::vector<SkippedRow>& skipped, const NumberLocale& locale = CurrentNumberLocale());
+
 // "Por satélite": for every satellite row with a position, one table file
 // "<Satélite>.csv" with a line per readable city: Cidade, Estado, Azimute,
 // Elevação, Skew.
@@ -130,8 +160,8 @@ long double GridSatellitePosition(const Sheet& satellites, int satelliteRow,
 // One table file "Grade - <Satélite>.csv" for the satellite of the given
 // row: Latitude, Longitude, Azimute, Elevação, Skew, at altitude 0. Throws
 // BatchError when the row has no position or the bounds make no grid,
-// before anything is written. Progress counts latitude lines; a cancel
-// writes nothing.
+// before anything is written. Progress counts latitude lines' worth of
+// points; a cancel writes nothing.
 BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBounds& bounds,
                        const QString& folder, const BatchProgress& progress,
                        const NumberLocale& locale = CurrentNumberLocale(), const BatchRun& run = BatchRun());

@@ -6,10 +6,16 @@
 #include "batch/BatchRunner.h"
 #include "formats/TableFile.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
 namespace {
+
+// Points of the grid calculated as one item: enough that sharing them out
+// costs nothing beside their arithmetic, few enough that a stop takes
+// effect at once (a few milliseconds of work).
+constexpr long long kGridRunPoints = 4096;
 
 [[noreturn]] void refuse(const QString& message)
 {
@@ -45,31 +51,51 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
     const BatchFolder out(folder, fileName);
     BatchResult result;
     result.folder = out.displayPath();
+    result.leftoversRemoved = out.leftoversRemoved();
 
-    const int lats = static_cast<int>(bounds.latCount());
+    // The grid's points in row order, cut into runs of a few thousand: the
+    // runs are shared out among the threads whatever the grid's shape (one
+    // latitude of a million longitudes too), and a stop is seen before
+    // each run starts.
+    const long long lats = bounds.latCount();
     const long long lons = bounds.lonCount();
+    const long long points = lats * lons;
+    const int runs = static_cast<int>((points + kGridRunPoints - 1) / kGridRunPoints);
     const QChar delimiter = TableDelimiter(locale);
-    std::vector<QByteArray> lines(static_cast<size_t>(lats));
+    std::vector<QByteArray> lines(static_cast<size_t>(runs));
+    // Progress is in latitude lines' worth of points, as the user counts it.
+    const int latLines = static_cast<int>(lats);
+    const BatchProgress inLines = [&](int done, int) {
+        return progress(static_cast<int>(static_cast<long long>(done) * latLines / std::max(runs, 1)), latLines);
+    };
     const bool finished = RunBatchItems(
-        lats,
-        [&](int i) {
-            const long double lat = bounds.latAt(i);
-            const QString latText = GridCoordinateText(lat, locale);
-            // The row's own buffer, moved into place when whole: the rows'
+        runs,
+        [&](int k) {
+            const long long first = static_cast<long long>(k) * kGridRunPoints;
+            const long long end = std::min(points, first + kGridRunPoints);
+            // The run's own buffer, moved into place when whole: the runs'
             // buffers lie side by side, and appending to them in place from
             // several threads would share their cache lines.
             QByteArray bytes;
-            bytes.reserve(static_cast<qsizetype>(lons * 40));
-            for (long long j = 0; j < lons; ++j) {
-                const long double lon = bounds.lonAt(j);
+            bytes.reserve(static_cast<qsizetype>((end - first) * 40));
+            long long i = -1;
+            long double lat = 0;
+            QString latText;
+            for (long long p = first; p < end; ++p) {
+                if (p / lons != i) {
+                    i = p / lons;
+                    lat = bounds.latAt(i);
+                    latText = GridCoordinateText(lat, locale);
+                }
+                const long double lon = bounds.lonAt(p % lons);
                 const QString lonText = GridCoordinateText(lon, locale);
                 const LookAngleCells cells = CalculatedLookAngleCells(position, Site{lat, lon, 0}, angles, locale);
                 const QStringView fields[] = {latText, lonText, cells.azimuth, cells.elevation, cells.skew};
                 AppendTableLine(bytes, fields, std::size(fields), delimiter);
             }
-            lines[static_cast<size_t>(i)] = std::move(bytes);
+            lines[static_cast<size_t>(k)] = std::move(bytes);
         },
-        progress, run);
+        inLines, run);
     // The grid is one file, written last: a cancel leaves nothing.
     if (!finished) {
         result.cancelled = true;
@@ -80,7 +106,7 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                     {QStringLiteral("Latitude"), QStringLiteral("Longitude"), QStringLiteral("Azimute"),
                      QStringLiteral("Elevação"), QStringLiteral("Skew")},
                     delimiter);
-    bytes.reserve(bytes.size() + static_cast<qsizetype>(lats) * (lines.empty() ? 0 : lines.front().size()));
+    bytes.reserve(bytes.size() + static_cast<qsizetype>(runs) * (lines.empty() ? 0 : lines.front().size()));
     for (QByteArray& line : lines) {
         bytes += line;
         line = QByteArray();

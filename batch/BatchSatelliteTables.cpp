@@ -27,15 +27,9 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     QStringList fileNames;
     std::vector<long double> positions;  // read once, as CalculateSheet reads them
     for (int r = 1; r < satellites.rowCount(); ++r) {
-        const QString text = satellites.cell(Position, r);
-        if (text.isEmpty())
-            continue;  // no position: not a satellite, as for "Calcular"
         long double position = 0;
-        if (!TryStrToFloat(text, position, locale)) {
-            result.skipped.push_back({QStringLiteral("satélite"), r, satellites.cell(Name, r),
-                                      QStringLiteral("a posição \"%1\" não é um número").arg(text)});
+        if (!ReadSatellitePosition(satellites, r, position, result.skipped, locale))
             continue;
-        }
         positions.push_back(position);
         fileNames << names.take(satellites.cell(Name, r));
     }
@@ -44,6 +38,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
 
     const BatchFolder out(folder, fileNames.isEmpty() ? QStringLiteral("_.csv") : fileNames.front());
     result.folder = out.displayPath();
+    result.leftoversRemoved = out.leftoversRemoved();
 
     // First every city's angles, in parts; the count the user sees is of
     // files, which follow.

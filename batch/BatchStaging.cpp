@@ -45,12 +45,6 @@ int writeAll(int fd, const QByteArray& bytes)
     return -1;
 }
 
-bool isSymbolicLink(const QByteArray& path)
-{
-    struct stat st {};
-    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 } // namespace
 
 StagedFiles::StagedFiles(const BatchFolder& folder, int count, int groupFiles)
@@ -69,19 +63,12 @@ StagedFiles::~StagedFiles()
 void StagedFiles::write(int item, const QString& fileName, const QByteArray& bytes)
 {
     const QByteArray finalPath = QFile::encodeName(m_folder.filePath(fileName));
-    // A link is written through to what it points at, as QSaveFile does,
-    // rather than replaced by a file.
-    if (isSymbolicLink(finalPath)) {
-        m_folder.write(fileName, bytes);
-        m_named[static_cast<size_t>(item)] = 1;
-        ++m_namedCount;
-        return;
-    }
-
-    // A folder under the name would refuse the file only when it is
-    // named: said now, before the batch goes on.
+    // What has the name now, not what it may point at: a link under the
+    // name is replaced by the file, and its target, which may lie outside
+    // the folder, is never written. A folder under the name would refuse
+    // the file only when it is named: said now, before the batch goes on.
     struct stat existing {};
-    const bool exists = ::stat(finalPath.constData(), &existing) == 0;
+    const bool exists = ::lstat(finalPath.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         failWriting(finalPath, EISDIR);
 
@@ -95,9 +82,11 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArray& byt
         if (fd < 0 && errno != EEXIST)
             failCreating(finalPath, errno);
     }
-    // A file that already has the name keeps its permissions.
-    if (exists)
-        ::fchmod(fd, existing.st_mode & 07777);
+    // A file that already has the name keeps its permissions, but never the
+    // set-user, set-group or sticky bits: a file planted in a shared
+    // folder must not make the new one run as someone else.
+    if (exists && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 0777);
     const int writeFailure = writeAll(fd, bytes);
     const int closeFailure = ::close(fd) == 0 ? -1 : errno;
     if (writeFailure >= 0 || closeFailure >= 0) {
@@ -126,8 +115,10 @@ void StagedFiles::nameGroup(std::vector<Staged>& group)
         return;
     // One flush of the folder's file system takes the whole group to the
     // disk. Where it fails, each file is asked for on its own, so that the
-    // ones that did reach the disk still get their names.
-    const int folder = ::open(m_folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // ones that did reach the disk still get their names. A lone file is
+    // asked for on its own at once, which flushes nothing else.
+    const int folder =
+        group.size() > 1 ? ::open(m_folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (folder >= 0) {
         if (::syncfs(folder) == 0)
             std::fill(onDisk.begin(), onDisk.end(), 1);

@@ -8,7 +8,8 @@
 // each file is written under a hidden name of its own and takes its own
 // name only once its data is on the disk, so a file that already had the
 // name is replaced only by a complete new one, and a file cut short by a
-// failure never shows under its name.
+// failure never shows under its name. Unlike QSaveFile, a symbolic link
+// under the name is replaced by the file rather than written through.
 #ifndef PARVOLIN_BATCHSTAGING_H
 #define PARVOLIN_BATCHSTAGING_H
 

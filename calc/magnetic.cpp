@@ -35,14 +35,26 @@ int Index(int n, int m)
 // ---------------------------------------------------------------------------
 // Reading the coefficient file.
 
-[[noreturn]] void Refuse(int line, const std::string& what)
+[[noreturn]] void Refuse(int line, const std::string& what, ModelError::Kind kind = ModelError::Kind::Damaged)
 {
-    throw ModelError("coefficient file, line " + std::to_string(line) + ": " + what);
+    throw ModelError("coefficient file, line " + std::to_string(line) + ": " + what, kind, line);
 }
 
-std::vector<std::string_view> Fields(std::string_view line)
+// The blank-separated fields of a line, at most kMaxFields of them kept;
+// count says how many there were. A line is bounded before it gets here, so
+// the count costs nothing, and no field list grows with the line.
+struct LineFields {
+    static constexpr std::size_t kMaxFields = 7;
+    std::array<std::string_view, kMaxFields> field{};
+    std::size_t count = 0;
+    std::string_view operator[](std::size_t i) const { return field[i]; }
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+};
+
+LineFields Fields(std::string_view line)
 {
-    std::vector<std::string_view> fields;
+    LineFields fields;
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
@@ -50,8 +62,11 @@ std::vector<std::string_view> Fields(std::string_view line)
         const size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t')
             ++i;
-        if (i > start)
-            fields.push_back(line.substr(start, i - start));
+        if (i > start) {
+            if (fields.count < LineFields::kMaxFields)
+                fields.field[fields.count] = line.substr(start, i - start);
+            ++fields.count;
+        }
     }
     return fields;
 }
@@ -160,10 +175,23 @@ void FillLegendre(double sinLat, double cosLat, Legendre& out)
 
 } // namespace
 
-MagneticModel MagneticModel::Parse(const std::string& cofText)
+// A value read whole that is no value of a model of the Earth's field.
+void RequireWithin(double value, double bound, int line, const char* what)
 {
+    if (std::fabs(value) > bound)
+        Refuse(line, std::string(what) + " " + NumberText(value) + " is larger than " + NumberText(bound)
+                         + " in size: no model of the Earth's field has such a value",
+               ModelError::Kind::Implausible);
+}
+
+MagneticModel MagneticModel::Parse(std::string_view cofText)
+{
+    if (cofText.size() > kMaxCoefficientFileBytes)
+        throw ModelError("coefficient file of more than " + std::to_string(kMaxCoefficientFileBytes)
+                             + " bytes: no coefficient file is nearly so long",
+                         ModelError::Kind::TooLarge);
     MagneticModel model;
-    std::array<bool, kCount> seen{};
+    std::array<int, kCount> lineOf{};
     bool header = false, ended = false;
     int lineNumber = 0;
     size_t start = 0;
@@ -176,6 +204,8 @@ MagneticModel MagneticModel::Parse(const std::string& cofText)
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        if (line.size() > kMaxCoefficientLineChars)
+            Refuse(lineNumber, "a line of more than " + std::to_string(kMaxCoefficientLineChars) + " characters");
         const auto fields = Fields(line);
         if (fields.empty())
             continue;
@@ -189,6 +219,10 @@ MagneticModel MagneticModel::Parse(const std::string& cofText)
             if (fields.size() != 3 && fields.size() != 4)
                 Refuse(lineNumber, "no header line \"epoch name date\"");
             model.m_epoch = ParseNumber<double>(fields[0], lineNumber, "the epoch");
+            if (!(model.m_epoch >= kMagneticEarliestEpoch && model.m_epoch <= kMagneticLatestEpoch))
+                Refuse(lineNumber, "the epoch " + NumberText(model.m_epoch) + " lies outside "
+                                       + NumberText(kMagneticEarliestEpoch) + ".." + NumberText(kMagneticLatestEpoch),
+                       ModelError::Kind::Implausible);
             model.m_name = std::string(fields[1]);
             header = true;
             continue;
@@ -207,23 +241,43 @@ MagneticModel MagneticModel::Parse(const std::string& cofText)
         if (m < 0 || m > n)
             Refuse(lineNumber, "order " + std::to_string(m) + " outside 0.." + std::to_string(n));
         const int i = Index(n, m);
-        if (seen[i])
+        if (lineOf[i] != 0)
             Refuse(lineNumber, "(n, m) = (" + std::to_string(n) + ", " + std::to_string(m) + ") given twice");
-        seen[i] = true;
+        lineOf[i] = lineNumber;
         model.m_g[i] = ParseNumber<double>(fields[2], lineNumber, "g");
         model.m_h[i] = ParseNumber<double>(fields[3], lineNumber, "h");
         model.m_gDot[i] = ParseNumber<double>(fields[4], lineNumber, "gdot");
         model.m_hDot[i] = ParseNumber<double>(fields[5], lineNumber, "hdot");
+        RequireWithin(model.m_g[i], kMagneticMaxCoefficientNt, lineNumber, "g");
+        RequireWithin(model.m_h[i], kMagneticMaxCoefficientNt, lineNumber, "h");
+        RequireWithin(model.m_gDot[i], kMagneticMaxChangeNtPerYear, lineNumber, "gdot");
+        RequireWithin(model.m_hDot[i], kMagneticMaxChangeNtPerYear, lineNumber, "hdot");
     }
+    using Kind = ModelError::Kind;
     if (!header)
-        throw ModelError("coefficient file: no header line \"epoch name date\"");
+        throw ModelError("coefficient file: no header line \"epoch name date\"", Kind::Damaged);
     if (!ended)
-        throw ModelError("coefficient file: no end line of 9s (is the file cut short?)");
+        throw ModelError("coefficient file: no end line of 9s (is the file cut short?)", Kind::Damaged);
     for (int n = 1; n <= kMaxDegree; ++n)
         for (int m = 0; m <= n; ++m)
-            if (!seen[Index(n, m)])
+            if (lineOf[Index(n, m)] == 0)
                 throw ModelError("coefficient file: no line for (n, m) = (" + std::to_string(n) + ", "
-                                 + std::to_string(m) + ")");
+                                     + std::to_string(m) + ")",
+                                 Kind::Damaged);
+    // The dipole at the epoch and at the model's end: all of the field's
+    // size far from the Earth, and nine tenths of it at the surface.
+    for (const double dt : {0.0, kValidityYears}) {
+        const int g10 = Index(1, 0), g11 = Index(1, 1);
+        const double a = model.m_g[g10] + dt * model.m_gDot[g10];
+        const double b = model.m_g[g11] + dt * model.m_gDot[g11];
+        const double c = model.m_h[g11] + dt * model.m_hDot[g11];
+        const double dipole = std::sqrt(a * a + b * b + c * c);
+        if (!(dipole >= kMagneticMinDipoleNt && dipole <= kMagneticMaxDipoleNt))
+            Refuse(lineOf[g10], "a dipole of " + NumberText(dipole) + " nT in " + NumberText(model.m_epoch + dt)
+                                    + ", where the Earth's lies within " + NumberText(kMagneticMinDipoleNt) + ".."
+                                    + NumberText(kMagneticMaxDipoleNt) + " nT",
+                   Kind::Implausible);
+    }
     return model;
 }
 
@@ -314,6 +368,15 @@ MagneticField MagneticModel::at(double latDeg, double lonDeg, double heightKm, d
     field.down = xC * std::sin(turn) + zC * std::cos(turn);
     field.horizontal = std::hypot(field.north, field.east);
     field.total = std::hypot(field.horizontal, field.down);
+    // An overflow or an invalid step anywhere above ends in one of these; a
+    // field with no horizontal part has no declination (atan2 would say 0).
+    if (!std::isfinite(field.north) || !std::isfinite(field.east) || !std::isfinite(field.down)
+        || !std::isfinite(field.total))
+        throw ModelError(m_name + " gives no finite field at latitude " + NumberText(latDeg) + ", longitude "
+                         + NumberText(lonDeg));
+    if (!(field.horizontal > 0))
+        throw ModelError(m_name + " gives no horizontal field at latitude " + NumberText(latDeg) + ", longitude "
+                         + NumberText(lonDeg) + ": no declination there");
     field.declination = static_cast<double>(ToDegrees(std::atan2(field.east, field.north)));
     field.inclination = static_cast<double>(ToDegrees(std::atan2(field.down, field.horizontal)));
     return field;

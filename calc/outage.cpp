@@ -5,6 +5,7 @@
 
 #include "calc/arithmetic.h"
 #include "calc/earth.h"
+#include "calc/look_angles.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -213,12 +214,12 @@ std::vector<SunOutage> SunOutages(double satLonDeg, double latDeg, double lonDeg
     const Vec satellite{kOutageGeostationaryRadiusKm * std::cos(Rad(satLonDeg)),
                         kOutageGeostationaryRadiusKm * std::sin(Rad(satLonDeg)), 0};
     const Vec toSatellite = satellite - site;
-    // The ellipsoid's normal: its dot product with the line of sight is the
-    // satellite's height above the site's horizon plane.
-    const Vec up{std::cos(Rad(latDeg)) * std::cos(Rad(lonDeg)), std::cos(Rad(latDeg)) * std::sin(Rad(lonDeg)),
-                 std::sin(Rad(latDeg))};
+    // Above the horizon as the pointing shows it: the apparent elevation,
+    // refraction included, so that a satellite seen low only through
+    // refraction (0.49 degrees at the geometric horizon) is searched too.
+    // The Sun near it is lifted alike, so the separation stays geometric.
     std::vector<SunOutage> outages;
-    if (Dot(toSatellite, up) <= 0)
+    if (SatelliteElevation(satLonDeg, latDeg, lonDeg, altKm) < 0)
         return outages;
 
     const Link link(site, toSatellite, beamwidthDeg / 2);

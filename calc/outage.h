@@ -40,8 +40,9 @@ struct SunOutage {
 // An outage belongs to the year in which its peak (the closest approach)
 // lies: one that starts on 31 December and peaks on 1 January is in the
 // later year's result, its start in the year before. Sorted by start; empty
-// when the satellite is at or below the geometric horizon. The Sun's own
-// elevation is not looked at.
+// when the satellite is below the horizon as SatelliteElevation
+// (calc/look_angles.h) has it: the apparent elevation, with refraction, that
+// the pointing shows. The Sun's own elevation is not looked at.
 //
 // Throws std::invalid_argument for a value that is not finite, a latitude
 // outside [-90, 90], an altitude outside [-1, 100] km, a diameter or

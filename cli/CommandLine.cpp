@@ -200,7 +200,9 @@ public:
             has(QStringLiteral("tabelas")) ? QStringList{value(QStringLiteral("tabelas"))} : TableFolderCandidates();
         satellites = BuiltInSatelliteSheet();
         cities = BuiltInCitySheet();
-        ReadTablePair(FindTableFolder(candidates), satellites, cities);
+        const QString refused = ReadTablePair(FindTableFolder(candidates), satellites, cities);
+        if (!refused.isEmpty())
+            say(stderr, refused);
     }
 
 private:
@@ -225,9 +227,7 @@ using Export = std::function<BatchResult(const QString& folder, const BatchProgr
 
 int runExport(const QString& folder, const QString& what, const QString& unit, const Export& run)
 {
-    if (!QDir().mkpath(folder))
-        throw BatchError(QStringLiteral("A pasta %1 não pode ser criada").arg(QDir::toNativeSeparators(folder))
-                             .toStdString());
+    MakeBatchFolder(folder);
     BatchRun how;
     g_interrupted.store(false);
     how.cancel = &g_interrupted;
@@ -406,12 +406,7 @@ int calculateCommand(const Invocation& in)
     say(stderr, SunTimeCaption(clock));
     const QChar delimiter = TableDelimiter(CurrentNumberLocale());
     QByteArray out;
-    for (int row = 0; row < satellites.rowCount(); ++row) {
-        QStringList fields;
-        for (int col = 0; col < satellites.colCount(); ++col)
-            fields << satellites.cell(col, row);
-        AppendTableLine(out, fields, delimiter);
-    }
+    AppendSheetLines(out, satellites, delimiter);
     writeOut(stdout, out);
     return kExitOk;
 }

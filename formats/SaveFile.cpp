@@ -22,6 +22,23 @@ QString SystemErrorReason(int errorNumber)
     case EISDIR: return QStringLiteral("o nome é de uma pasta");
     case ENAMETOOLONG: return QStringLiteral("nome longo demais");
     case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
+    case EEXIST: return QStringLiteral("o nome já existe");
+    case ELOOP: return QStringLiteral("laços demais de links simbólicos");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("arquivos abertos demais");
+    case ENOMEM: return QStringLiteral("memória insuficiente");
+    case EBUSY: return QStringLiteral("o arquivo está em uso");
+    case ETXTBSY: return QStringLiteral("o arquivo é um programa em execução");
+    case EINVAL: return QStringLiteral("nome inválido para este disco");
+    case EXDEV: return QStringLiteral("o arquivo está em outro disco");
+    case ENOTEMPTY: return QStringLiteral("a pasta não está vazia");
+    case EMLINK: return QStringLiteral("links demais");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("o dispositivo não existe");
+    case ESTALE: return QStringLiteral("a pasta de rede não está mais disponível");
+    case ETIMEDOUT: return QStringLiteral("o disco de rede não responde");
+    case EAGAIN: return QStringLiteral("recurso temporariamente indisponível");
+    case EINTR: return QStringLiteral("operação interrompida");
     default: return QString::fromLocal8Bit(std::strerror(errorNumber));
     }
 }

@@ -18,7 +18,8 @@ struct FileWriteError : std::runtime_error {
 
 // The system's reason for an error number (errno), in Portuguese: "disco
 // cheio", "permissão negada", ... The system's own text for one this
-// program does not name, "motivo desconhecido" for 0.
+// program does not name, "motivo desconhecido" for 0. The one table of
+// reasons: every message that gives the system's reason takes it from here.
 QString SystemErrorReason(int errorNumber);
 
 // The message for a file that could not be written whole: Não foi possível

@@ -3,6 +3,7 @@
 #include "formats/Cp1252.h"
 #include "formats/HtmlText.h"
 #include "formats/SaveFile.h"
+#include "formats/TableFile.h"
 
 #include <QPalette>
 #include <QSaveFile>
@@ -137,17 +138,17 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
     const QByteArray text = colourText(colours.text);
     const CellStarts bands[2] = {{colourText(colours.band1), text}, {colourText(colours.band2), text}};
 
-    const int cols = sheet.colCount();
     const int rows = sheet.rowCount();
     QByteArray out;
     // About 75 bytes a cell line, so that the buffer rarely grows.
-    out.reserve(64 + static_cast<qsizetype>(rows) * (16 + cols * 80));
+    out.reserve(64 + static_cast<qsizetype>(rows) * (16 + (rows > 0 ? WrittenColumns(sheet, 0) : 0) * 80));
 
     out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\">\r\n";
     // A row's markup is gathered here, then appended to the page at once.
     std::string markup;
     for (int r = 0; r < rows; ++r) {
         markup = "<tr>\r\n";
+        const int cols = WrittenColumns(sheet, r);
         for (int c = 0; c < cols; ++c) {
             const QStringView held = sheet.cellView(c, r);
             const QString cell = QString::fromRawData(held.constData(), held.size());  // no copy

@@ -41,7 +41,8 @@ struct HtmlColours {
     static HtmlColours qtDefault();
 };
 
-// The whole sheet, header row included. rightAligned(row, col) is the
+// The whole sheet, header row included, each row as far as
+// WrittenColumns (formats/TableFile.h) says. rightAligned(row, col) is the
 // sheet's alignment rule; a data cell carries align="right" only when it is
 // not empty, a header cell whenever its column is right-aligned.
 QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,

@@ -1,7 +1,9 @@
 #include "formats/TableFile.h"
 
 #include "formats/Cp1252.h"
+#include "sheet/SheetColumns.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -171,6 +173,17 @@ bool splitInPlace(char16_t* t, qsizetype begin, qsizetype end, char16_t delimite
     return false;
 }
 
+// The length of the line end at t[0, n): CR LF is one line end, as are a
+// lone CR (old spreadsheets' exports) and a lone LF; 0 at the end of the
+// text.
+template <typename Unit>
+qsizetype LineEndLength(const Unit* t, qsizetype n)
+{
+    if (n == 0)
+        return 0;
+    return t[0] == Unit('\r') && n > 1 && t[1] == Unit('\n') ? 2 : 1;
+}
+
 // The lines of a text, without their line ends; a line end after the last
 // line adds no line.
 template <typename View>
@@ -180,15 +193,14 @@ public:
 
     bool next(View& line)
     {
-        if (m_from >= m_text.size())
+        const qsizetype n = m_text.size();
+        if (m_from >= n)
             return false;
-        qsizetype end = m_text.indexOf('\n', m_from);
-        if (end < 0)
-            end = m_text.size();
+        qsizetype end = m_from;
+        while (end < n && m_text[end] != u'\n' && m_text[end] != u'\r')
+            ++end;
         line = m_text.sliced(m_from, end - m_from);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        m_from = end + 1;
+        m_from = end + LineEndLength(m_text.utf16() + end, n - end);
         return true;
     }
 
@@ -324,7 +336,13 @@ TableFile TableFile::read(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw TableFileError(file.errorString().toStdString());
-    return fromBytes(bytes);
+    try {
+        return fromBytes(bytes);
+    } catch (const TableFileError& e) {
+        throw TableFileError(QStringLiteral("O arquivo \"%1\" não pode ser lido: %2.")
+                                 .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what()))
+                                 .toStdString());
+    }
 }
 
 template <typename Unit, typename Decode>
@@ -338,9 +356,9 @@ TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode
         const Unit* head = source ? source : reinterpret_cast<const Unit*>(text.constData());
         qsizetype headEnd = 0;
         for (int line = 0; line < 2 && headEnd < n; ++line) {
-            while (headEnd < n && head[headEnd] != Unit('\n'))
+            while (headEnd < n && head[headEnd] != Unit('\n') && head[headEnd] != Unit('\r'))
                 ++headEnd;
-            headEnd += headEnd < n;
+            headEnd += LineEndLength(head + headEnd, n - headEnd);
         }
         QString decoded(headEnd, Qt::Uninitialized);
         for (qsizetype k = 0; k < headEnd; ++k)
@@ -372,14 +390,18 @@ TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode
     table.m_openEnd.reserve(static_cast<size_t>(lines));
     int width = 0;
     std::vector<std::uint32_t> cutAt(256);
+    int lineNumber = 0;
     for (qsizetype from = 0; from < n;) {
+        ++lineNumber;
         if (markEachLine && static_cast<char16_t>(source[from]) == kMark)
             ++from;
         builder.beginRow();
         int fields = 0;
+        qsizetype longest = 0;
         const auto add = [&](qsizetype f, qsizetype length) {
             builder.addCell(f, length);
             ++fields;
+            longest = std::max(longest, length);
         };
         // One scan decodes the line and notes where its delimiters lie,
         // with no branch on what it reads but for the line end, as fields
@@ -393,7 +415,8 @@ TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode
         for (; i < n; ++i) {
             const Code u = static_cast<Code>(source[i]);
             t[i] = decode(source[i]);
-            if (u == u'\n')
+            // One comparison for the common character, above the line ends.
+            if (u <= u'\r' && (u == u'\n' || u == u'\r'))
                 break;
             if (cuts == cutAt.size())
                 cutAt.resize(2 * cutAt.size());
@@ -401,7 +424,7 @@ TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode
             cuts += u == cut;
             quote |= u == u'"';
         }
-        const qsizetype end = i > from && t[i - 1] == u'\r' ? i - 1 : i;
+        const qsizetype end = i;
         bool open = false;
         if (quote) {
             open = splitInPlace(t, from, end, delimiter, hasDelimiter, add);
@@ -415,9 +438,20 @@ TableFile TableFile::split(const Unit* source, qsizetype n, QString text, Decode
             if (!open)
                 add(start, end - start);
         }
+        from = i + LineEndLength(source + i, n - i);
+        if (longest > kMaxCellLength) {
+            if (lineNumber == 1)
+                throw TableFileError(QStringLiteral("o cabeçalho (linha 1) tem um campo de mais de %1 caracteres")
+                                         .arg(kMaxCellLength)
+                                         .toStdString());
+            builder.dropRow();
+            table.m_refused.push_back({lineNumber, QStringLiteral("um campo tem mais de %1 caracteres (%2)")
+                                                       .arg(kMaxCellLength)
+                                                       .arg(longest)});
+            continue;
+        }
         table.m_openEnd.push_back(open);
         width = std::max(width, fields + (open ? 1 : 0));
-        from = i + 1;
     }
     table.m_lines = builder.finish(0);
     table.m_width = width;
@@ -486,9 +520,32 @@ void TableFile::applyTo(Sheet& sheet) &&
     load(sheet, std::move(m_lines), m_width);
 }
 
-void LoadTableFile(Sheet& sheet, const QString& path)
+std::vector<RefusedLine> LoadTableFile(Sheet& sheet, const QString& path)
 {
-    TableFile::read(path).applyTo(sheet);
+    TableFile table = TableFile::read(path);
+    std::vector<RefusedLine> refused = table.refused();
+    std::move(table).applyTo(sheet);
+    return refused;
+}
+
+QString RefusedLinesMessage(const QString& path, const std::vector<RefusedLine>& refused)
+{
+    if (refused.empty())
+        return QString();
+    const int m = static_cast<int>(refused.size());
+    const QString file = QDir::toNativeSeparators(path);
+    QString text = m == 1 ? QStringLiteral("1 linha do arquivo \"%1\" foi ignorada:").arg(file)
+                          : QStringLiteral("%1 linhas do arquivo \"%2\" foram ignoradas:").arg(m).arg(file);
+    // Enough to find them; a badly broken file's full list would not fit a
+    // message box.
+    constexpr int Shown = 15;
+    for (int i = 0; i < m && i < Shown; ++i) {
+        const RefusedLine& r = refused[static_cast<size_t>(i)];
+        text += QStringLiteral("\n- linha %1: %2").arg(r.line).arg(r.reason);
+    }
+    if (m > Shown)
+        text += QStringLiteral("\n... e mais %1.").arg(m - Shown);
+    return text;
 }
 
 QChar TableDelimiter(const NumberLocale& locale)
@@ -555,4 +612,27 @@ void AppendTableLine(QByteArray& out, const QStringView* fields, qsizetype count
 void AppendTableLine(QByteArray& out, const QStringList& fields, QChar delimiter)
 {
     appendTableRecord(out, fields, fields.size(), delimiter);
+}
+
+int WrittenColumns(const Sheet& sheet, int row)
+{
+    const Sheet::RowCells cells = sheet.heldCells(row);
+    qsizetype reach = cells.size();
+    while (reach > 0 && cells[reach - 1].isEmpty())
+        --reach;
+    const qsizetype header = row == 0 ? cells.size() : sheet.heldCells(0).size();
+    const qsizetype table = std::max<qsizetype>(header, SatelliteColumn::Count);
+    return static_cast<int>(std::min<qsizetype>(sheet.colCount(), std::max(table, reach)));
+}
+
+void AppendSheetLines(QByteArray& out, const Sheet& sheet, QChar delimiter)
+{
+    std::vector<QStringView> fields;
+    for (int row = 0; row < sheet.rowCount(); ++row) {
+        const int cols = WrittenColumns(sheet, row);
+        fields.resize(static_cast<size_t>(cols));
+        for (int col = 0; col < cols; ++col)
+            fields[static_cast<size_t>(col)] = sheet.cellView(col, row);
+        appendTableRecord(out, fields.data(), cols, delimiter);
+    }
 }

@@ -3,8 +3,10 @@
 // Plain code: no window, so that tests and the batch export can use it
 // directly.
 //
-// A file is text, one record per line (CR LF or LF), the first line being
-// the header. It is read as UTF-8 when its bytes are well-formed UTF-8 and
+// A file is text, one record per line (CR LF, LF or a lone CR each end
+// one), the first line being the header. A line holding a cell longer than
+// kMaxCellLength is left out, and said so (refused()); a header holding
+// one makes the file unreadable. It is read as UTF-8 when its bytes are well-formed UTF-8 and
 // hold a character beyond ASCII (a leading byte-order mark is then dropped),
 // and as Windows-1252 otherwise: a Windows-1252 file with accents is almost
 // never well-formed UTF-8, and an ASCII file reads the same either way. The
@@ -36,6 +38,18 @@
 // ("Cannot open file " and the path).
 struct TableFileError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// The longest cell a table file may hold, in characters. The longest real
+// ones are a few dozen (a city's name, "Vila Bela da Santíssima Trindade",
+// is 32); a thousand leaves room for any name and note while a line of a
+// 10 MB name, copied into every page, label and sort key, never is.
+inline constexpr qsizetype kMaxCellLength = 1000;
+
+// A line the reader left out of the sheet, and why, in Portuguese.
+struct RefusedLine {
+    int line = 0;  // in the file, the header being line 1
+    QString reason;
 };
 
 // One line of a table file, split.
@@ -71,8 +85,10 @@ public:
 
     QChar delimiter() const { return m_delimiter; }
     int lineCount() const { return m_lines.rowCount(); }
-    // One line, split (a copy).
+    // One line, split (a copy); the lines left out are not counted.
     TableLine line(int index) const;
+    // The lines left out, in the file's order.
+    const std::vector<RefusedLine>& refused() const { return m_refused; }
 
     // Loads into an existing sheet: line n fills row n field by field, cells
     // beyond a line's fields keep their text, the sheet widens but never
@@ -99,11 +115,16 @@ private:
     std::vector<bool> m_openEnd;
     // The columns the widest line asks for.
     int m_width = 0;
+    std::vector<RefusedLine> m_refused;
 };
 
-// Reads the file and loads it into the sheet; on an error the sheet is left
-// as it was.
-void LoadTableFile(Sheet& sheet, const QString& path);
+// Reads the file and loads it into the sheet, giving back the lines left
+// out; on an error the sheet is left as it was.
+std::vector<RefusedLine> LoadTableFile(Sheet& sheet, const QString& path);
+
+// The message for the lines of a file left out ("2 linhas do arquivo ...
+// foram ignoradas:" and a line each); empty when there are none.
+QString RefusedLinesMessage(const QString& path, const std::vector<RefusedLine>& refused);
 
 // Writing, for a spreadsheet and this reader alike: one record per line,
 // CR LF, Windows-1252, fields separated by the delimiter that goes with the
@@ -121,5 +142,16 @@ QChar TableDelimiter(const NumberLocale& locale);
 void AppendTableLine(QByteArray& out, const QStringList& fields, QChar delimiter);
 // The same from count fields held apart, without a list made for them.
 void AppendTableLine(QByteArray& out, const QStringView* fields, qsizetype count, QChar delimiter);
+
+// How many cells of a sheet's row are written out, to a table file or a
+// page: the table's columns, which are the header row's and at least the
+// satellite sheet's own (SatelliteColumn::Count), and for a row reaching
+// further, its cells up to its last one that is not empty; never more than
+// the sheet has. One wide line of a file read in then widens only its own
+// line of what is written, however wide it made the sheet.
+int WrittenColumns(const Sheet& sheet, int row);
+
+// Every row of the sheet, header first, as records of WrittenColumns cells.
+void AppendSheetLines(QByteArray& out, const Sheet& sheet, QChar delimiter);
 
 #endif

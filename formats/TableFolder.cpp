@@ -37,9 +37,13 @@ bool holdsPair(const QString& folder, const QString& satellites, const QString& 
     return QFileInfo(dir.filePath(satellites)).isFile() && QFileInfo(dir.filePath(cities)).isFile();
 }
 
-Sheet readOver(Sheet sheet, const QString& path)
+// The sheet read over, and the message for the lines the file left out
+// added to notes.
+Sheet readOver(Sheet sheet, const QString& path, QStringList& notes)
 {
-    LoadTableFile(sheet, path);
+    const QString note = RefusedLinesMessage(path, LoadTableFile(sheet, path));
+    if (!note.isEmpty())
+        notes << note;
     return sheet;
 }
 
@@ -107,18 +111,19 @@ QString TableFolderNotFoundMessage(const QStringList& candidates)
     return message;
 }
 
-void ReadTablePair(const QString& folder, Sheet& satellites, Sheet& cities, const NumberLocale& locale)
+QString ReadTablePair(const QString& folder, Sheet& satellites, Sheet& cities, const NumberLocale& locale)
 {
     const QString dir = withSeparator(folder);
     // Anything going wrong with the point pair falls back silently to the
     // comma pair, as the start-up always has.
     if (writesDecimalPoint(locale)) {
         try {
-            Sheet s = readOver(satellites, dir + kPointSatellites);
-            Sheet c = readOver(cities, dir + kPointCities);
+            QStringList notes;
+            Sheet s = readOver(satellites, dir + kPointSatellites, notes);
+            Sheet c = readOver(cities, dir + kPointCities, notes);
             satellites = std::move(s);
             cities = std::move(c);
-            return;
+            return notes.join(QStringLiteral("\n\n"));
         } catch (...) {
         }
     }
@@ -126,6 +131,8 @@ void ReadTablePair(const QString& folder, Sheet& satellites, Sheet& cities, cons
     // laid over cells left by the point pair.
     satellites = BuiltInSatelliteSheet();
     cities = BuiltInCitySheet();
-    satellites = readOver(satellites, dir + kCommaSatellites);
-    cities = readOver(cities, dir + kCommaCities);
+    QStringList notes;
+    satellites = readOver(satellites, dir + kCommaSatellites, notes);
+    cities = readOver(cities, dir + kCommaCities, notes);
+    return notes.join(QStringLiteral("\n\n"));
 }

@@ -49,7 +49,9 @@ QString TableFolderNotFoundMessage(const QStringList& candidates);
 // built-in ones and the decimal-comma pair is read, satellites first.
 // Throws TableFileError for a file of that pair that cannot be read; its
 // sheet, and the city sheet after a satellite file, then stay as they were.
-void ReadTablePair(const QString& folder, Sheet& satellites, Sheet& cities,
+// Gives back the message for the lines the files read left out (a cell too
+// long), empty when none was: the caller tells the user once.
+QString ReadTablePair(const QString& folder, Sheet& satellites, Sheet& cities,
                    const NumberLocale& locale = CurrentNumberLocale());
 
 #endif

@@ -170,6 +170,12 @@ public:
     }
     // Drops the cells given to the current row so far.
     void restartRow();
+    // Drops the current row, its cells with it.
+    void dropRow()
+    {
+        restartRow();
+        --m_rowCount;
+    }
     // The next cell of the current row: text()[from, from + length).
     void addCell(qsizetype from, qsizetype length)
     {

@@ -84,20 +84,34 @@ std::vector<OutageRow> OutageRows(const std::vector<calc::SunOutage>& outages, c
     return rows;
 }
 
+namespace {
+
+// Why the dish's value gives no outages: the edit's own sentence, or, for a
+// value that was not typed, a figure outside the section's range.
+QString DishValueProblem(const Entry<double>& entry, const QString& what, const EntryRange& range,
+                         const NumberLocale& locale)
+{
+    if (!entry.value)
+        return entry.problem;
+    if (*entry.value >= range.low && *entry.value <= range.high)
+        return QString();
+    return OutOfRangeMessage(what, QString::number(*entry.value, 'g', 3).replace(QLatin1Char('.'), locale.decimal),
+                             range, locale);
+}
+
+} // namespace
+
 OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale)
 {
     OutageTable t;
-    const std::optional<double>& diameter = in.diameterM.value;
-    if (!diameter) {
-        t.message = in.diameterM.problem;
+    t.message = DishValueProblem(in.diameterM, QStringLiteral("O diâmetro da antena"), kDishDiameterRangeM, locale);
+    if (t.message.isEmpty())
+        t.message = DishValueProblem(in.frequencyGHz, QStringLiteral("A frequência"), kFrequencyRangeGHz, locale);
+    if (!t.message.isEmpty())
         return t;
-    }
-    const std::optional<double>& frequency = in.frequencyGHz.value;
-    if (!frequency) {
-        t.message = in.frequencyGHz.problem;
-        return t;
-    }
-    if (calc::HalfPowerBeamwidthDeg(calc::WavelengthMetres(*frequency), *diameter) >= calc::kMaxBeamwidthDeg) {
+    const double diameter = *in.diameterM.value;
+    const double frequency = *in.frequencyGHz.value;
+    if (calc::HalfPowerBeamwidthDeg(calc::WavelengthMetres(frequency), diameter) >= calc::kMaxBeamwidthDeg) {
         t.message = QStringLiteral("Antena pequena demais para esta frequência: não há como calcular.");
         return t;
     }
@@ -124,7 +138,7 @@ OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale
         try {
             const std::vector<calc::SunOutage> some =
                 calc::SunOutages(static_cast<double>(satLon), static_cast<double>(site.lat),
-                                 static_cast<double>(site.lon), static_cast<double>(altKm), *diameter, *frequency, y);
+                                 static_cast<double>(site.lon), static_cast<double>(altKm), diameter, frequency, y);
             outages.insert(outages.end(), some.begin(), some.end());
             years.push_back(y);
         } catch (const std::invalid_argument&) {
@@ -144,7 +158,7 @@ OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale
         return t;
     }
     t.message = QStringLiteral("Antena de %1 m em %2 GHz; períodos de %3, em destaque os de %4 a %5 de %6.")
-                    .arg(FormatFixed2(*diameter, locale), FormatFixed2(*frequency, locale), span,
+                    .arg(FigureAsTyped(in.diameterM, locale), FigureAsTyped(in.frequencyGHz, locale), span,
                          MonthName(season.first.month()), MonthName(season.last.month()))
                     .arg(season.first.year());
     return t;

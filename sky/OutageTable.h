@@ -22,6 +22,11 @@
 constexpr double kDefaultDishDiameterM = 0.60;
 constexpr double kKuBandGHz = 11.70;
 constexpr double kCBandGHz = 4.00;
+// The dishes and bands the section is for: from a 10 cm patch to a 20 m
+// earth station, from the L band to well past Ka. Outside, the figure is
+// a slip of the keyboard and is refused.
+constexpr EntryRange kDishDiameterRangeM{0.1, 20, "m"};
+constexpr EntryRange kFrequencyRangeGHz{1, 100, "GHz"};
 
 // The equinox period nearest a date, in its own year: February to April for
 // a date before July, August to October from July on.
@@ -58,8 +63,10 @@ struct OutageTable {
     QString message;              // why there are no rows, or what they are for
 };
 
-// Never throws: a wrong diameter or frequency, a satellite below the
-// horizon or a year the Sun's formula does not cover is said in message.
+// Never throws: a wrong diameter or frequency (no number, or outside the
+// ranges above), a satellite below the horizon or a year the Sun's formula
+// does not cover is said in message. The figures are shown as they were
+// typed (FigureAsTyped, ShownTyped), never longer.
 OutageTable ComputeOutageTable(const OutageInput& input, const NumberLocale& locale = CurrentNumberLocale());
 
 #endif

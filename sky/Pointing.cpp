@@ -1,6 +1,7 @@
 #include "sky/Pointing.h"
 
 #include "calc/calc.h"
+#include "formats/TableFolder.h"
 #include "sheet/SiteLimits.h"
 #include "sheet/SiteTimeZone.h"
 
@@ -8,6 +9,8 @@
 #include <QFile>
 
 #include <cmath>
+#include <exception>
+#include <string_view>
 
 namespace {
 
@@ -48,16 +51,23 @@ void FillMagnetic(PointingFields& f, const PointingInput& in, const Site& site, 
         return;
     }
     const calc::MagneticModel& model = *in.magnetic->model;
-    const double year = calc::DecimalYear(in.date.year(), in.date.month(), in.date.day());
+    // Whatever the model or the arithmetic refuses is said here, in the
+    // page's sentence: nothing of it reaches the event loop.
+    const QString noAnswer = QStringLiteral("O modelo magnético não tem resposta para este local.");
     double d = 0;
+    QString compass;
     try {
+        const double year = calc::DecimalYear(in.date.year(), in.date.month(), in.date.day());
+        if (year < model.epoch() || year >= model.validUntil()) {
+            f.line = ModelValidityMessage(model);
+            return;
+        }
         d = model.at(static_cast<double>(site.lat), static_cast<double>(site.lon),
                      calc::KilometresFromMetres(static_cast<double>(site.altMetres)), year)
                 .declination;
-    } catch (const calc::ModelError&) {
-        f.line = year < model.epoch() || year >= model.validUntil()
-                     ? ModelValidityMessage(model)
-                     : QStringLiteral("O modelo magnético não tem resposta para este local.");
+        compass = Degrees(calc::MagneticAzimuth(static_cast<double>(azimuth), d), locale);
+    } catch (const std::exception&) {
+        f.line = noAnswer;
         return;
     }
     f.declinationDeg = d;
@@ -65,7 +75,6 @@ void FillMagnetic(PointingFields& f, const PointingInput& in, const Site& site, 
     const bool none = size == FormatFixed2(0, locale);
     // East-positive: a west declination (d < 0) makes the compass read more.
     const QString side = d < 0 ? QStringLiteral("leste") : QStringLiteral("oeste");
-    const QString compass = Degrees(calc::MagneticAzimuth(static_cast<double>(azimuth), d), locale);
     f.declination = Degrees(d, locale);
     if (!none)
         f.declination += d < 0 ? QStringLiteral(" (oeste)") : QStringLiteral(" (leste)");
@@ -79,34 +88,83 @@ void FillMagnetic(PointingFields& f, const PointingInput& in, const Site& site, 
 
 QString ModelValidityMessage(const calc::MagneticModel& model)
 {
+    // The reader holds the epoch to a few centuries, so the years are
+    // short whole numbers; formatted, not cast, all the same.
     return QStringLiteral("Modelo magnético %1 válido de %2 a %3: substitua o arquivo do modelo (WMM*.COF) pelo atual.")
         .arg(QString::fromStdString(model.name()).remove(QLatin1Char('-')))
-        .arg(static_cast<int>(std::floor(model.epoch())))
-        .arg(static_cast<int>(std::floor(model.validUntil())));
+        .arg(std::floor(model.epoch()), 0, 'f', 0)
+        .arg(std::floor(model.validUntil()), 0, 'f', 0);
 }
 
-MagneticModelFile LoadMagneticModel(const QString& folder)
+QStringList MagneticModelCandidates(const QString& tableFolder)
+{
+    QStringList folders;
+    for (const QString& folder : QStringList{tableFolder} + TableFolderCandidates()) {
+        const QString clean = QDir::cleanPath(folder);
+        if (!clean.isEmpty() && !folders.contains(clean))
+            folders << clean;
+    }
+    return folders;
+}
+
+namespace {
+
+QString ModelFileProblem(const QString& fileName, qint64 fileBytes, const calc::ModelError& e)
+{
+    const QString replace = QStringLiteral("substitua-o pelo atual (WMM*.COF).");
+    const QString where = e.line > 0 ? QStringLiteral(" (linha %1)").arg(e.line) : QString();
+    switch (e.kind) {
+    case calc::ModelError::Kind::TooLarge:
+        return QStringLiteral("O arquivo do modelo magnético %1 está danificado: tem %2 KB, e um modelo tem "
+                              "uns 5 KB; %3")
+            .arg(fileName)
+            .arg(fileBytes / 1024)
+            .arg(replace);
+    case calc::ModelError::Kind::Implausible:
+        return QStringLiteral("O arquivo do modelo magnético %1 está danificado%2: seus valores não são os de um "
+                              "modelo do campo da Terra; %3")
+            .arg(fileName, where, replace);
+    case calc::ModelError::Kind::Damaged:
+    case calc::ModelError::Kind::Outside:
+        break;
+    }
+    return QStringLiteral("O arquivo do modelo magnético %1 está danificado%2: %3").arg(fileName, where, replace);
+}
+
+} // namespace
+
+MagneticModelFile LoadMagneticModel(const QStringList& folders)
 {
     MagneticModelFile result;
-    const QStringList names =
-        QDir(folder).entryList({QStringLiteral("WMM*.COF")}, QDir::Files | QDir::Readable, QDir::Name);
+    QString folder;
+    QStringList names;
+    for (const QString& candidate : folders) {
+        names = QDir(candidate).entryList({QStringLiteral("WMM*.COF")}, QDir::Files | QDir::Readable, QDir::Name);
+        if (!names.isEmpty()) {
+            folder = candidate;
+            break;
+        }
+    }
     if (names.isEmpty()) {
-        result.problem = QStringLiteral(
-            "Falta o arquivo do modelo magnético (WMM*.COF) na pasta do programa: sem ele não há declinação.");
+        result.problem = QStringLiteral("Falta o arquivo do modelo magnético (WMM*.COF): sem ele não há "
+                                        "declinação. Pastas procuradas: %1.")
+                             .arg(QDir::toNativeSeparators(folders.join(QStringLiteral("; "))));
         return result;
     }
     result.fileName = names.last();
     QFile file(QDir(folder).filePath(result.fileName));
-    const QString damaged = QStringLiteral(
-        "O arquivo do modelo magnético %1 está danificado: substitua-o pelo atual (WMM*.COF).").arg(result.fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.problem = damaged;
+        result.problem = QStringLiteral("O arquivo do modelo magnético %1 não pode ser lido: %2")
+                             .arg(result.fileName, QStringLiteral("substitua-o pelo atual (WMM*.COF)."));
         return result;
     }
+    // One byte past the bound is enough for the reader to refuse the file;
+    // a huge file is never read whole.
+    const QByteArray text = file.read(static_cast<qint64>(calc::kMaxCoefficientFileBytes) + 1);
     try {
-        result.model = calc::MagneticModel::Parse(file.readAll().toStdString());
-    } catch (const calc::ModelError&) {
-        result.problem = damaged;
+        result.model = calc::MagneticModel::Parse(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+    } catch (const calc::ModelError& e) {
+        result.problem = ModelFileProblem(result.fileName, file.size(), e);
     }
     return result;
 }

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <optional>
@@ -23,9 +24,22 @@ struct MagneticModelFile {
     QString problem;   // in Portuguese, for the page; empty with a model
 };
 
-// Reads the coefficient file of the folder: the last by name of those called
-// WMM*.COF (any case), so that a newer model put beside the old one wins.
-MagneticModelFile LoadMagneticModel(const QString& folder);
+// The folders the model file is looked for in, in order: the tables'
+// folder (a model put beside the user's own tables wins), then the tables'
+// own search (TableFolderCandidates: beside the program,
+// $XDG_DATA_HOME/parvolin, the installed share/parvolin). Repeats dropped.
+QStringList MagneticModelCandidates(const QString& tableFolder);
+
+// Reads the coefficient file of the first folder that has one: the last by
+// name of those called WMM*.COF (any case), so that a newer model put
+// beside the old one wins. A damaged file is said, not passed over for one
+// further down the list. At most kMaxCoefficientFileBytes + 1 bytes are
+// read, whatever the file's size.
+MagneticModelFile LoadMagneticModel(const QStringList& folders);
+inline MagneticModelFile LoadMagneticModel(const QString& folder)
+{
+    return LoadMagneticModel(QStringList{folder});
+}
 
 // The sentence for a date outside the model's years.
 QString ModelValidityMessage(const calc::MagneticModel& model);
@@ -57,7 +71,8 @@ struct PointingFields {
 
 // The fields for the input, numbers with two decimals in the locale's
 // notation as the sheet writes them. Never throws: whatever is missing or
-// wrong is said in line.
+// wrong is said in line, a model that has no answer too (the magnetic
+// fields then stay empty and the others stand).
 PointingFields ComputePointing(const PointingInput& input, const NumberLocale& locale = CurrentNumberLocale());
 
 #endif

@@ -213,7 +213,7 @@ TEST_F(BatchWindow, ACancelledFolderDialogWritesNothingAndAnUnwritableFolderGive
     dialogs.directoryAnswers.push_back(file);
     ui->perSatelliteButton->click();
     ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("Not a directory"))) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("o caminho não é uma pasta"))) << dialogs.errors[0].toStdString();
     EXPECT_TRUE(dialogs.informations.isEmpty());
     EXPECT_EQ(entries(out.path()), QStringList{QStringLiteral("arquivo")});
     EXPECT_TRUE(state() == before);

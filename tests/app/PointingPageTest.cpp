@@ -51,8 +51,7 @@ protected:
         // The computer's zone, for a typed site: far from Brazil, so that a
         // city's zone cannot be mistaken for it.
         qputenv("TZ", "Asia/Tokyo");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PARVOLIN_SOURCE_DIR "/data/WMM2025.COF"),
-                                folder.file(QStringLiteral("WMM2025.COF"))));
+        putModel();
         form = std::make_unique<MainWindow>(folder.path());
         ui.emplace(*form);
         form->setSunTimeFunction(FixedDateSunTime(20, 3, 2026, 240));
@@ -60,6 +59,13 @@ protected:
         form->sheetsPage().setCities(ManausCities());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    // The model file beside the tables: the official one.
+    virtual void putModel()
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PARVOLIN_SOURCE_DIR "/data/WMM2025.COF"),
+                                folder.file(QStringLiteral("WMM2025.COF"))));
     }
 
     void TearDown() override
@@ -684,6 +690,41 @@ TEST_P(PointingWindow, ASiteBeyondBrazilIsWarnedAboutOnBothPagesAndStillCalculat
     EXPECT_TRUE(ui->siteWarning->text().isEmpty());
     EXPECT_FALSE(ui->zoneLine->text().contains(warning));
 }
+
+// The program folder's model file with finite but huge coefficients: the
+// window stays up while a satellite above the horizon becomes current on the
+// page "Planilhas", and the page "Apontamento" says what is wrong with the
+// file, its other fields standing.
+class PointingWindowHostileModel : public PointingWindow {
+protected:
+    void putModel() override
+    {
+        QFile official(QStringLiteral(PARVOLIN_SOURCE_DIR "/data/WMM2025.COF"));
+        ASSERT_TRUE(official.open(QIODevice::ReadOnly));
+        QFile damaged(folder.file(QStringLiteral("WMM2025.COF")));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(official.readAll().replace("-29351.8", "1e308"));
+    }
+};
+
+TEST_P(PointingWindowHostileModel, PageSaysTheFileIsDamagedAndTheWindowStays)
+{
+    clickCell(ui->citySheet, 0, 1);
+    ui->satelliteSheet->setCurrentRowSilently(1);
+    QApplication::processEvents();
+    showPointingPage();
+    EXPECT_EQ(ui->pointingLine->text(),
+              QStringLiteral("O arquivo do modelo magnético WMM2025.COF está danificado (linha 2): seus valores não "
+                             "são os de um modelo do campo da Terra; substitua-o pelo atual (WMM*.COF)."));
+    EXPECT_TRUE(ui->declinationField->text().isEmpty());
+    EXPECT_TRUE(ui->magneticAzimuthField->text().isEmpty());
+    EXPECT_FALSE(ui->trueAzimuthField->text().isEmpty());
+    EXPECT_FALSE(ui->elevationField->text().isEmpty());
+    ASSERT_TRUE(waitForOutages());
+    EXPECT_FALSE(ui->outageTable->rowCount() == 0) << ui->outageLine->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PointingWindowHostileModel, ::testing::Values("pt_BR"), TextCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Locales, PointingWindow, ::testing::Values("pt_BR", "en_US"), TextCaseName());
 

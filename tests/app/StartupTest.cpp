@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,42 @@ TEST_F(Startup, TheFirstDataRowIsCurrentWithoutAnEvent)
     EXPECT_EQ(ui.latitudeEdit->text(), QStringLiteral("-21"));
     EXPECT_EQ(ui.longitudeEdit->text(), QStringLiteral("-45"));
     EXPECT_EQ(ui.altitudeEdit->text(), QStringLiteral("0"));
+}
+
+TEST_F(Startup, ACityLineWithAHugeNameIsLeftOutAndSaidOnceAndALongNameDoesNotWidenTheWindow)
+{
+    SetCurrentNumberLocale(QStringLiteral("pt_BR"));
+    ProgramFolder folder({QStringLiteral("satelite_vg.csv"), QStringLiteral("municipios_vg.csv")});
+    const QString cities = folder.file(QStringLiteral("municipios_vg.csv"));
+    {
+        QFile f(cities);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Cidade;Estado;Latitude;Longitude;Altitude\r\n" + QByteArray(static_cast<int>(kMaxCellLength), 'L') +
+                ";SP;-23,9;-46,3;2\r\n" + QByteArray(10 * 1024 * 1024, 'x') + ";SP;-23;-46;0\r\n");
+    }
+    MainWindow form(folder.path());
+    WindowControls ui(form);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].endsWith(QStringLiteral(
+        "\n- linha 3: um campo tem mais de 1000 caracteres (10485760)")))
+        << dialogs.errors[0].toStdString();
+    ASSERT_EQ(ui.citySheet->sheet().rowCount(), 2);
+
+    form.show();
+    QCoreApplication::processEvents();
+    const int width = form.width();
+    TableView* grid = ui.citySheet;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->sheetModel()->index(0, 1)).center());
+    ASSERT_EQ(grid->currentRow(), 1);
+    const QLabel* label = ui.cityLabel;
+    EXPECT_EQ(label->text(), QString(static_cast<int>(kMaxCellLength), QLatin1Char('L')));
+    QCoreApplication::processEvents();
+    // The label stays inside the window, which the name does not widen.
+    EXPECT_EQ(form.width(), width);
+    EXPECT_LE(label->mapTo(&form, QPoint(label->width(), 0)).x(), form.width());
+    EXPECT_LT(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(label->text()) / 10);
+    EXPECT_EQ(dialogs.errors.size(), 1) << "said once";
 }
 
 } // namespace

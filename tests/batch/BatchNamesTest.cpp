@@ -70,15 +70,13 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("um arquivo"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    batchtest::writeFile(file, QByteArray());
     const struct {
         QString folder;
         const char* reason;
     } cases[] = {
-        {file, "Not a directory"},
-        {dir.filePath(QStringLiteral("não existe")), "No such file or directory"},
+        {file, "o caminho não é uma pasta"},
+        {dir.filePath(QStringLiteral("não existe")), "a pasta não existe"},
     };
     for (const auto& c : cases) {
         try {
@@ -87,7 +85,7 @@ TEST(BatchFolder, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndWritesNothin
         } catch (const BatchError& e) {
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar na pasta"))) << e.what();
-            EXPECT_TRUE(message.contains(QString::fromLatin1(c.reason))) << e.what();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << e.what();
             EXPECT_TRUE(message.contains(QDir::toNativeSeparators(c.folder))) << e.what();
         }
     }

@@ -18,6 +18,7 @@ namespace {
 
 using batchtest::entries;
 using batchtest::readAll;
+using batchtest::writeFile;
 
 QString name(int item)
 {
@@ -27,13 +28,6 @@ QString name(int item)
 QByteArray content(int item)
 {
     return QByteArray("conteúdo ") + QByteArray::number(item) + QByteArray(item * 37 % 500, 'x');
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 TEST(StagedFiles, AFileTakesItsNameWhenItsGroupIsFullOrAtTheEndAndNotBefore)
@@ -80,22 +74,6 @@ TEST(StagedFiles, AFileThatHadTheNameIsReplacedOnlyWhenTheNewOneIsNamedAndKeepsI
     EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                             QFileDevice::WriteUser);
     EXPECT_EQ(entries(dir.path()), QStringList{name(1)});
-}
-
-TEST(StagedFiles, ALinkUnderTheNameIsWrittenThroughAndStaysALink)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString target = dir.filePath(QStringLiteral("alvo.htm"));
-    writeFile(target, "antigo");
-    ASSERT_TRUE(QFile::link(target, dir.filePath(name(0))));
-    const BatchFolder folder(dir.path(), name(0));
-    StagedFiles staged(folder, 1, 10);
-    staged.write(0, name(0), content(0));
-    staged.finish();
-    EXPECT_TRUE(staged.named(0));
-    EXPECT_TRUE(QFileInfo(dir.filePath(name(0))).isSymLink());
-    EXPECT_EQ(readAll(target), content(0));
 }
 
 TEST(StagedFiles, AFailedWriteSaysWhichFileAndWhyAndTheWholeOnesStillGetTheirNames)

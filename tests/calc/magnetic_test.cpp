@@ -21,6 +21,9 @@ namespace {
 using calc::MagneticField;
 using calc::MagneticModel;
 using calc::ModelError;
+using calc::kMagneticMaxChangeNtPerYear;
+using calc::kMagneticMaxCoefficientNt;
+using calc::kMaxCoefficientFileBytes;
 
 std::string ReadText(const std::string& path)
 {
@@ -373,6 +376,105 @@ TEST(MagneticModelParse, RefusesMalformedText)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
         }
     }
+}
+
+// Every coefficient line of the official text rewritten by f(n, m, fields).
+template <class F>
+std::string WithCoefficients(F f)
+{
+    std::vector<std::string> lines = Lines(OfficialText());
+    for (size_t k = 1; k <= 90; ++k) {
+        std::istringstream in(lines[k]);
+        int n = 0, m = 0;
+        std::string g, h, gDot, hDot;
+        in >> n >> m >> g >> h >> gDot >> hDot;
+        lines[k] = f(n, m, g, h, gDot, hDot);
+    }
+    return Joined(lines, "\n");
+}
+
+std::string Line(int n, int m, const std::string& g, const std::string& h, const std::string& gDot,
+                 const std::string& hDot)
+{
+    return std::to_string(n) + " " + std::to_string(m) + " " + g + " " + h + " " + gDot + " " + hDot;
+}
+
+// Files that read as numbers but are no model of the Earth's field, and
+// files no reader should take in whole: each refused with its kind and line,
+// before anything is evaluated.
+TEST(MagneticModelParse, RefusesHostileFilesByKindAndLine)
+{
+    using Kind = ModelError::Kind;
+    const std::string official = OfficialText();
+    const std::string g10 = "  1  0  -29351.8       0.0       12.0        0.0";
+    const struct {
+        const char* what;
+        std::string text;
+        Kind kind;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"huge g10", Edited("-29351.8", "1e308"), Kind::Implausible, 2, "g 1e+308 is larger"},
+        {"huge high-degree g", Edited(" 12 12      -0.7", " 12 12      1e308"), Kind::Implausible, 91, "g 1e+308"},
+        {"huge secular change", Edited(g10, "  1  0  -29351.8       0.0       1e300        0.0"), Kind::Implausible, 2,
+         "gdot 1e+300"},
+        {"huge epoch", Edited("2025.0", "1e308"), Kind::Implausible, 1, "the epoch 1e+308 lies outside 1900.0..2100.0"},
+        {"epoch before 1900", Edited("2025.0", "1000.0"), Kind::Implausible, 1, "the epoch 1000.0 lies outside"},
+        {"all coefficients zero",
+         WithCoefficients([](int n, int m, auto&&...) { return Line(n, m, "0", "0", "0", "0"); }),
+         Kind::Implausible, 2, "a dipole of 0.0 nT in 2025.0"},
+        {"dipole a tenth of the Earth's",
+         Edited(g10, "  1  0  -2935.18       0.0       12.0        0.0"), Kind::Implausible, 2, "a dipole of"},
+        {"dipole that dies within the five years",
+         Edited(g10, "  1  0  -20500.0       0.0       299.0        0.0"), Kind::Implausible, 2, "in 2030.0"},
+        {"one line of a megabyte", std::string(1 << 20, '9'), Kind::TooLarge, 0, "more than 65536 bytes"},
+        {"the file padded past the bound", official + std::string(kMaxCoefficientFileBytes, '\n'), Kind::TooLarge, 0,
+         "more than 65536 bytes"},
+        {"a line of 257 characters", Edited(g10, g10 + std::string(257 - g10.size(), ' ')), Kind::Damaged, 2,
+         "a line of more than 256 characters"},
+        {"blanks padding a line past the bound", Edited(g10, g10 + std::string(500, ' ')), Kind::Damaged, 2, "more than 256"},
+    };
+    for (const auto& c : cases) {
+        try {
+            MagneticModel::Parse(c.text);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ModelError& e) {
+            EXPECT_EQ(e.kind, c.kind) << c.what << ": " << e.what();
+            EXPECT_EQ(e.line, c.line) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+// The largest model the reader takes, everywhere asked: a field or a
+// ModelError, never an infinity, a NaN or another exception.
+TEST(MagneticModel, TheLargestModelTakenGivesAFiniteFieldOrModelError)
+{
+    const std::string top = std::to_string(kMagneticMaxCoefficientNt);
+    const std::string change = std::to_string(kMagneticMaxChangeNtPerYear);
+    const MagneticModel largest = MagneticModel::Parse(WithCoefficients([&](int n, int m, auto&&...) {
+        // The dipole at its upper bound all through the five years.
+        if (n == 1)
+            return Line(n, m, m == 0 ? "-40000" : "0", "0", "0", "0");
+        return Line(n, m, top, m == 0 ? "0" : top, change, m == 0 ? "0" : change);
+    }));
+    int fields = 0, refusals = 0;
+    for (const double height : {-6371.0, -6000.0, -10.0, 0.0, 1000.0, 1e300})
+        for (const double lat : {-90.0, -45.0, 0.0, 89.999, 90.0})
+            for (const double lon : {0.0, 123.4, 1e300}) {
+                try {
+                    const MagneticField f = largest.at(lat, lon, height, 2029.99);
+                    ++fields;
+                    EXPECT_TRUE(std::isfinite(f.declination) && std::isfinite(f.inclination) && f.horizontal > 0)
+                        << lat << " " << lon << " " << height;
+                } catch (const ModelError& e) {
+                    ++refusals;
+                    EXPECT_EQ(e.kind, ModelError::Kind::Outside) << e.what();
+                }
+            }
+    // Near the centre of the Earth the powers overflow; at the surface not.
+    EXPECT_GT(fields, 0);
+    EXPECT_GT(refusals, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 // Sun outages against a second Sun and a second geometry written here, and
 // against the dates and times an installer reported for São Paulo.
 #include "calc/outage.h"
+#include "calc/look_angles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -385,6 +387,39 @@ TEST(SunOutages, NoneForASatelliteBelowTheHorizon)
         const Xyz los = Unit(g.toSatellite);
         ASSERT_LT(los.x * up.x + los.y * up.y + los.z * up.z, 0) << c.site.name << " " << c.satLon;
         EXPECT_TRUE(Outages(c.site, c.satLon, kSmallC, 2027).empty()) << c.site.name << " " << c.satLon;
+    }
+}
+
+// A satellite that only refraction lifts above the horizon (its geometric
+// elevation below 0, the elevation the pointing shows above): searched, and
+// its outages found, as for any satellite the pointing shows. Just under the
+// apparent horizon, none.
+TEST(SunOutages, ASatelliteAboveOnlyThroughRefractionIsSearched)
+{
+    const struct {
+        double satLon;
+        bool seen;
+    } cases[] = {{-141.56, true}, {-141.86, true}, {-141.96, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.satLon);
+        const Geometry g(kManaus, c.satLon);
+        const Xyz up{std::cos(kManaus.lat * kToRad) * std::cos(kManaus.lon * kToRad),
+                     std::cos(kManaus.lat * kToRad) * std::sin(kManaus.lon * kToRad), std::sin(kManaus.lat * kToRad)};
+        const Xyz los = Unit(g.toSatellite);
+        ASSERT_LT(los.x * up.x + los.y * up.y + los.z * up.z, 0);  // geometrically below
+        const long double shown = calc::SatelliteElevation(c.satLon, kManaus.lat, kManaus.lon, kManaus.altKm);
+        ASSERT_EQ(shown >= 0, c.seen) << static_cast<double>(shown);
+        const auto outages = Outages(kManaus, c.satLon, kSmallC, 2027);
+        if (!c.seen) {
+            EXPECT_TRUE(outages.empty());
+            continue;
+        }
+        // Spring and autumn, several days each, like any satellite seen.
+        ASSERT_GE(outages.size(), 4u);
+        for (const auto& o : outages)
+            EXPECT_LT(o.startUtc, o.endUtc);
+        EXPECT_TRUE(std::any_of(outages.begin(), outages.end(), [](const auto& o) { return o.peakUtc < Utc(2027, 6, 21); }));
+        EXPECT_TRUE(std::any_of(outages.begin(), outages.end(), [](const auto& o) { return o.peakUtc > Utc(2027, 6, 21); }));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "formats/TableFolder.h"
 #include "sheet/CitySite.h"
 #include "sheet/SheetCalculation.h"
+#include "sheet/SheetColumns.h"
 #include "tests/support/BatchTestSupport.h"
 #include "tests/support/ProgramFolder.h"
 
@@ -152,8 +153,11 @@ TEST(CommandLineCalculate, PrintsTheSheetCalcularFillsAsTableLines)
         CalculateSheet(t.satellites, Site{-23.55L, -46.63L, 760}, TodaySunTime());
         QByteArray expected;
         for (int row = 0; row < t.satellites.rowCount(); ++row) {
+            // The fixture's one wide row is written to its last cell, every
+            // other line to the sheet's own columns.
+            const bool wide = !t.satellites.cell(SatelliteColumn::Count, row).isEmpty();
             QStringList fields;
-            for (int col = 0; col < t.satellites.colCount(); ++col)
+            for (int col = 0; col < (wide ? t.satellites.colCount() : SatelliteColumn::Count); ++col)
                 fields << t.satellites.cell(col, row);
             AppendTableLine(expected, fields, TableDelimiter(CurrentNumberLocale()));
         }
@@ -355,6 +359,100 @@ TEST(CommandLine, OnlyItsCommandsLeaveTheWindowOut)
         EXPECT_EQ(IsCommandLine(static_cast<int>(argv.size()), argv.data()), c.commandLine)
             << (c.argv.size() > 1 ? c.argv[1] : "(none)");
     }
+}
+
+// A table pair of the decimal comma, in Windows-1252, the satellites' and
+// the cities' lines after their headers.
+struct CommaTables {
+    QTemporaryDir dir;
+    CommaTables(const QByteArray& satellites, const QByteArray& cities)
+    {
+        batchtest::writeFile(dir.filePath(QStringLiteral("satelite_vg.csv")),
+                             "Satelite;Posi\xE7\xE3o\r\n" + satellites);
+        batchtest::writeFile(dir.filePath(QStringLiteral("municipios_vg.csv")),
+                             "Cidade;Estado;Latitude;Longitude;Altitude\r\n" + cities);
+    }
+    QString path() const { return dir.path(); }
+};
+
+const QByteArray kTwoCities = "Santos;SP;-23,9;-46,3;2\r\nBel\xE9m;PA;-1,4;-48,5;10\r\n";
+
+ProgramRun calculate(const QString& tables)
+{
+    return runProgram({QStringLiteral("calcular"), QStringLiteral("--lat"), QStringLiteral("-23,55"),
+                       QStringLiteral("--lon"), QStringLiteral("-46,63"), QStringLiteral("--tabelas"), tables});
+}
+
+TEST(CommandLineHostileTables, OneRowPaddedByAThousandFieldsPrintsWhatItWouldWithout)
+{
+    const CommaTables plain("SES-6;-40,5\r\nStar One C2;-70,0\r\n", kTwoCities);
+    const CommaTables padded("SES-6;-40,5" + QByteArray(1000, ';') + "\r\nStar One C2;-70,0\r\n", kTwoCities);
+    const QDate before = QDate::currentDate();
+    const ProgramRun a = calculate(plain.path());
+    const ProgramRun b = calculate(padded.path());
+    SKIP_IF_THE_DATE_CHANGED(before);
+    ASSERT_EQ(b.exitCode, 0) << b.err.constData();
+    EXPECT_EQ(b.out, a.out);
+    EXPECT_EQ(a.out.count('\n'), 3);
+}
+
+TEST(CommandLineHostileTables, LinesEndingInALoneCrAreLinesAndABigNameIsLeftOutAndSaid)
+{
+    const QByteArray huge(1024 * 1024, 'x');
+    const CommaTables tables("SES-6;-40,5\rStar One C2;-70,0\r", "Santos;SP;-23,9;-46,3;2\r\n" + huge +
+                                                                    ";SP;-23;-46;0\r\nBel\xE9m;PA;-1,4;-48,5;10\r\n");
+    const ProgramRun r = calculate(tables.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out.count('\n'), 3) << "the header and both satellites";
+    EXPECT_TRUE(r.out.contains("\r\nStar One C2;-70,0;")) << r.out.constData();
+    const QString file = QDir::toNativeSeparators(QDir(tables.path()).filePath(QStringLiteral("municipios_vg.csv")));
+    const QString ignored = QStringLiteral("1 linha do arquivo \"%1\" foi ignorada:\n"
+                                           "- linha 3: um campo tem mais de 1000 caracteres (1048576)\n")
+                                .arg(file);
+    // Then the date and clock of the sun times.
+    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(ignored + QStringLiteral("Hora Az. em "))) << r.err.constData();
+    EXPECT_EQ(r.err.count('\n'), 3) << r.err.constData();
+}
+
+TEST(CommandLineHostileTables, ABadSatelliteRowIsSkippedInEveryCityPageAndNamed)
+{
+    const CommaTables tables("SES-6;-40,5\r\nQuebrado;abc\r\nStar One C2;-70,0\r\n", kTwoCities);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const ProgramRun r = runProgram({QStringLiteral("exportar"), QStringLiteral("cidades"), out.path(),
+                                     QStringLiteral("--tabelas"), tables.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(
+        QStringLiteral("- satélite \"Quebrado\" (linha 2): a posição \"abc\" não é um número")))
+        << r.out.constData();
+    EXPECT_EQ(entries(out.path()).size(), 3);
+    const QByteArray page = readAll(QDir(out.path()).filePath(QStringLiteral("Santos - SP.htm")));
+    EXPECT_TRUE(page.contains("Star One C2"));
+    EXPECT_FALSE(page.contains("Quebrado"));
+}
+
+TEST(CommandLineHostileTables, AFolderThatCannotBeMadeSaysWhyAndNoQtWarningShows)
+{
+    // A file in the tables' folder where the export's folder would be.
+    const CommaTables tables("SES-6;-40,5\r\n", kTwoCities);
+    const QString file = tables.dir.filePath(QStringLiteral("um arquivo"));
+    batchtest::writeFile(file, QByteArray());
+    const struct {
+        QString folder;
+        QString message;
+    } cases[] = {
+        {file, QStringLiteral("A pasta %1 não pode ser criada: já existe um arquivo com esse nome.\n")
+                   .arg(QDir::toNativeSeparators(file))},
+        {QString(), QStringLiteral("Falta a pasta da exportação.\n")},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = runProgram({QStringLiteral("exportar"), QStringLiteral("satelites"), c.folder,
+                                         QStringLiteral("--tabelas"), tables.path()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(QString::fromUtf8(r.err), c.message);
+    }
+    EXPECT_EQ(entries(tables.path()), (QStringList{QStringLiteral("municipios_vg.csv"), QStringLiteral("satelite_vg.csv"),
+                                                  QStringLiteral("um arquivo")}));
 }
 
 } // namespace

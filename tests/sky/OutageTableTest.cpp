@@ -4,6 +4,8 @@
 // what cannot be calculated.
 #include "sky/OutageTable.h"
 
+#include "calc/calc.h"
+
 #include "calc/outage.h"
 
 #include <QDateTime>
@@ -140,11 +142,21 @@ TEST(OutageTable, SaysWhyThereAreNoRows)
         {"0", "11,70", "-70", true, 2026, "O diâmetro da antena deve ser maior que zero."},
         {"0,60", "", "-70", true, 2026, "A frequência \u201c\u201d não é um número."},
         {"0,60", "-4", "-70", true, 2026, "A frequência deve ser maior que zero."},
-        {"0,01", "4,00", "-70", true, 2026, "Antena pequena demais para esta frequência: não há como calcular."},
+        {"0,10", "1,00", "-70", true, 2026, "Antena pequena demais para esta frequência: não há como calcular."},
         // The beam comes to 180 degrees exactly, as the outages' own rule
         // works it out, though a reordered product would give a bit less.
-        {"0,009715496324074075", "12", "-70", true, 2026,
+        {"0,1", "1,1658595588888891", "-70", true, 2026,
          "Antena pequena demais para esta frequência: não há como calcular."},
+        // Slips of the keyboard: refused with the figure as it was typed,
+        // never written out in full.
+        {"0,60", "1e300", "-70", true, 2026, "A frequência 1e300 GHz está fora da faixa de 1 a 100 GHz."},
+        {"0,60", "0,99", "-70", true, 2026, "A frequência 0,99 GHz está fora da faixa de 1 a 100 GHz."},
+        {"0,60", "100,01", "-70", true, 2026, "A frequência 100,01 GHz está fora da faixa de 1 a 100 GHz."},
+        {"0,09", "11,70", "-70", true, 2026, "O diâmetro da antena 0,09 m está fora da faixa de 0,1 a 20 m."},
+        {"1e300", "1e300", "-70", true, 2026, "O diâmetro da antena 1e300 m está fora da faixa de 0,1 a 20 m."},
+        {"25,000000000000000000000001", "11,70", "-70", true, 2026,
+         "O diâmetro da antena 25,00000000000000000000… m está fora da faixa de 0,1 a 20 m."},
+        {"0,60", "1,0e400", "-70", true, 2026, "A frequência \u201c""1,0e400\u201d não é um número."},
         {"0,60", "11,70", "120", true, 2026, "Satélite abaixo do horizonte: sem interferência solar."},
         {"0,60", "11,70", "", true, 2026, "Escolha um satélite para ver a interferência solar."},
         {"0,60", "11,70", "-70", false, 2026, "Sem local válido, sem interferência solar."},
@@ -152,8 +164,8 @@ TEST(OutageTable, SaysWhyThereAreNoRows)
     };
     for (const auto& c : cases) {
         OutageInput in = Manaus(c.position);
-        in.diameterM = PositiveEntry(QString::fromUtf8(c.diameter), QStringLiteral("O diâmetro da antena"), kComma);
-        in.frequencyGHz = PositiveEntry(QString::fromUtf8(c.frequency), QStringLiteral("A frequência"), kComma);
+        in.diameterM = FigureEntry(QString::fromUtf8(c.diameter), QStringLiteral("O diâmetro da antena"), kDishDiameterRangeM, kComma);
+        in.frequencyGHz = FigureEntry(QString::fromUtf8(c.frequency), QStringLiteral("A frequência"), kFrequencyRangeGHz, kComma);
         if (!c.site)
             in.site.reset();
         in.date = QDate(c.year, 3, 20);
@@ -161,6 +173,45 @@ TEST(OutageTable, SaysWhyThereAreNoRows)
         EXPECT_TRUE(t.rows.empty()) << c.message;
         EXPECT_EQ(t.message, QString::fromUtf8(c.message));
     }
+}
+
+// The dish's figures in the sentence at the precision they were typed,
+// bounded; the defaults (never typed) with two decimals.
+TEST(OutageTable, FiguresAreShownAsTypedBounded)
+{
+    const struct {
+        const char *diameter, *frequency, *shown;
+    } cases[] = {
+        {nullptr, nullptr, "Antena de 0,60 m em 11,70 GHz;"},
+        {"0,6", "11,7", "Antena de 0,6 m em 11,7 GHz;"},
+        {" 1,200 ", "12", "Antena de 1,200 m em 12 GHz;"},
+        {"0,6000000000000000000001", "11,70000000000001", "Antena de 0,600 m em 11,700 GHz;"},
+        {"6e-1", "1,17e1", "Antena de 0,60 m em 11,70 GHz;"},
+        {"20", "100", "Antena de 20 m em 100 GHz;"},
+    };
+    for (const auto& c : cases) {
+        OutageInput in = Manaus();
+        if (c.diameter)
+            in.diameterM = FigureEntry(QString::fromUtf8(c.diameter), QStringLiteral("O diâmetro da antena"), kDishDiameterRangeM, kComma);
+        if (c.frequency)
+            in.frequencyGHz = FigureEntry(QString::fromUtf8(c.frequency), QStringLiteral("A frequência"), kFrequencyRangeGHz, kComma);
+        const OutageTable t = ComputeOutageTable(in, kComma);
+        EXPECT_FALSE(t.rows.empty()) << c.shown;
+        EXPECT_TRUE(t.message.startsWith(QString::fromUtf8(c.shown))) << t.message.toStdString();
+    }
+}
+
+// A satellite seen only through refraction (shown at 0,49 degrees from
+// Manaus): the section searches it like the pointing fields show it.
+TEST(OutageTable, ASatelliteLowOnlyThroughRefractionHasItsOutages)
+{
+    const OutageInput in = Manaus("-141,31");
+    const long double shown = calc::SatelliteElevation(*in.satelliteLon, in.site->lat, in.site->lon,
+                                                       calc::KilometresFromMetres(in.site->altMetres));
+    ASSERT_EQ(FormatFixed2(shown, kComma), QStringLiteral("0,49"));
+    const OutageTable t = ComputeOutageTable(in, kComma);
+    EXPECT_FALSE(t.rows.empty()) << t.message.toStdString();
+    EXPECT_TRUE(t.message.startsWith(QStringLiteral("Antena de 0,60 m em 11,70 GHz;"))) << t.message.toStdString();
 }
 
 TEST(OutageTable, LastYearOfTheSunsFormulaShowsItsOwnOutagesOnly)

@@ -3,6 +3,7 @@
 #include "sky/Pointing.h"
 
 #include "calc/calc.h"
+#include "formats/TableFolder.h"
 #include "sheet/SheetCalculation.h"
 #include "sheet/SheetColumns.h"
 
@@ -206,20 +207,32 @@ TEST_P(Pointing, SiteOffTheEarthIsRefusedWithItsRange)
     EXPECT_TRUE(f.trueAzimuth.isEmpty());
 }
 
+// A folder with a model file of the given text.
+void WriteModel(const QTemporaryDir& dir, const QByteArray& text, const QString& name = QStringLiteral("WMM2025.COF"))
+{
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(text), text.size());
+}
+
+QByteArray OfficialModelText()
+{
+    QFile f(kModelFolder + QStringLiteral("/WMM2025.COF"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
 TEST(MagneticModelFile, MissingDamagedAndNewestFile)
 {
     QTemporaryDir empty;
     const MagneticModelFile none = LoadMagneticModel(empty.path());
     EXPECT_FALSE(none.model);
-    EXPECT_EQ(none.problem, QStringLiteral("Falta o arquivo do modelo magnético (WMM*.COF) na pasta do programa: "
-                                           "sem ele não há declinação."));
+    EXPECT_EQ(none.problem, QStringLiteral("Falta o arquivo do modelo magnético (WMM*.COF): sem ele não há "
+                                           "declinação. Pastas procuradas: %1.")
+                                .arg(QDir::toNativeSeparators(empty.path())));
 
     QTemporaryDir damaged;
-    {
-        QFile f(damaged.filePath(QStringLiteral("WMM2025.COF")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("    2025.0            WMM-2025     11/13/2024\n  1  0  -29351.8       0.0       12.0        0.0\n");
-    }
+    WriteModel(damaged, "    2025.0            WMM-2025     11/13/2024\n  1  0  -29351.8       0.0       12.0        0.0\n");
     const MagneticModelFile bad = LoadMagneticModel(damaged.path());
     EXPECT_FALSE(bad.model);
     EXPECT_EQ(bad.problem, QStringLiteral("O arquivo do modelo magnético WMM2025.COF está danificado: "
@@ -232,6 +245,105 @@ TEST(MagneticModelFile, MissingDamagedAndNewestFile)
     const MagneticModelFile newest = LoadMagneticModel(both.path());
     EXPECT_TRUE(newest.model);
     EXPECT_EQ(newest.fileName, QStringLiteral("wmm2030.cof"));
+}
+
+// Hostile model files: each refused when it is read, with the sentence the
+// page shows, so that no evaluation ever sees its values.
+TEST(MagneticModelFile, HostileFilesAreRefusedWithTheirLine)
+{
+    const QByteArray official = OfficialModelText();
+    auto edited = [&](const char* from, const char* to) {
+        QByteArray text = official;
+        EXPECT_TRUE(text.contains(from)) << from;
+        return text.replace(from, to);
+    };
+    const QString values = QStringLiteral("seus valores não são os de um modelo do campo da Terra; "
+                                          "substitua-o pelo atual (WMM*.COF).");
+    const struct {
+        const char* what;
+        QByteArray text;
+        QString problem;
+    } cases[] = {
+        {"g10 of 1e308", edited("-29351.8", "1e308"),
+         QStringLiteral("O arquivo do modelo magnético WMM2025.COF está danificado (linha 2): ") + values},
+        {"epoch 1e308", edited("2025.0", "1e308"),
+         QStringLiteral("O arquivo do modelo magnético WMM2025.COF está danificado (linha 1): ") + values},
+        {"a line of garbage", edited("  2  2    1649.3", QByteArray(300, 'x').constData()),
+         QStringLiteral("O arquivo do modelo magnético WMM2025.COF está danificado (linha 6): "
+                        "substitua-o pelo atual (WMM*.COF).")},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        WriteModel(dir, c.text);
+        const MagneticModelFile file = LoadMagneticModel(dir.path());
+        EXPECT_FALSE(file.model) << c.what;
+        EXPECT_EQ(file.problem, c.problem) << c.what;
+    }
+}
+
+// A model file of a gigabyte (sparse: it costs the disk nothing) is refused
+// by what its first bytes past the bound show, never read whole.
+TEST(MagneticModelFile, AGigabyteFileIsRefusedBySize)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("WMM2025.COF")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(1) << 30));
+    f.close();
+    const MagneticModelFile file = LoadMagneticModel(dir.path());
+    EXPECT_FALSE(file.model);
+    EXPECT_EQ(file.problem, QStringLiteral("O arquivo do modelo magnético WMM2025.COF está danificado: tem "
+                                           "1048576 KB, e um modelo tem uns 5 KB; substitua-o pelo atual (WMM*.COF)."));
+}
+
+// The first folder with a model is read: the tables' folder when it has
+// one, else the next; a damaged one is said, not passed over.
+TEST(MagneticModelFile, TheFirstFolderWithAModelIsRead)
+{
+    QTemporaryDir tables, program, installed;
+    ASSERT_TRUE(QFile::copy(kModelFolder + "/WMM2025.COF", installed.filePath(QStringLiteral("WMM2025.COF"))));
+    const QStringList folders{tables.path(), program.path(), installed.path()};
+
+    const MagneticModelFile fromInstalled = LoadMagneticModel(folders);
+    ASSERT_TRUE(fromInstalled.model) << fromInstalled.problem.toStdString();
+    EXPECT_EQ(fromInstalled.fileName, QStringLiteral("WMM2025.COF"));
+
+    WriteModel(tables, OfficialModelText(), QStringLiteral("WMM2030.COF"));
+    EXPECT_EQ(LoadMagneticModel(folders).fileName, QStringLiteral("WMM2030.COF"));
+
+    WriteModel(program, "damaged");
+    QFile::remove(tables.filePath(QStringLiteral("WMM2030.COF")));
+    const MagneticModelFile damaged = LoadMagneticModel(folders);
+    EXPECT_FALSE(damaged.model);
+    EXPECT_TRUE(damaged.problem.contains(QStringLiteral("danificado"))) << damaged.problem.toStdString();
+}
+
+TEST(MagneticModelFile, CandidatesStartAtTheTablesFolderWithoutRepeats)
+{
+    const QStringList candidates = MagneticModelCandidates(QStringLiteral("/srv/tabelas/"));
+    ASSERT_GE(candidates.size(), 3);
+    EXPECT_EQ(candidates.first(), QStringLiteral("/srv/tabelas"));
+    EXPECT_EQ(candidates.mid(1), TableFolderCandidates());
+    // The tables found beside the program: that folder is not tried twice.
+    const QStringList beside = MagneticModelCandidates(TableFolderCandidates().first() + QLatin1Char('/'));
+    EXPECT_EQ(beside, TableFolderCandidates());
+}
+
+// A damaged model leaves the page's other fields standing and says why.
+TEST_P(Pointing, DamagedModelIsSaidInTheLineAndTheRestStands)
+{
+    QTemporaryDir dir;
+    WriteModel(dir, OfficialModelText().replace("-29351.8", "1e308"));
+    const MagneticModelFile bad = LoadMagneticModel(dir.path());
+    PointingInput in = manaus();
+    in.magnetic = &bad;
+    const PointingFields f = ComputePointing(in);
+    EXPECT_EQ(f.line, bad.problem);
+    EXPECT_TRUE(f.declination.isEmpty());
+    EXPECT_TRUE(f.magneticAzimuth.isEmpty());
+    EXPECT_FALSE(f.declinationDeg);
+    EXPECT_FALSE(f.trueAzimuth.isEmpty());
+    EXPECT_FALSE(f.elevation.isEmpty());
 }
 
 TEST_P(Pointing, MissingModelIsSaidInTheLine)
