@@ -1,5 +1,6 @@
 #include "app/PointingPage.h"
 
+#include "app/DateEdit.h"
 #include "app/Dialogs.h"
 #include "app/PageControls.h"
 #include "sheet/SiteTimeZone.h"
@@ -63,7 +64,7 @@ void SkyWidget::paintEvent(QPaintEvent* /*event*/)
 }
 
 PointingPage::PointingPage(JobModel& job, QWidget* parent)
-    : QWidget(parent), m_job(job), m_clock([] { return QDate::currentDate(); })
+    : QWidget(parent), m_job(job)
 {
     setObjectName(QStringLiteral("TabSheet3"));
     m_column = new QScrollArea(this);
@@ -83,7 +84,7 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     grid->setColumnStretch(1, 1);
 
     QLabel* dateCaption = MakeLabel(page, "DateCaption", QStringLiteral("Data"));
-    m_dateEdit = NamedControl(new QDateEdit(page), "DateEdit");
+    m_dateEdit = NamedControl(new DateEdit(page), "DateEdit");
     const QChar sep = CurrentNumberLocale().dateSeparator;
     m_dateEdit->setDisplayFormat(QStringLiteral("dd%1MM%1yyyy").arg(sep));
     m_dateEdit->setCalendarPopup(true);
@@ -156,11 +157,14 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     columns->addLayout(sky, 1);
 
     connect(&m_job, &JobModel::changed, this, &PointingPage::jobChanged);
-    connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_job.setDate(date); });
+    connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        m_dateChosen = true;
+        m_job.setDate(date);
+    });
     m_outagePool.setMaxThreadCount(1);
     diameterTyped(m_diameterEdit->text());
     frequencyTyped(m_frequencyEdit->text());
-    setClock(m_clock);
+    setNowClock([] { return QDateTime::currentDateTimeUtc(); });
 }
 
 PointingPage::~PointingPage()
@@ -251,6 +255,11 @@ void PointingPage::diameterTyped(const QString& text)
 
 void PointingPage::jobChanged(JobModel::Aspects what)
 {
+    // Today of another zone: a city chosen where the date is another.
+    if (what.testFlag(JobModel::Aspect::Site) && !m_dateChosen && m_job.date() != m_clock()) {
+        m_job.setDate(m_clock());
+        return;  // the date's change refreshes the page
+    }
     if (what.testFlag(JobModel::Aspect::Date) && m_job.date() != m_dateEdit->date()) {
         const QSignalBlocker quiet(m_dateEdit);
         m_dateEdit->setDate(m_job.date());
@@ -320,11 +329,17 @@ QLineEdit* PointingPage::addField(const char* captionName, const QString& captio
 void PointingPage::setClock(DateClock clock)
 {
     m_clock = std::move(clock);
+    m_dateChosen = false;
     const QDate today = m_clock();
     if (m_job.date() == today)
         refresh();
     else
         m_job.setDate(today);  // refreshes through the job's change
+}
+
+void PointingPage::setNowClock(std::function<QDateTime()> now)
+{
+    setClock([this, now = std::move(now)] { return m_job.siteClock(now()).date; });
 }
 
 void PointingPage::refresh()
@@ -339,7 +354,10 @@ void PointingPage::refresh()
     m_skewField->setText(m_fields.skew);
     m_shadowTimeField->setText(m_fields.shadowTime);
     m_line->setText(m_fields.line);
-    m_zoneLine->setText(m_fields.zoneLine);
+    QStringList zoneLines{m_fields.zoneLine};
+    if (!m_fields.warning.isEmpty())
+        zoneLines << m_fields.warning;
+    m_zoneLine->setText(zoneLines.join(QLatin1Char('\n')));
 
     SkyScene scene;
     if (m_fields.site) {

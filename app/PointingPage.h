@@ -15,6 +15,7 @@
 #include "sky/SkyView.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -50,7 +51,8 @@ private:
 class PointingPage : public QWidget {
     Q_OBJECT
 public:
-    // Today's date; tests give a fixed one.
+    // Today's date; by default the site's (its zone's date now), tests give
+    // a fixed one.
     using DateClock = std::function<QDate()>;
 
     // Follows the job; its date and dish edits write into it.
@@ -58,8 +60,12 @@ public:
     // Waits for the outage calculation under way, whose result it drops.
     ~PointingPage() override;
 
-    // A new clock, and its today in "Data".
+    // A new clock, and its today in "Data". Until a date is typed or picked
+    // in "Data", it follows the site's today as the site changes.
     void setClock(DateClock clock);
+    // The site's today at the instants now gives (the default clock, on the
+    // computer's time); tests give a fixed instant.
+    void setNowClock(std::function<QDateTime()> now);
 
     // Reads the job again and shows the result.
     void refresh();
@@ -98,6 +104,7 @@ private:
 
     JobModel& m_job;
     DateClock m_clock;
+    bool m_dateChosen = false;  // "Data" holds a date the user gave
     PointingFields m_fields;
 
     QScrollArea* m_column;  // the captions, fields and the section; scrolls on a small window

@@ -9,11 +9,14 @@
 #include "sheet/SheetCalculation.h"
 #include "sheet/SheetColumns.h"
 #include "sheet/SiteLimits.h"
+#include "sheet/SiteTimeZone.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QTimeZone>
 
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -66,6 +70,9 @@ const OptionSpec kOptions[] = {
     {"lat", "GRAUS", "calcular: latitude do local, norte positiva"},
     {"lon", "GRAUS", "calcular: longitude do local, leste positiva"},
     {"alt", "METROS", "calcular: altitude do local (padrão 0)"},
+    {"cidade", "NOME", "calcular: a cidade da tabela de cidades (\"Nome\" ou \"Nome - UF\") e o fuso dela"},
+    {"data", "AAAA-MM-DD", "calcular: a data da Hora Az. (padrão: hoje no fuso do local)"},
+    {"fuso", "ZONA", "calcular: o fuso (nome IANA) de --lat e --lon (padrão: o do computador)"},
 };
 
 // The grid's default bound each grid option stands for, as the dialog
@@ -98,9 +105,10 @@ QString helpText()
         "  exportar satelites PASTA  uma tabela (.csv) por satélite, como \"Por satélite\"\n"
         "  exportar grade PASTA --satelite NOME\n"
         "                            a tabela (.csv) da grade do satélite, como \"Grade\"\n"
-        "  calcular --lat GRAUS --lon GRAUS [--alt METROS]\n"
+        "  calcular --lat GRAUS --lon GRAUS [--alt METROS] [--fuso ZONA] [--data AAAA-MM-DD]\n"
+        "  calcular --cidade NOME [--data AAAA-MM-DD]\n"
         "                            a planilha de satélites do local, como \"Calcular\",\n"
-        "                            em CSV na saída padrão\n"
+        "                            em CSV na saída padrão; a data e o fuso na saída de erro\n"
         "\n"
         "Opções:\n");
     for (const OptionSpec& o : kOptions) {
@@ -317,23 +325,85 @@ int exportCommand(const Invocation& in)
     refuse(QStringLiteral("Exportação desconhecida: %1 (cidades, satelites ou grade)").arg(kind));
 }
 
+// The city row of "Nome" or "Nome - UF": the exact name first, then
+// regardless of case and surrounding blanks; a name several states share
+// must name its state.
+CitySite cityNamed(const Sheet& cities, const QString& given)
+{
+    QString name = given.trimmed(), state;
+    const qsizetype dash = name.lastIndexOf(QLatin1String(" - "));
+    if (dash > 0) {
+        state = name.mid(dash + 3).trimmed();
+        name = name.left(dash).trimmed();
+    }
+    for (const bool loose : {false, true}) {
+        std::vector<int> rows;
+        for (int row = 1; row < cities.rowCount(); ++row) {
+            const QString cell = cities.cell(CityColumn::City, row);
+            const bool same = loose ? cell.trimmed().compare(name, Qt::CaseInsensitive) == 0 : cell == name;
+            if (same && (state.isEmpty() || cities.cell(CityColumn::State, row).trimmed().compare(state, Qt::CaseInsensitive) == 0))
+                rows.push_back(row);
+        }
+        if (rows.size() > 1)
+            refuse(QStringLiteral("Há %1 cidades \"%2\" na tabela: escreva também o estado (\"%2 - UF\")")
+                       .arg(rows.size()).arg(name));
+        if (rows.size() == 1)
+            return CitySiteOfRow(cities, rows.front());
+    }
+    throw BatchError(QStringLiteral("A cidade \"%1\" não está na tabela de cidades").arg(given).toStdString());
+}
+
 int calculateCommand(const Invocation& in)
 {
     if (in.words().size() != 1)
         refuse(QStringLiteral("calcular não leva argumentos além das opções"));
-    in.allowOnly({QStringLiteral("tabelas"), QStringLiteral("lat"), QStringLiteral("lon"), QStringLiteral("alt")});
-    if (!in.has(QStringLiteral("lat")) || !in.has(QStringLiteral("lon")))
-        refuse(QStringLiteral("calcular pede --lat GRAUS e --lon GRAUS"));
+    in.allowOnly({QStringLiteral("tabelas"), QStringLiteral("lat"), QStringLiteral("lon"), QStringLiteral("alt"),
+                  QStringLiteral("cidade"), QStringLiteral("data"), QStringLiteral("fuso")});
+    const bool byCity = in.has(QStringLiteral("cidade"));
+    for (const char* typedOnly : {"lat", "lon", "alt", "fuso"}) {
+        if (byCity && in.has(QLatin1String(typedOnly)))
+            refuse(QStringLiteral("calcular --cidade não leva --%1: o local e o fuso vêm da tabela").arg(QLatin1String(typedOnly)));
+    }
+    if (!byCity && (!in.has(QStringLiteral("lat")) || !in.has(QStringLiteral("lon"))))
+        refuse(QStringLiteral("calcular pede --lat GRAUS e --lon GRAUS, ou --cidade NOME"));
+    QDate date;
+    if (in.has(QStringLiteral("data"))) {
+        date = QDate::fromString(in.value(QStringLiteral("data")), Qt::ISODate);
+        if (!date.isValid())
+            refuse(QStringLiteral("--data: \"%1\" não é uma data AAAA-MM-DD").arg(in.value(QStringLiteral("data"))));
+    }
     Site site;
-    site.lat = in.number(QStringLiteral("lat"));
-    site.lon = in.number(QStringLiteral("lon"));
-    site.altMetres = in.has(QStringLiteral("alt")) ? in.number(QStringLiteral("alt")) : 0;
-    const QString problem = SiteProblem(site);
-    if (!problem.isEmpty())
-        refuse(problem);
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    bool computers = true;
+    if (!byCity) {
+        site.lat = in.number(QStringLiteral("lat"));
+        site.lon = in.number(QStringLiteral("lon"));
+        site.altMetres = in.has(QStringLiteral("alt")) ? in.number(QStringLiteral("alt")) : 0;
+        const QString problem = SiteProblem(site);
+        if (!problem.isEmpty())
+            refuse(problem);
+        if (in.has(QStringLiteral("fuso"))) {
+            zone = QTimeZone(in.value(QStringLiteral("fuso")).toUtf8());
+            computers = false;
+            if (!zone.isValid())
+                refuse(QStringLiteral("--fuso: \"%1\" não é um fuso conhecido (um nome IANA, como America/Manaus)")
+                           .arg(in.value(QStringLiteral("fuso"))));
+        }
+    }
     Sheet satellites, cities;
     in.loadTables(satellites, cities);
-    CalculateSheet(satellites, site, TodaySunTime());
+    if (byCity) {
+        const CitySite city = cityNamed(cities, in.value(QStringLiteral("cidade")));
+        site = Site{city.lat, city.lon, city.altMetres};
+        zone = CityTimeZone(city.city, city.state);
+        computers = false;
+    }
+    SiteClock clock = SiteClockAt(zone, computers, QDateTime::currentDateTimeUtc());
+    if (date.isValid())
+        clock.date = date;
+    CalculateSheet(satellites, site, SiteSunTime(clock));
+    // What the sun times are for, beside the table rather than in it.
+    say(stderr, SunTimeCaption(clock));
     const QChar delimiter = TableDelimiter(CurrentNumberLocale());
     QByteArray out;
     AppendSheetLines(out, satellites, delimiter);

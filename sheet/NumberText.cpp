@@ -307,8 +307,10 @@ QString NumEditText(long double value, const NumberLocale& locale)
 
 long double NumEditValue(const QString& text, const NumberLocale& locale)
 {
-    if (text.isEmpty() || text == QLatin1String("-"))
-        return 0;
+    // An empty edit is no coordinate: taken as 0 it would put the site on
+    // the equator or the prime meridian without a word.
+    if (text.trimmed().isEmpty() || text.trimmed() == QLatin1String("-"))
+        throw ConversionError(FloatConversionMessage(text).toStdString());
     const QChar sep = locale.thousands;
     if (!text.contains(sep))
         return StrToFloat(text, locale);

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kSecondsPerMinute = 60;
-
 QString Degrees(long double value, const NumberLocale& locale)
 {
     return FormatFixed2(value, locale) + QChar(0x00B0);
@@ -27,7 +25,7 @@ void FillShadowTime(PointingFields& f, const PointingInput& in, const Site& site
 {
     const QDate& date = in.date;
     // The site's offset on that date: UTC = local time + bias.
-    const int bias = -in.zone.offsetFromUtc(QDateTime(date, QTime(12, 0), in.zone)) / kSecondsPerMinute;
+    const int bias = ZoneBiasMinutes(in.zone, date);
     std::string text;
     try {
         text = calc::SunAzimuthTimeText(azimuth, site.lon, site.lat, date.day(), date.month(), date.year(), bias);
@@ -200,6 +198,7 @@ PointingFields ComputePointing(const PointingInput& in, const NumberLocale& loca
         return f;
     }
     f.site = site;
+    f.warning = OutsideBrazilWarning(site);
     if (!haveSatellite) {
         f.line = QStringLiteral("Escolha um satélite na planilha de satélites da página Planilhas.");
         return f;
