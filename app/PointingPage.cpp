@@ -37,6 +37,16 @@ constexpr int kOutageTableHeight = 270;
 // The figure is written at twice the screen's pixels, to print well.
 constexpr qreal kFigureScale = 2;
 
+// The dish usually put up for a band's frequency.
+double UsualDishDiameterM(double bandGHz)
+{
+    if (bandGHz == kCBandGHz)
+        return kCBandDishM;
+    if (bandGHz == kKaBandGHz)
+        return kKaBandDishM;
+    return kKuBandDishM;
+}
+
 int ScrollBarWidth(const QWidget* w)
 {
     return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
@@ -196,6 +206,7 @@ void PointingPage::buildOutageSection(QGridLayout* grid, int row)
     m_bandChoice = NamedControl(new QComboBox(page), "BandChoice");
     m_bandChoice->addItem(QStringLiteral("Banda Ku"), kKuBandGHz);
     m_bandChoice->addItem(QStringLiteral("Banda C"), kCBandGHz);
+    m_bandChoice->addItem(QStringLiteral("Banda Ka"), kKaBandGHz);
     m_bandChoice->setAccessibleName(QStringLiteral("Banda"));
     auto* frequency = new QHBoxLayout;
     frequency->setSpacing(8);
@@ -227,8 +238,14 @@ void PointingPage::buildOutageSection(QGridLayout* grid, int row)
 
     connect(m_diameterEdit, &QLineEdit::textChanged, this, &PointingPage::diameterTyped);
     connect(m_frequencyEdit, &QLineEdit::textChanged, this, &PointingPage::frequencyTyped);
+    // A diameter the user typed stays; until then each band brings its
+    // usual dish.
+    connect(m_diameterEdit, &QLineEdit::textEdited, this, [this] { m_diameterTypedByUser = true; });
     connect(m_bandChoice, &QComboBox::activated, this, [this](int index) {
-        m_frequencyEdit->setText(FormatFixed2(m_bandChoice->itemData(index).toDouble()));
+        const double band = m_bandChoice->itemData(index).toDouble();
+        m_frequencyEdit->setText(FormatFixed2(band));
+        if (!m_diameterTypedByUser)
+            m_diameterEdit->setText(FormatFixed2(UsualDishDiameterM(band)));
     });
 }
 
@@ -394,8 +411,12 @@ JobSheetContent PointingPage::jobSheetContent() const
     // Calculated here rather than taken from the table: the worker's result
     // for the newest input may not have arrived yet.
     const OutageTable table = ComputeOutageTable(in);
-    c.outages = NextOutages(table.rows, QDateTime(date, QTime(0, 0), in.zone).toSecsSinceEpoch(), kJobSheetOutageRows);
-    c.outageNote = table.message;
+    const SeasonOutageRows seasons = SeasonOutages(table.rows, date, kJobSheetOutageRows);
+    c.outages = seasons.rows;
+    c.outageNote = table.rows.empty() ? table.message
+                                      : QStringLiteral("Antena de %1 m em %2 GHz. ")
+                                                .arg(FigureAsTyped(in.diameterM), FigureAsTyped(in.frequencyGHz))
+                                            + seasons.seasons;
     return c;
 }
 

@@ -117,6 +117,7 @@ private:
     QLineEdit* m_diameterEdit;   // m
     QLineEdit* m_frequencyEdit;  // GHz
     QComboBox* m_bandChoice;
+    bool m_diameterTypedByUser = false;  // then a band's choice keeps it
     QLabel* m_outageLine;
     QTableWidget* m_outageTable;
     SkyWidget* m_sky;

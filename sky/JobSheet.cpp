@@ -151,6 +151,32 @@ std::vector<OutageRow> NextOutages(const std::vector<OutageRow>& rows, std::int6
     return next;
 }
 
+SeasonOutageRows SeasonOutages(const std::vector<OutageRow>& rows, const QDate& date, int count)
+{
+    const OutageSeason coming = SeasonNear(date);
+    const OutageSeason after = SeasonAfter(coming);
+    SeasonOutageRows out;
+    bool anyAfter = false;
+    for (const OutageSeason& season : {coming, after}) {
+        for (const OutageRow& r : rows) {
+            if (static_cast<int>(out.rows.size()) == count)
+                break;
+            if (!season.contains(r.peakDate))
+                continue;
+            out.rows.push_back(r);
+            out.rows.back().inSeason = season.first == coming.first;
+            anyAfter = anyAfter || season.first == after.first;
+        }
+    }
+    if (out.rows.empty())
+        out.seasons = QStringLiteral("Nenhum período de %1 nem de %2.").arg(SeasonText(coming), SeasonText(after));
+    else if (anyAfter)
+        out.seasons = QStringLiteral("Períodos de %1 (em destaque) e de %2.").arg(SeasonText(coming), SeasonText(after));
+    else
+        out.seasons = QStringLiteral("Períodos de %1.").arg(SeasonText(coming));
+    return out;
+}
+
 void PaintJobSheet(QPainter& painter, const QRectF& area, const JobSheetContent& c)
 {
     painter.save();

@@ -452,9 +452,27 @@ TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
     ASSERT_TRUE(waitForOutages());
     EXPECT_TRUE(ui->outageLine->text().contains(n("4.00") + QStringLiteral(" GHz"))) << ui->outageLine->text().toStdString();
     EXPECT_NE(outageCells(), ku);
+    // The band brings its usual dish while no diameter was typed.
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("1.70"));
+    QTest::keyClick(ui->bandChoice, Qt::Key_Up);
+    EXPECT_EQ(ui->frequencyEdit->text(), n("11.70"));
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("0.60"));
+    ASSERT_TRUE(waitForOutages());
+    EXPECT_EQ(outageCells(), ku);
     // Typing a band's frequency names it.
+    ui->frequencyEdit->setText(n("4.00"));
+    EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda C"));
     ui->frequencyEdit->setText(n("11.70"));
     EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda Ku"));
+    // "Banda Ka" at 20 GHz; a diameter the user typed stays.
+    ui->dishDiameterEdit->selectAll();
+    QTest::keyClicks(ui->dishDiameterEdit, n("0.60"));
+    ui->bandChoice->setFocus();
+    QTest::keyClick(ui->bandChoice, Qt::Key_End);
+    EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda Ka"));
+    EXPECT_EQ(ui->frequencyEdit->text(), n("20.00"));
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("0.60"));
+    ui->frequencyEdit->setText(n("11.70"));
     ASSERT_TRUE(waitForOutages());
     EXPECT_EQ(outageCells(), ku);
 
@@ -525,16 +543,18 @@ TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
     EXPECT_EQ(dialogs.previewDialogs, 1);
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
 
-    // The first window from the page's date on is listed; one before it is not.
-    int next = -1, earlier = -1;
+    // The coming season is listed whole, its days before the page's date
+    // included; the season after next is not.
+    int next = -1, later = -1;
     for (int r = 0; r < ui->outageTable->rowCount(); ++r) {
-        if (rowDate(r) < QDate(2026, 3, 20))
-            earlier = r;
-        else if (next < 0)
+        if (next < 0 && rowDate(r) >= QDate(2026, 2, 1))
             next = r;
+        if (later < 0 && rowDate(r) >= QDate(2027, 2, 1))
+            later = r;
     }
     ASSERT_GE(next, 0);
-    ASSERT_GE(earlier, 0);
+    ASSERT_GE(later, 0);
+    ASSERT_LT(rowDate(next), QDate(2026, 3, 20));
     for (const QString& path : {saved + QStringLiteral(".pdf"), printed}) {
         const std::vector<QSizeF> pages = PdfMediaBoxesMm(path);
         ASSERT_EQ(pages.size(), 1u) << path.toStdString();
@@ -548,7 +568,9 @@ TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
                                     ui->outageTable->item(next, 0)->text(), ui->outageTable->item(next, 2)->text()};
         for (const QString& s : expected)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << " in\n" << text.toStdString();
-        EXPECT_FALSE(text.contains(ui->outageTable->item(earlier, 0)->text())) << text.toStdString();
+        EXPECT_FALSE(text.contains(ui->outageTable->item(later, 0)->text())) << text.toStdString();
+        EXPECT_TRUE(text.simplified().contains(QStringLiteral("fevereiro a abril de 2026 (em destaque)")))
+            << text.toStdString();
     }
     const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
     QFile::remove(base + QStringLiteral("_ficha.pdf"));
