@@ -30,16 +30,27 @@ double Across(double sunAzimuthDeg, double azimuthDeg)
     return std::sin(RadiansFromDegrees(sunAzimuthDeg - azimuthDeg));
 }
 
+SunAlignmentKind Side(double sunAzimuthDeg, double azimuthDeg)
+{
+    return std::cos(RadiansFromDegrees(sunAzimuthDeg - azimuthDeg)) > 0 ? SunAlignmentKind::Sun
+                                                                         : SunAlignmentKind::Shadow;
+}
+
 } // namespace
 
+SunAlignmentKind SunSideAt(double azimuthDeg, double lat, double lon, std::int64_t utc)
+{
+    return Side(Sun(static_cast<double>(utc), lat, lon).azimuth, azimuthDeg);
+}
+
 std::vector<SunAlignment> SunAlignments(double azimuthDeg, double lat, double lon, std::int64_t fromUtc,
-                                        std::int64_t toUtc)
+                                        std::int64_t toUtc, std::int64_t stepS)
 {
     std::vector<SunAlignment> found;
     double t0 = static_cast<double>(fromUtc);
     double f0 = Across(Sun(t0, lat, lon).azimuth, azimuthDeg);
     while (t0 < static_cast<double>(toUtc)) {
-        const double t1 = std::fmin(t0 + kAlignmentStepS, static_cast<double>(toUtc));
+        const double t1 = std::fmin(t0 + static_cast<double>(stepS), static_cast<double>(toUtc));
         const double f1 = Across(Sun(t1, lat, lon).azimuth, azimuthDeg);
         if ((f0 <= 0) != (f1 <= 0)) {
             // Bisection to the second.
@@ -57,10 +68,8 @@ std::vector<SunAlignment> SunAlignments(double azimuthDeg, double lat, double lo
             const std::int64_t utc = std::llround((lo + hi) / 2);
             const SunAt sun = Sun(static_cast<double>(utc), lat, lon);
             // A crossing below the horizon is no daylight moment.
-            if (sun.elevation > 0 && utc >= fromUtc && utc < toUtc) {
-                const bool onAzimuth = std::cos(RadiansFromDegrees(sun.azimuth - azimuthDeg)) > 0;
-                found.push_back({utc, onAzimuth ? SunAlignmentKind::Sun : SunAlignmentKind::Shadow, sun.elevation});
-            }
+            if (sun.elevation > 0 && utc >= fromUtc && utc < toUtc)
+                found.push_back({utc, Side(sun.azimuth, azimuthDeg), sun.elevation});
         }
         t0 = t1;
         f0 = f1;

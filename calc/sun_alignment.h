@@ -29,11 +29,18 @@ struct SunAlignment {
 
 // Every moment in [fromUtc, toUtc) with the Sun above the horizon at which
 // its azimuth is azimuthDeg or azimuthDeg + 180, in order. The span is
-// searched in steps of kAlignmentStepS, then each crossing to the second;
-// fromUtc and toUtc between 1900 and 2100.
+// searched in steps of stepS, then each crossing to the second; two
+// crossings closer than a step (where the azimuth turns back) may be
+// missed, so a longer step only serves to look for days that have a
+// moment. fromUtc and toUtc between 1900 and 2100.
 constexpr std::int64_t kAlignmentStepS = 120;
 std::vector<SunAlignment> SunAlignments(double azimuthDeg, double lat, double lon, std::int64_t fromUtc,
-                                        std::int64_t toUtc);
+                                        std::int64_t toUtc, std::int64_t stepS = kAlignmentStepS);
+
+// At utc, which end of the line through azimuthDeg the Sun is nearer: Sun
+// when its azimuth lies within 90 degrees of azimuthDeg, Shadow otherwise
+// (what a moment that SunAzimuthHour found is).
+SunAlignmentKind SunSideAt(double azimuthDeg, double lat, double lon, std::int64_t utc);
 
 // Whether a pole's shadow can be read at that Sun: too high, and the
 // shadow is a blot at the pole's foot (under a fifth of its height at

@@ -215,6 +215,11 @@ void PaintJobSheet(QPainter& painter, const QRectF& area, const JobSheetContent&
     DrawSky(painter, s.mm(0, lower, skySide, skySide), c.sky);
     Outages(s, skySide + 4, lower, kWidthMm - skySide - 4, c);
 
+    // The hand-set angles under the chart, in the room above the foot.
+    s.font(3.1);
+    s.wrapped(s.mm(0, lower + skySide + 2, kWidthMm, kHeightMm - 7 - (lower + skySide + 2)),
+              c.aids.join(QLatin1Char('\n')));
+
     s.font(3);
     s.text(s.mm(0, kHeightMm - 6, kWidthMm, 6),
            QStringLiteral("Céu visto de cima: norte para cima, leste à direita. Gerado pelo Parvolin."),

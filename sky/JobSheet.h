@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct JobSheetContent {
     SkyScene sky;
     std::vector<OutageRow> outages;  // the next ones (NextOutages)
     QString outageNote;              // the dish and the band, or why there are none
+    QStringList aids;                // the hand-set angles that apply (FieldAidsLines)
 };
 
 // As many outage rows as the sheet's table holds.

@@ -440,6 +440,63 @@ TEST_P(PointingWindow, UnderADarkPaletteTheSeasonsRowsAndTheChartRead)
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_apontamento_escuro.png")));
 }
 
+TEST_P(PointingWindow, HandSetAnglesFollowTheirEditsAndReachTheJobSheet)
+{
+    ASSERT_TRUE(showManausOutages());
+    PointingPage& page = *ui->pointingPage;
+    auto edit = [&](const char* name) { return page.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto label = [&](const char* name) { return page.findChild<QLabel*>(QString::fromLatin1(name)); };
+    QLineEdit* offset = edit("OffsetEdit");
+    QLineEdit* distance = edit("ObstacleDistanceEdit");
+    QLineEdit* height = edit("ObstacleHeightEdit");
+    QLineEdit* focal = edit("FocalEdit");
+    auto* second = page.findChild<QComboBox*>(QStringLiteral("SecondSatelliteChoice"));
+    ASSERT_TRUE(offset && distance && height && focal && second);
+    EXPECT_EQ(offset->accessibleName(), QStringLiteral("Ângulo de offset (°)"));
+    EXPECT_EQ(distance->accessibleName(), QStringLiteral("Distância do obstáculo (m)"));
+
+    // The skew's instruction beside its value.
+    EXPECT_EQ(label("SkewInstruction")->text(), page.fieldAids().skewInstruction);
+    EXPECT_TRUE(label("SkewInstruction")->text().startsWith(QStringLiteral("Gire o LNB ")));
+    EXPECT_EQ(ui->skewField->text(), page.fieldAids().skew);
+    EXPECT_FALSE(edit("MotorAngleField")->text().isEmpty());
+
+    QTest::keyClicks(offset, n("22.5"));
+    EXPECT_EQ(edit("ReflectorInclinationField")->text(), page.fieldAids().reflectorInclination);
+    EXPECT_FALSE(edit("ReflectorInclinationField")->text().isEmpty());
+    offset->setText(QStringLiteral("90"));
+    EXPECT_TRUE(edit("ReflectorInclinationField")->text().isEmpty());
+    EXPECT_TRUE(label("ReflectorLine")->text().contains(QStringLiteral("fora da faixa")));
+
+    QTest::keyClicks(distance, QStringLiteral("-3"));
+    QTest::keyClicks(height, QStringLiteral("2"));
+    EXPECT_EQ(label("ObstacleLine")->text(), QStringLiteral("A distância do obstáculo deve ser maior que zero."));
+    distance->setText(QStringLiteral("4"));
+    EXPECT_EQ(edit("ObstacleVerdictField")->text(), QStringLiteral("livre"));
+    ASSERT_TRUE(ui->skyView->scene().obstacle);
+    EXPECT_EQ(ui->skyView->scene().obstacle->azimuth, page.fieldAids().azimuthDeg);
+    height->setText(QStringLiteral("40"));
+    EXPECT_EQ(edit("ObstacleVerdictField")->text(), QStringLiteral("obstruído"));
+
+    // The second satellite among those above the horizon, by the keyboard.
+    ASSERT_GE(second->count(), 2);
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    EXPECT_EQ(page.fieldAids().secondName, second->currentText());
+    EXPECT_EQ(edit("SeparationField")->text(), page.fieldAids().separationText);
+    EXPECT_FALSE(edit("SeparationField")->text().isEmpty());
+    QTest::keyClicks(focal, QStringLiteral("450"));
+    EXPECT_TRUE(edit("SecondFeedField")->text().endsWith(QStringLiteral(" mm à esquerda"))
+                || edit("SecondFeedField")->text().endsWith(QStringLiteral(" mm à direita")))
+        << edit("SecondFeedField")->text().toStdString();
+    EXPECT_FALSE(label("SunAlignmentLines")->text().isEmpty());
+
+    const JobSheetContent sheet = page.jobSheetContent();
+    EXPECT_EQ(sheet.aids, FieldAidsLines(page.fieldAids()));
+    EXPECT_TRUE(sheet.aids.join(QLatin1Char(' ')).contains(page.fieldAids().skewInstruction));
+    EXPECT_TRUE(sheet.aids.join(QLatin1Char(' ')).contains(QStringLiteral("Obstáculo obstruído")));
+}
+
 TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
 {
     ASSERT_TRUE(showManausOutages());
