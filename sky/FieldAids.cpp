@@ -243,8 +243,11 @@ Entry<double> OptionalFigureEntry(const QString& text, const QString& what, cons
     if (text.trimmed().isEmpty())
         return Entry<double>{};
     long double value = 0;
-    if (range.low <= 0 && TryStrToFloat(text, value, locale) && value == 0)
-        return Entry<double>::of(0);
+    if (range.low <= 0 && TryStrToFloat(text, value, locale) && value <= 0) {
+        if (value == 0)
+            return Entry<double>::of(0);
+        return Entry<double>::refused(QStringLiteral("%1 deve ser zero ou mais.").arg(what));
+    }
     return FigureEntry(text, what, range, locale);
 }
 
