@@ -400,6 +400,13 @@ void PointingPage::showFieldAids()
     m_secondFeedField->setText(a.feedText);
     m_secondLine->setText(a.secondLine);
     m_sunLines->setText(a.sunLines.join(QLatin1Char('\n')));
+    // As the sheet's "Hora Az.": which of the two moments the time is.
+    const QTime shadow = QTime::fromString(m_fields.shadowTime, QStringLiteral("HH:mm:ss"));
+    m_shadowTimeField->setToolTip(a.pointed && m_fields.site
+                                      ? SunMomentTip(a.azimuthDeg, static_cast<double>(m_fields.site->lat),
+                                                     static_cast<double>(m_fields.site->lon), m_job.date(), shadow,
+                                                     m_job.zone())
+                                      : QString());
     SkyScene scene = m_sky->scene();
     scene.obstacle = a.obstacleDirection;
     m_sky->setScene(std::move(scene));

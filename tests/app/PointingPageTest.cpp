@@ -440,6 +440,43 @@ TEST_P(PointingWindow, UnderADarkPaletteTheSeasonsRowsAndTheChartRead)
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_apontamento_escuro.png")));
 }
 
+// "Hora Az." keeps its text; its tooltip names the kind of moment, the same
+// as the Sun section's moment at that time.
+TEST_P(PointingWindow, SunTimeCellsTipSaysWhichWayTheShadowPoints)
+{
+    clickCell(ui->citySheet, 0, 1);  // Manaus
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
+    int tipped = 0;
+    for (int row = 1; row < ui->satelliteSheet->sheet().rowCount(); ++row) {
+        const QString time = ui->satelliteSheet->cell(SatelliteColumn::SunTime, row);
+        const QModelIndex cell = ui->satelliteSheet->sheetModel()->index(row - 1, SatelliteColumn::SunTime);
+        const QString tip = ui->satelliteSheet->sheetModel()->data(cell, Qt::ToolTipRole).toString();
+        const QString otherTip = ui->satelliteSheet->sheetModel()
+                                     ->data(cell.siblingAtColumn(SatelliteColumn::Azimuth), Qt::ToolTipRole)
+                                     .toString();
+        EXPECT_TRUE(otherTip.isEmpty());
+        if (QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid() == false) {
+            EXPECT_TRUE(tip.isEmpty()) << row;
+            continue;
+        }
+        ui->satelliteSheet->setCurrentRowSilently(row);
+        const FieldAids& aids = ui->pointingPage->fieldAids();
+        const QTime at = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
+        const SunMoment* nearest = nullptr;
+        for (const SunMoment& m : aids.sunMoments)
+            if (!nearest || std::abs(m.time.secsTo(at)) < std::abs(nearest->time.secsTo(at)))
+                nearest = &m;
+        ASSERT_TRUE(nearest) << row;
+        EXPECT_LE(std::abs(nearest->time.secsTo(at)), 60) << row;
+        EXPECT_TRUE(tip.startsWith(nearest->kind == calc::SunAlignmentKind::Sun ? QStringLiteral("Sol no azimute")
+                                                                                : QStringLiteral("Sol oposto")))
+            << row << " " << tip.toStdString();
+        if (++tipped == 6)
+            break;
+    }
+    EXPECT_GT(tipped, 0);
+}
+
 TEST_P(PointingWindow, HandSetAnglesFollowTheirEditsAndReachTheJobSheet)
 {
     ASSERT_TRUE(showManausOutages());
