@@ -1,8 +1,9 @@
 // The Sun's moments on a satellite's azimuth against a second Sun written
-// here: NOAA's solar position (the General Solar Position calculations of
-// NOAA's Global Monitoring Laboratory, after Meeus), searched on its own.
+// here: NOAA's solar position (tests/support/NoaaSun.h), searched on its own.
 #include "calc/look_angles.h"
 #include "calc/sun_alignment.h"
+#include "tests/support/NoaaSun.h"
+#include "tests/support/UtcSeconds.h"
 
 #include <gtest/gtest.h>
 
@@ -13,53 +14,18 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-double Rad(double deg) { return deg * kPi / 180; }
-double Deg(double rad) { return rad * 180 / kPi; }
+double Rad(double deg) { return noaa::Rad(deg); }
 
-std::int64_t Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return timegm(&tm);
-}
+std::int64_t Utc(int year, int month, int day, int hour = 0) { return UtcSeconds(year, month, day, hour); }
 
-struct NoaaSun {
+struct NoaaPlace {
     double azimuth, elevation;
 };
 
-NoaaSun Noaa(double unix, double lat, double lon)
+NoaaPlace Noaa(double unix, double lat, double lon)
 {
-    const double jd = unix / 86400 + 2440587.5;
-    const double t = (jd - 2451545) / 36525;
-    const double l0 = std::fmod(280.46646 + t * (36000.76983 + t * 0.0003032), 360);
-    const double m = 357.52911 + t * (35999.05029 - 0.0001537 * t);
-    const double e = 0.016708634 - t * (0.000042037 + 0.0000001267 * t);
-    const double c = std::sin(Rad(m)) * (1.914602 - t * (0.004817 + 0.000014 * t))
-                     + std::sin(Rad(2 * m)) * (0.019993 - 0.000101 * t) + std::sin(Rad(3 * m)) * 0.000289;
-    const double omega = 125.04 - 1934.136 * t;
-    const double lambda = l0 + c - 0.00569 - 0.00478 * std::sin(Rad(omega));
-    const double eps0 = 23 + (26 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60) / 60;
-    const double eps = eps0 + 0.00256 * std::cos(Rad(omega));
-    const double decl = std::asin(std::sin(Rad(eps)) * std::sin(Rad(lambda)));
-    const double y = std::tan(Rad(eps / 2)) * std::tan(Rad(eps / 2));
-    const double eqTimeMin = 4 * Deg(y * std::sin(2 * Rad(l0)) - 2 * e * std::sin(Rad(m))
-                                     + 4 * e * y * std::sin(Rad(m)) * std::cos(2 * Rad(l0))
-                                     - 0.5 * y * y * std::sin(4 * Rad(l0)) - 1.25 * e * e * std::sin(2 * Rad(m)));
-    const double minutesUt = std::fmod(unix, 86400) / 60;
-    const double trueSolarMin = std::fmod(minutesUt + eqTimeMin + 4 * lon + 1440, 1440);
-    const double hourAngle = trueSolarMin / 4 < 0 ? trueSolarMin / 4 + 180 : trueSolarMin / 4 - 180;
-    const double cosZenith = std::sin(Rad(lat)) * std::sin(decl) + std::cos(Rad(lat)) * std::cos(decl) * std::cos(Rad(hourAngle));
-    const double zenith = std::acos(std::fmax(-1.0, std::fmin(1.0, cosZenith)));
-    const double a = Deg(std::acos(std::fmax(
-        -1.0, std::fmin(1.0, (std::sin(Rad(lat)) * std::cos(zenith) - std::sin(decl)) / (std::cos(Rad(lat)) * std::sin(zenith))))));
-    const double azimuth = hourAngle > 0 ? std::fmod(a + 180, 360) : std::fmod(540 - a, 360);
-    return {azimuth, 90 - Deg(zenith)};
+    const noaa::SunSeen sun = noaa::NoaaSun(noaa::JulianDayOfUnix(unix), lat, lon);
+    return {sun.azimuth, sun.elevation};
 }
 
 struct Moment {
@@ -75,7 +41,7 @@ std::vector<Moment> NoaaMoments(double azimuth, double lat, double lon, std::int
     double previous = across(static_cast<double>(from));
     for (std::int64_t t = from + 10; t <= to; t += 10) {
         const double now = across(static_cast<double>(t));
-        const NoaaSun sun = Noaa(static_cast<double>(t), lat, lon);
+        const NoaaPlace sun = Noaa(static_cast<double>(t), lat, lon);
         if ((previous <= 0) != (now <= 0) && sun.elevation > 0)
             found.push_back({t - 5, std::cos(Rad(sun.azimuth - azimuth)) > 0});
         previous = now;

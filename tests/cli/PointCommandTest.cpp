@@ -10,12 +10,11 @@
 #include "sheet/SiteTimeZone.h"
 #include "sky/FieldAids.h"
 #include "sky/Pointing.h"
+#include "tests/support/RunProgram.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,31 +24,15 @@ namespace {
 
 const QString kTables = QStringLiteral(PARVOLIN_SOURCE_DIR "/data");
 
-struct PointRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
+using PointRun = ProgramRun;
 
+// The command with the real tables, in a zone far from Brazil, so that a
+// site's own zone cannot be mistaken for the computer's.
 PointRun Apontar(QStringList arguments, const char* locale = "pt_BR.UTF-8")
 {
-    static QTemporaryDir userData;
     arguments.prepend(QStringLiteral("apontar"));
     arguments << QStringLiteral("--tabelas") << kTables;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), userData.path());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PARVOLIN_BINARY_DIR "/parvolin"), arguments);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    PointRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runProgram(arguments, locale, {{QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo")}});
 }
 
 struct Tables {
