@@ -578,7 +578,7 @@ JobSheetContent PointingPage::jobSheetContent() const
     c.shadowTime = m_fields.shadowTime;
     c.line = m_fields.line;
     c.sky = m_sky->scene();
-    c.aids = FieldAidsLines(m_aids);
+    c.aids = FieldAidsSheetLines(m_aids);
     // Calculated here rather than taken from the table: the worker's result
     // for the newest input may not have arrived yet.
     const OutageTable table = ComputeOutageTable(in);

@@ -302,6 +302,46 @@ QStringList FieldAidsLines(const FieldAids& a)
     return lines;
 }
 
+QStringList FieldAidsSheetLines(const FieldAids& a, const NumberLocale& locale)
+{
+    QStringList lines;
+    if (!a.pointed)
+        return lines;
+    if (a.lnbTurn && a.lnbTurn->sense == calc::LnbTurnSense::Either)
+        lines << QStringLiteral("LNB: gire %1 em qualquer sentido.").arg(Degrees(a.lnbTurn->degrees, locale));
+    else if (a.lnbTurn && a.lnbTurn->sense != calc::LnbTurnSense::None)
+        lines << QStringLiteral("LNB: gire %1 no sentido %2, de trás da antena.")
+                     .arg(Degrees(a.lnbTurn->degrees, locale),
+                          a.lnbTurn->sense == calc::LnbTurnSense::Clockwise ? QStringLiteral("horário")
+                                                                             : QStringLiteral("anti-horário"));
+    if (a.reflectorInclinationDeg)
+        lines << QStringLiteral("Inclinação do refletor: %1 (no inclinômetro, na face).").arg(a.reflectorInclination);
+    if (a.obstacle)
+        lines << QStringLiteral("Obstáculo a %1, %2 acima: %3.")
+                     .arg(Metres(a.obstacleDistanceM, locale), Metres(a.obstacleHeightM, locale), a.obstacleVerdict);
+    if (a.motor)
+        lines << QStringLiteral("Motor: %1; declinação %2; eixo polar %3.")
+                     .arg(a.motorAngle, a.motorDeclination, a.polarAxis);
+    if (a.separation)
+        lines << QStringLiteral("2º LNB (%1): %2%3.")
+                     .arg(a.secondName, a.separationText, a.feedText.isEmpty() ? QString() : QStringLiteral(", ") + a.feedText);
+    QStringList moments;
+    for (const SunMoment& m : a.sunMoments)
+        moments << QStringLiteral("%1 %2%3")
+                       .arg(m.time.toString(QStringLiteral("HH:mm")),
+                            m.kind == calc::SunAlignmentKind::Sun ? QStringLiteral("sol") : QStringLiteral("sombra"),
+                            m.use == calc::ShadowUse::Usable ? QString() : QStringLiteral(" (inútil)"));
+    if (!moments.isEmpty() || a.usableAfter) {
+        QString sun = QStringLiteral("Sol: ") + (moments.isEmpty() ? QStringLiteral("nenhum momento") : moments.join(QStringLiteral(", ")));
+        if (a.usableBefore && a.usableAfter)
+            sun += QStringLiteral("; úteis em %1 e %2")
+                       .arg(a.usableBefore->toString(QStringLiteral("dd%1MM").arg(locale.dateSeparator)),
+                            a.usableAfter->toString(QStringLiteral("dd%1MM").arg(locale.dateSeparator)));
+        lines << sun + QLatin1Char('.');
+    }
+    return lines;
+}
+
 QString SunMomentTip(double azimuthDeg, double lat, double lon, const QDate& date, const QTime& local,
                      const QTimeZone& zone)
 {

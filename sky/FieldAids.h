@@ -101,6 +101,9 @@ FieldAids ComputeFieldAids(const FieldAidsInput& input, const NumberLocale& loca
 // out: the job sheet's and the command line's.
 QStringList FieldAidsLines(const FieldAids& aids);
 
+// The same, short, for the job sheet's few lines under its sky chart.
+QStringList FieldAidsSheetLines(const FieldAids& aids, const NumberLocale& locale = CurrentNumberLocale());
+
 // The kind of moment the sheet's "Hora Az." stands for at a site: the Sun on
 // the azimuth or opposite it, and the sentence for its tooltip; empty for a
 // time that is no moment of that date.

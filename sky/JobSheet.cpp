@@ -215,9 +215,10 @@ void PaintJobSheet(QPainter& painter, const QRectF& area, const JobSheetContent&
     DrawSky(painter, s.mm(0, lower, skySide, skySide), c.sky);
     Outages(s, skySide + 4, lower, kWidthMm - skySide - 4, c);
 
-    // The hand-set angles under the chart, in the room above the foot.
-    s.font(3.1);
-    s.wrapped(s.mm(0, lower + skySide + 2, kWidthMm, kHeightMm - 7 - (lower + skySide + 2)),
+    // The hand-set angles under the chart, beside the outage table, in the
+    // room above the foot.
+    s.font(3);
+    s.wrapped(s.mm(0, lower + skySide + 1, skySide, kHeightMm - 7 - (lower + skySide + 1)),
               c.aids.join(QLatin1Char('\n')));
 
     s.font(3);

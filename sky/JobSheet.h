@@ -32,7 +32,7 @@ struct JobSheetContent {
     SkyScene sky;
     std::vector<OutageRow> outages;  // the next ones (NextOutages)
     QString outageNote;              // the dish and the band, or why there are none
-    QStringList aids;                // the hand-set angles that apply (FieldAidsLines)
+    QStringList aids;                // the hand-set angles that apply (FieldAidsSheetLines)
 };
 
 // As many outage rows as the sheet's table holds.

@@ -529,9 +529,22 @@ TEST_P(PointingWindow, HandSetAnglesFollowTheirEditsAndReachTheJobSheet)
     EXPECT_FALSE(label("SunAlignmentLines")->text().isEmpty());
 
     const JobSheetContent sheet = page.jobSheetContent();
-    EXPECT_EQ(sheet.aids, FieldAidsLines(page.fieldAids()));
-    EXPECT_TRUE(sheet.aids.join(QLatin1Char(' ')).contains(page.fieldAids().skewInstruction));
-    EXPECT_TRUE(sheet.aids.join(QLatin1Char(' ')).contains(QStringLiteral("Obstáculo obstruído")));
+    EXPECT_EQ(sheet.aids, FieldAidsSheetLines(page.fieldAids()));
+    const QString aids = sheet.aids.join(QLatin1Char(' '));
+    ASSERT_TRUE(page.fieldAids().lnbTurn);
+    EXPECT_TRUE(aids.contains(QStringLiteral("LNB: gire ") + FormatFixed2(page.fieldAids().lnbTurn->degrees) + kDegree))
+        << aids.toStdString();
+    EXPECT_TRUE(aids.contains(QStringLiteral(": obstruído."))) << aids.toStdString();
+    EXPECT_TRUE(aids.contains(edit("SecondFeedField")->text())) << aids.toStdString();
+    // Printed whole under the chart.
+    const QString pdf = folder.file(QStringLiteral("ajustes.pdf"));
+    WriteJobSheetPdf(pdf, sheet);
+    const QString text = PopplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const QString& line : sheet.aids)
+        EXPECT_TRUE(text.contains(line.simplified())) << line.toStdString() << " in\n" << text.toStdString();
+    const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
+    QFile::remove(base + QStringLiteral("_ficha_ajustes.pdf"));
+    QFile::copy(pdf, base + QStringLiteral("_ficha_ajustes.pdf"));
 }
 
 TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
