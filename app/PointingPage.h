@@ -70,6 +70,7 @@ public:
     // Reads the job again and shows the result.
     void refresh();
     const PointingFields& fields() const { return m_fields; }
+    const FieldAids& fieldAids() const { return m_aids; }
 
     // "Gravar figura" (and a right-click on the chart): the chart as a PNG
     // file through the save dialog.
@@ -98,6 +99,16 @@ private:
     // thread; a result of an older input is dropped when it arrives.
     void requestOutages();
     void showOutages(unsigned generation, const OutageTable& table);
+    // The hand-set angles' sections (sky/FieldAids.h), from that row down.
+    void buildFieldAidsSection(QGridLayout* grid, int row);
+    QLabel* addHeading(QGridLayout* grid, const char* name, const QString& text, int row);
+    QLineEdit* addEdit(QGridLayout* grid, const char* captionName, const QString& caption, const char* editName,
+                       int row);
+    // The edits read into the job, and the sections shown from it.
+    void fieldAidsTyped();
+    void showFieldAids();
+    // The second satellite's choice: the sheet's satellites above the horizon.
+    void fillSecondSatellites();
     void frequencyTyped(const QString& text);
     void diameterTyped(const QString& text);
     void jobChanged(JobModel::Aspects what);
@@ -117,6 +128,24 @@ private:
     QLineEdit* m_elevationField;
     QLineEdit* m_skewField;
     QLineEdit* m_shadowTimeField;
+    QLabel* m_skewInstruction;
+    QLineEdit* m_offsetEdit;
+    QLineEdit* m_reflectorField;
+    QLabel* m_reflectorLine;
+    QLineEdit* m_obstacleDistanceEdit;
+    QLineEdit* m_obstacleHeightEdit;
+    QLineEdit* m_obstacleField;
+    QLabel* m_obstacleLine;
+    QLineEdit* m_motorAngleField;
+    QLineEdit* m_motorDeclinationField;
+    QLineEdit* m_polarAxisField;
+    QComboBox* m_secondChoice;
+    QLineEdit* m_focalEdit;
+    QLineEdit* m_separationField;
+    QLineEdit* m_secondFeedField;
+    QLabel* m_secondLine;
+    QLabel* m_sunLines;
+    FieldAids m_aids;
     QLabel* m_line;
     QLabel* m_zoneLine;
     QPushButton* m_saveFigureButton;
@@ -124,6 +153,7 @@ private:
     QLineEdit* m_diameterEdit;   // m
     QLineEdit* m_frequencyEdit;  // GHz
     QComboBox* m_bandChoice;
+    bool m_diameterTypedByUser = false;  // then a band's choice keeps it
     QLabel* m_outageLine;
     QTableWidget* m_outageTable;
     SkyWidget* m_sky;

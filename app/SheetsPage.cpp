@@ -12,6 +12,7 @@
 #include "sheet/SheetColumns.h"
 #include "sheet/SiteLimits.h"
 #include "sheet/SiteTimeZone.h"
+#include "sky/FieldAids.h"
 
 #include <QDate>
 #include <QEvent>
@@ -343,6 +344,7 @@ void SheetsPage::setUpSheets()
     ApplySheetLook(m_satelliteSheet, SheetKind::Satellite, sortRowsOf(m_job));
     ApplySheetLook(m_citySheet, SheetKind::City, sortRowsOf(m_citySheet));
     m_satelliteSheet->setAlignmentHandler(horizontalAlignmentBy(SatelliteCellRightAligned));
+    m_satelliteSheet->sheetModel()->setToolTipHandler([this](int row, int col) { return sunTimeTip(row, col); });
     m_citySheet->setAlignmentHandler(horizontalAlignmentBy(CityCellRightAligned));
     ConnectHandler(m_printButton, this, [this] { print(); });
     ConnectHandler(m_saveButton, this, [this] { saveHtml(); });
@@ -424,4 +426,21 @@ void SheetsPage::saveHtml()
         return;
     SaveSheetAsHtml(m_satelliteSheet->sheet(), answer->path, rightAlignedIn(m_satelliteSheet),
                     SheetHtmlColours(m_satelliteSheet->palette()), aboutLines().join(QLatin1Char('\n')));
+}
+
+QString SheetsPage::sunTimeTip(int row, int col) const
+{
+    // "Hora Az." keeps its text; the tip says which of the two moments it
+    // is, on the job's date (today unless the page "Apontamento" moved it).
+    if (col != SatelliteColumn::SunTime)
+        return QString();
+    const Sheet& sheet = m_satelliteSheet->sheet();
+    const QTime time = QTime::fromString(sheet.cell(SatelliteColumn::SunTime, row), QStringLiteral("HH:mm:ss"));
+    long double azimuth = 0;
+    const std::optional<Site> site = m_job.site();
+    if (!time.isValid() || !site || !TryStrToFloat(sheet.cell(SatelliteColumn::Azimuth, row), azimuth))
+        return QString();
+    const QDate date = m_job.date().isValid() ? m_job.date() : QDate::currentDate();
+    return SunMomentTip(static_cast<double>(azimuth), static_cast<double>(site->lat), static_cast<double>(site->lon),
+                        date, time, m_job.zone());
 }

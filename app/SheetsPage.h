@@ -77,6 +77,8 @@ public:
     int currentSatelliteRow() const;
 
 private:
+    // The tooltip of a satellite cell: which moment "Hora Az." is.
+    QString sunTimeTip(int row, int col) const;
     // An edit's text read into the job (the one place the site's texts
     // are parsed), and the job's site shown in the edits that differ.
     void siteEdited(JobModel::SiteField field, const QString& text);

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/PointCommand.h"
+
 #include "batch/BatchExport.h"
 #include "batch/BatchFolder.h"
 #include "batch/GridBounds.h"
@@ -10,6 +12,7 @@
 #include "sheet/SheetColumns.h"
 #include "sheet/SiteLimits.h"
 #include "sheet/SiteTimeZone.h"
+#include "sky/Pointing.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -70,9 +74,16 @@ const OptionSpec kOptions[] = {
     {"lat", "GRAUS", "calcular: latitude do local, norte positiva"},
     {"lon", "GRAUS", "calcular: longitude do local, leste positiva"},
     {"alt", "METROS", "calcular: altitude do local (padrão 0)"},
-    {"cidade", "NOME", "calcular: a cidade da tabela de cidades (\"Nome\" ou \"Nome - UF\") e o fuso dela"},
-    {"data", "AAAA-MM-DD", "calcular: a data da Hora Az. (padrão: hoje no fuso do local)"},
-    {"fuso", "ZONA", "calcular: o fuso (nome IANA) de --lat e --lon (padrão: o do computador)"},
+    {"cidade", "NOME", "calcular, apontar: a cidade da tabela de cidades (\"Nome\" ou \"Nome - UF\") e o fuso dela"},
+    {"data", "AAAA-MM-DD", "calcular, apontar: a data (padrão: hoje no fuso do local)"},
+    {"fuso", "ZONA", "calcular, apontar: o fuso (nome IANA) de --lat e --lon (padrão: o do computador)"},
+    {"diametro", "M", "apontar: diâmetro da antena (padrão 0,60)"},
+    {"frequencia", "GHZ", "apontar: frequência (padrão 11,70)"},
+    {"offset", "GRAUS", "apontar: ângulo de offset do refletor (0 para foco primário)"},
+    {"obstaculo", "DIST_M ALTURA_M", "apontar: distância do obstáculo e altura acima da antena"},
+    {"segundo-satelite", "NOME", "apontar: o satélite de um segundo LNB"},
+    {"focal", "MM", "apontar: distância focal da antena"},
+    {"formato", "texto|json", "apontar: a saída (padrão texto)"},
 };
 
 // The grid's default bound each grid option stands for, as the dialog
@@ -109,6 +120,8 @@ QString helpText()
         "  calcular --cidade NOME [--data AAAA-MM-DD]\n"
         "                            a planilha de satélites do local, como \"Calcular\",\n"
         "                            em CSV na saída padrão; a data e o fuso na saída de erro\n"
+        "  apontar --cidade NOME | --lat GRAUS --lon GRAUS [--alt METROS] --satelite NOME\n"
+        "                            o que a página Apontamento mostra, em texto ou JSON\n"
         "\n"
         "Opções:\n");
     for (const OptionSpec& o : kOptions) {
@@ -130,6 +143,7 @@ QString helpText()
         "\n"
         "Exemplos:\n"
         "  parvolin calcular --lat -23,55 --lon -46,63 --alt 760\n"
+        "  parvolin apontar --cidade \"São Paulo - SP\" --satelite \"Star One C2\" --obstaculo 4 2 --formato json\n"
         "  parvolin exportar cidades ~/paginas\n"
         "  parvolin exportar grade ~/grade --satelite \"Star One C2\" --passo 0.5\n"
         "  parvolin exportar satelites ~/tabelas --tabelas ~/minhas-tabelas\n");
@@ -411,6 +425,53 @@ int calculateCommand(const Invocation& in)
     return kExitOk;
 }
 
+int pointCommand(const Invocation& in, const std::optional<QString>& obstacleHeight)
+{
+    if (in.words().size() != 1)
+        refuse(QStringLiteral("apontar não leva argumentos além das opções"));
+    const QStringList names = {QStringLiteral("tabelas"), QStringLiteral("cidade"), QStringLiteral("lat"),
+                               QStringLiteral("lon"), QStringLiteral("alt"), QStringLiteral("satelite"),
+                               QStringLiteral("data"), QStringLiteral("fuso"), QStringLiteral("diametro"),
+                               QStringLiteral("frequencia"), QStringLiteral("offset"), QStringLiteral("obstaculo"),
+                               QStringLiteral("segundo-satelite"), QStringLiteral("focal"), QStringLiteral("formato")};
+    in.allowOnly(names);
+    PointRequest request;
+    for (const QString& name : names)
+        if (in.has(name) && name != QLatin1String("tabelas"))
+            request.options[name] = in.value(name);
+    request.obstacleHeight = obstacleHeight.value_or(QString());
+    in.loadTables(request.satellites, request.cities);
+    const QString folder = FindTableFolder(in.has(QStringLiteral("tabelas"))
+                                               ? QStringList{in.value(QStringLiteral("tabelas"))}
+                                               : TableFolderCandidates());
+    const MagneticModelFile model = LoadMagneticModel(MagneticModelCandidates(folder));
+    request.magnetic = &model;
+    request.now = QDateTime::currentDateTimeUtc();
+    try {
+        writeOut(stdout, PointOutput(request));
+    } catch (const PointUsageError& e) {
+        refuse(QString::fromUtf8(e.what()));
+    }
+    return kExitOk;
+}
+
+// --obstaculo DIST_M ALTURA_M takes two values, either of which may be
+// negative (and so look like an option to the parser): both are taken out
+// here, the distance left as the option's value, the height returned.
+QStringList takeObstacle(QStringList arguments, std::optional<QString>& height)
+{
+    const int i = arguments.indexOf(QStringLiteral("--obstaculo"));
+    if (i < 0)
+        return arguments;
+    if (i + 2 >= arguments.size())
+        refuse(QStringLiteral("--obstaculo pede DIST_M ALTURA_M"));
+    height = arguments[i + 2];
+    arguments[i] = QStringLiteral("--obstaculo=") + arguments[i + 1];
+    arguments.removeAt(i + 2);
+    arguments.removeAt(i + 1);
+    return arguments;
+}
+
 bool isOneOf(const char* argument, std::initializer_list<const char*> words)
 {
     for (const char* w : words) {
@@ -424,7 +485,7 @@ bool isOneOf(const char* argument, std::initializer_list<const char*> words)
 
 bool IsCommandLine(int argc, char** argv)
 {
-    return argc > 1 && isOneOf(argv[1], {"exportar", "calcular", "--version", "--help", "-h", "-v"});
+    return argc > 1 && isOneOf(argv[1], {"exportar", "calcular", "apontar", "--version", "--help", "-h", "-v"});
 }
 
 int RunCommandLine(int argc, char** argv)
@@ -442,6 +503,11 @@ int RunCommandLine(int argc, char** argv)
         return kExitOk;
     }
     try {
+        if (first == QLatin1String("apontar")) {
+            std::optional<QString> height;
+            const QStringList arguments = takeObstacle(QCoreApplication::arguments(), height);
+            return pointCommand(Invocation(arguments), height);
+        }
         const Invocation in(QCoreApplication::arguments());
         return first == QLatin1String("exportar") ? exportCommand(in) : calculateCommand(in);
     } catch (const UsageError& e) {

@@ -246,6 +246,14 @@ void JobModel::setDishFrequency(const Entry<double>& frequencyGHz)
     publish(Aspect::Dish);
 }
 
+void JobModel::setFieldAidsEntries(const FieldAidsEntries& entries)
+{
+    if (entries == m_aids)
+        return;
+    m_aids = entries;
+    publish(Aspect::FieldAids);
+}
+
 void JobModel::setMagneticModel(MagneticModelFile model)
 {
     m_magnetic = std::move(model);
@@ -286,6 +294,30 @@ OutageInput JobModel::outageInput() const
 OutageTable JobModel::outages(const NumberLocale& locale) const
 {
     return ComputeOutageTable(outageInput(), locale);
+}
+
+FieldAidsInput JobModel::fieldAidsInput() const
+{
+    const OutageInput outage = outageInput();
+    FieldAidsInput in;
+    in.site = outage.site;
+    in.satellite = m_current;
+    in.date = m_date;
+    in.zone = outage.zone;
+    in.diameterM = m_dish.diameterM;
+    in.frequencyGHz = m_dish.frequencyGHz;
+    in.offsetDeg = m_aids.offsetDeg;
+    in.obstacleDistanceM = m_aids.obstacleDistanceM;
+    in.obstacleHeightM = m_aids.obstacleHeightM;
+    in.focalMm = m_aids.focalMm;
+    if (m_aids.secondRow >= 0)
+        in.second = SatelliteChoiceOfRow(m_satellites, m_aids.secondRow);
+    return in;
+}
+
+FieldAids JobModel::fieldAids(const NumberLocale& locale) const
+{
+    return ComputeFieldAids(fieldAidsInput(), locale);
 }
 
 std::optional<Place> JobModel::place() const

@@ -14,6 +14,7 @@
 #include "sheet/Sheet.h"
 #include "sheet/SheetCalculation.h"
 #include "sheet/SiteTimeZone.h"
+#include "sky/FieldAids.h"
 #include "sky/OutageTable.h"
 #include "sky/Pointing.h"
 
@@ -34,6 +35,19 @@ struct Dish {
     bool operator!=(const Dish& o) const { return !(*this == o); }
 };
 
+// The hand-set angles' inputs: each figure Given() or not, and the second
+// satellite's sheet row (-1 for none).
+struct FieldAidsEntries {
+    Entry<double> offsetDeg, obstacleDistanceM, obstacleHeightM, focalMm;
+    int secondRow = -1;
+    bool operator==(const FieldAidsEntries& o) const
+    {
+        return offsetDeg == o.offsetDeg && obstacleDistanceM == o.obstacleDistanceM
+               && obstacleHeightM == o.obstacleHeightM && focalMm == o.focalMm && secondRow == o.secondRow;
+    }
+    bool operator!=(const FieldAidsEntries& o) const { return !(*this == o); }
+};
+
 class JobModel : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +58,7 @@ public:
         CurrentSatellite = 0x4,  // the current row, or that row's satellite
         Date = 0x8,
         Dish = 0x10,
+        FieldAids = 0x20,  // the offset, the obstacle, the focal length, the second satellite
     };
     Q_DECLARE_FLAGS(Aspects, Aspect)
 
@@ -137,6 +152,9 @@ public:
     void setDishDiameter(const Entry<double>& diameterM);
     void setDishFrequency(const Entry<double>& frequencyGHz);
 
+    const FieldAidsEntries& fieldAidsEntries() const { return m_aids; }
+    void setFieldAidsEntries(const FieldAidsEntries& entries);
+
     // --- What the pages show, from the above ---
     // The magnetic model the pointing values use; the window reads it once,
     // before the pages are built (it raises no change).
@@ -146,6 +164,8 @@ public:
     PointingFields pointing(const NumberLocale& locale = CurrentNumberLocale()) const;
     OutageInput outageInput() const;
     OutageTable outages(const NumberLocale& locale = CurrentNumberLocale()) const;
+    FieldAidsInput fieldAidsInput() const;
+    FieldAids fieldAids(const NumberLocale& locale = CurrentNumberLocale()) const;
     // The site and its city, or for a typed site its nearest city, when
     // there is a site.
     std::optional<Place> place() const;
@@ -190,6 +210,7 @@ private:
     SatelliteChoice m_current;
     QDate m_date;
     Dish m_dish;
+    FieldAidsEntries m_aids;
     MagneticModelFile m_magnetic;
     std::vector<CitySite> m_cities;
     std::optional<SiteClock> m_sheetClock;

@@ -86,11 +86,14 @@ NumberLocale NumberLocale::fromQLocale(const QLocale& locale)
     if (grp.size() == 1)
         l.thousands = grp[0];
     // The date separator is whatever stands between day and month in the
-    // locale's short date format.
+    // locale's short date format, when it is a mark a numeric date is
+    // written with; a blank (the C locale's "d MMM yyyy") would give
+    // "25 12 2026", so the slash stays.
     const QString fmt = locale.dateFormat(QLocale::ShortFormat);
     for (QChar c : fmt) {
         if (!c.isLetter()) {
-            l.dateSeparator = c;
+            if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-'))
+                l.dateSeparator = c;
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "sky/Pointing.h"
 
 #include "calc/calc.h"
+#include "calc/dish_setup.h"
 #include "formats/TableFolder.h"
 #include "sheet/SiteLimits.h"
 #include "sheet/SiteTimeZone.h"
@@ -221,7 +222,11 @@ PointingFields ComputePointing(const PointingInput& in, const NumberLocale& loca
         try {
             f.skew = Degrees(calc::PolarizationSkew(satLon, site.lat, site.lon), locale);
         } catch (const calc::ArithmeticError&) {
-            f.skew = QStringLiteral("indefinida no equador");
+            // On the equator the skew's limit is a quarter turn, either way.
+            const std::optional<calc::LnbTurn> turn = calc::LnbTurnForSkew(
+                static_cast<double>(satLon), static_cast<double>(site.lat), static_cast<double>(site.lon));
+            f.skew = turn ? QStringLiteral("±") + Degrees(turn->degrees, locale)
+                          : QStringLiteral("indefinida sob o satélite");
         }
         FillShadowTime(f, in, site, azimuth);
     }

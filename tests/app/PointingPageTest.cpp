@@ -461,6 +461,113 @@ TEST_P(PointingWindow, UnderADarkPaletteTheSeasonsRowsAndTheChartRead)
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_apontamento_escuro.png")));
 }
 
+// "Hora Az." keeps its text; its tooltip names the kind of moment, the same
+// as the Sun section's moment at that time.
+TEST_P(PointingWindow, SunTimeCellsTipSaysWhichWayTheShadowPoints)
+{
+    clickCell(ui->citySheet, 0, 1);  // Manaus
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
+    int tipped = 0;
+    for (int row = 1; row < ui->satelliteSheet->sheet().rowCount(); ++row) {
+        const QString time = ui->satelliteSheet->cell(SatelliteColumn::SunTime, row);
+        const QModelIndex cell = ui->satelliteSheet->sheetModel()->index(row - 1, SatelliteColumn::SunTime);
+        const QString tip = ui->satelliteSheet->sheetModel()->data(cell, Qt::ToolTipRole).toString();
+        const QString otherTip = ui->satelliteSheet->sheetModel()
+                                     ->data(cell.siblingAtColumn(SatelliteColumn::Azimuth), Qt::ToolTipRole)
+                                     .toString();
+        EXPECT_TRUE(otherTip.isEmpty());
+        if (QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid() == false) {
+            EXPECT_TRUE(tip.isEmpty()) << row;
+            continue;
+        }
+        ui->satelliteSheet->setCurrentRowSilently(row);
+        const FieldAids& aids = ui->pointingPage->fieldAids();
+        const QTime at = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
+        const SunMoment* nearest = nullptr;
+        for (const SunMoment& m : aids.sunMoments)
+            if (!nearest || std::abs(m.time.secsTo(at)) < std::abs(nearest->time.secsTo(at)))
+                nearest = &m;
+        ASSERT_TRUE(nearest) << row;
+        EXPECT_LE(std::abs(nearest->time.secsTo(at)), 60) << row;
+        EXPECT_TRUE(tip.startsWith(nearest->kind == calc::SunAlignmentKind::Sun ? QStringLiteral("Sol no azimute")
+                                                                                : QStringLiteral("Sol oposto")))
+            << row << " " << tip.toStdString();
+        if (++tipped == 6)
+            break;
+    }
+    EXPECT_GT(tipped, 0);
+}
+
+TEST_P(PointingWindow, HandSetAnglesFollowTheirEditsAndReachTheJobSheet)
+{
+    ASSERT_TRUE(showManausOutages());
+    PointingPage& page = *ui->pointingPage;
+    auto edit = [&](const char* name) { return page.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto label = [&](const char* name) { return page.findChild<QLabel*>(QString::fromLatin1(name)); };
+    QLineEdit* offset = edit("OffsetEdit");
+    QLineEdit* distance = edit("ObstacleDistanceEdit");
+    QLineEdit* height = edit("ObstacleHeightEdit");
+    QLineEdit* focal = edit("FocalEdit");
+    auto* second = page.findChild<QComboBox*>(QStringLiteral("SecondSatelliteChoice"));
+    ASSERT_TRUE(offset && distance && height && focal && second);
+    EXPECT_EQ(offset->accessibleName(), QStringLiteral("Ângulo de offset (°)"));
+    EXPECT_EQ(distance->accessibleName(), QStringLiteral("Distância do obstáculo (m)"));
+
+    // The skew's instruction beside its value.
+    EXPECT_EQ(label("SkewInstruction")->text(), page.fieldAids().skewInstruction);
+    EXPECT_TRUE(label("SkewInstruction")->text().startsWith(QStringLiteral("Gire o LNB ")));
+    EXPECT_EQ(ui->skewField->text(), page.fieldAids().skew);
+    EXPECT_FALSE(edit("MotorAngleField")->text().isEmpty());
+
+    QTest::keyClicks(offset, n("22.5"));
+    EXPECT_EQ(edit("ReflectorInclinationField")->text(), page.fieldAids().reflectorInclination);
+    EXPECT_FALSE(edit("ReflectorInclinationField")->text().isEmpty());
+    offset->setText(QStringLiteral("90"));
+    EXPECT_TRUE(edit("ReflectorInclinationField")->text().isEmpty());
+    EXPECT_TRUE(label("ReflectorLine")->text().contains(QStringLiteral("fora da faixa")));
+
+    QTest::keyClicks(distance, QStringLiteral("-3"));
+    QTest::keyClicks(height, QStringLiteral("2"));
+    EXPECT_EQ(label("ObstacleLine")->text(), QStringLiteral("A distância do obstáculo deve ser maior que zero."));
+    distance->setText(QStringLiteral("4"));
+    EXPECT_EQ(edit("ObstacleVerdictField")->text(), QStringLiteral("livre"));
+    ASSERT_TRUE(ui->skyView->scene().obstacle);
+    EXPECT_EQ(ui->skyView->scene().obstacle->azimuth, page.fieldAids().azimuthDeg);
+    height->setText(QStringLiteral("40"));
+    EXPECT_EQ(edit("ObstacleVerdictField")->text(), QStringLiteral("obstruído"));
+
+    // The second satellite among those above the horizon, by the keyboard.
+    ASSERT_GE(second->count(), 2);
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    EXPECT_EQ(page.fieldAids().secondName, second->currentText());
+    EXPECT_EQ(edit("SeparationField")->text(), page.fieldAids().separationText);
+    EXPECT_FALSE(edit("SeparationField")->text().isEmpty());
+    QTest::keyClicks(focal, QStringLiteral("450"));
+    EXPECT_TRUE(edit("SecondFeedField")->text().endsWith(QStringLiteral(" mm à esquerda"))
+                || edit("SecondFeedField")->text().endsWith(QStringLiteral(" mm à direita")))
+        << edit("SecondFeedField")->text().toStdString();
+    EXPECT_FALSE(label("SunAlignmentLines")->text().isEmpty());
+
+    const JobSheetContent sheet = page.jobSheetContent();
+    EXPECT_EQ(sheet.aids, FieldAidsSheetLines(page.fieldAids()));
+    const QString aids = sheet.aids.join(QLatin1Char(' '));
+    ASSERT_TRUE(page.fieldAids().lnbTurn);
+    EXPECT_TRUE(aids.contains(QStringLiteral("LNB: gire ") + FormatFixed2(page.fieldAids().lnbTurn->degrees) + kDegree))
+        << aids.toStdString();
+    EXPECT_TRUE(aids.contains(QStringLiteral(": obstruído."))) << aids.toStdString();
+    EXPECT_TRUE(aids.contains(edit("SecondFeedField")->text())) << aids.toStdString();
+    // Printed whole under the chart.
+    const QString pdf = folder.file(QStringLiteral("ajustes.pdf"));
+    WriteJobSheetPdf(pdf, sheet);
+    const QString text = PopplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const QString& line : sheet.aids)
+        EXPECT_TRUE(text.contains(line.simplified())) << line.toStdString() << " in\n" << text.toStdString();
+    const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
+    QFile::remove(base + QStringLiteral("_ficha_ajustes.pdf"));
+    QFile::copy(pdf, base + QStringLiteral("_ficha_ajustes.pdf"));
+}
+
 TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
 {
     ASSERT_TRUE(showManausOutages());
@@ -473,9 +580,27 @@ TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
     ASSERT_TRUE(waitForOutages());
     EXPECT_TRUE(ui->outageLine->text().contains(n("4.00") + QStringLiteral(" GHz"))) << ui->outageLine->text().toStdString();
     EXPECT_NE(outageCells(), ku);
+    // The band brings its usual dish while no diameter was typed.
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("1.70"));
+    QTest::keyClick(ui->bandChoice, Qt::Key_Up);
+    EXPECT_EQ(ui->frequencyEdit->text(), n("11.70"));
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("0.60"));
+    ASSERT_TRUE(waitForOutages());
+    EXPECT_EQ(outageCells(), ku);
     // Typing a band's frequency names it.
+    ui->frequencyEdit->setText(n("4.00"));
+    EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda C"));
     ui->frequencyEdit->setText(n("11.70"));
     EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda Ku"));
+    // "Banda Ka" at 20 GHz; a diameter the user typed stays.
+    ui->dishDiameterEdit->selectAll();
+    QTest::keyClicks(ui->dishDiameterEdit, n("0.60"));
+    ui->bandChoice->setFocus();
+    QTest::keyClick(ui->bandChoice, Qt::Key_End);
+    EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda Ka"));
+    EXPECT_EQ(ui->frequencyEdit->text(), n("20.00"));
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("0.60"));
+    ui->frequencyEdit->setText(n("11.70"));
     ASSERT_TRUE(waitForOutages());
     EXPECT_EQ(outageCells(), ku);
 
@@ -546,16 +671,18 @@ TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
     EXPECT_EQ(dialogs.previewDialogs, 1);
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
 
-    // The first window from the page's date on is listed; one before it is not.
-    int next = -1, earlier = -1;
+    // The coming season is listed whole, its days before the page's date
+    // included; the season after next is not.
+    int next = -1, later = -1;
     for (int r = 0; r < ui->outageTable->rowCount(); ++r) {
-        if (rowDate(r) < QDate(2026, 3, 20))
-            earlier = r;
-        else if (next < 0)
+        if (next < 0 && rowDate(r) >= QDate(2026, 2, 1))
             next = r;
+        if (later < 0 && rowDate(r) >= QDate(2027, 2, 1))
+            later = r;
     }
     ASSERT_GE(next, 0);
-    ASSERT_GE(earlier, 0);
+    ASSERT_GE(later, 0);
+    ASSERT_LT(rowDate(next), QDate(2026, 3, 20));
     for (const QString& path : {saved + QStringLiteral(".pdf"), printed}) {
         const std::vector<QSizeF> pages = PdfMediaBoxesMm(path);
         ASSERT_EQ(pages.size(), 1u) << path.toStdString();
@@ -569,7 +696,9 @@ TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
                                     ui->outageTable->item(next, 0)->text(), ui->outageTable->item(next, 2)->text()};
         for (const QString& s : expected)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << " in\n" << text.toStdString();
-        EXPECT_FALSE(text.contains(ui->outageTable->item(earlier, 0)->text())) << text.toStdString();
+        EXPECT_FALSE(text.contains(ui->outageTable->item(later, 0)->text())) << text.toStdString();
+        EXPECT_TRUE(text.simplified().contains(QStringLiteral("fevereiro a abril de 2026 (em destaque)")))
+            << text.toStdString();
     }
     const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
     QFile::remove(base + QStringLiteral("_ficha.pdf"));

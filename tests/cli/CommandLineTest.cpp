@@ -11,6 +11,7 @@
 #include "sheet/SheetColumns.h"
 #include "tests/support/BatchTestSupport.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/RunProgram.h"
 
 #include <QDate>
 #include <QDir>
@@ -25,33 +26,6 @@ namespace {
 using batchtest::entries;
 using batchtest::LocaleScope;
 using batchtest::readAll;
-
-struct ProgramRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-// The program in the given locale, with no display and a user data folder
-// of its own, so that neither the machine's tables nor its screen count.
-ProgramRun runProgram(const QStringList& arguments, const char* locale = "pt_BR.UTF-8")
-{
-    static QTemporaryDir userData;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), userData.path());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PARVOLIN_BINARY_DIR "/parvolin"), arguments);
-    EXPECT_TRUE(p.waitForFinished(120000)) << arguments.join(QLatin1Char(' ')).toStdString();
-    ProgramRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 struct Tables {
     Sheet satellites = BuiltInSatelliteSheet();

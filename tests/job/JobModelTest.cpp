@@ -231,6 +231,10 @@ TEST_F(Job, EachChangeIsToldOnceAndNothingForNoChange)
          {}},
         {"another frequency", [](JobModel& j) { j.setDishFrequency(Entry<double>::of(kCBandGHz)); }, 1,
          Aspect::Dish},
+        {"an offset typed", [](JobModel& j) { j.setFieldAidsEntries(FieldAidsEntries{Entry<double>::of(22.5), {}, {}, {}, 2}); },
+         1, Aspect::FieldAids},
+        {"the same offset", [](JobModel& j) { j.setFieldAidsEntries(FieldAidsEntries{Entry<double>::of(22.5), {}, {}, {}, 2}); },
+         0, {}},
         {"a sheet change that throws half-way",
          [](JobModel& j) {
              try {
@@ -253,6 +257,14 @@ TEST_F(Job, EachChangeIsToldOnceAndNothingForNoChange)
     }
     // What the throwing change wrote stays.
     EXPECT_EQ(job.satellites().cell(SatelliteColumn::Azimuth, 1), QStringLiteral("1,00"));
+    // The hand-set inputs reach the sections with the job's site, satellite
+    // and date, the second satellite read from its row.
+    const FieldAidsInput aids = job.fieldAidsInput();
+    EXPECT_EQ(aids.offsetDeg.value, 22.5);
+    EXPECT_EQ(aids.second.row, 2);
+    EXPECT_EQ(aids.second.name, job.satellites().cell(SatelliteColumn::Name, 2));
+    EXPECT_EQ(aids.satellite, job.currentSatellite());
+    EXPECT_EQ(aids.date, job.date());
 }
 
 Sheet ThreeCities()
