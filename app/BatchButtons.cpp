@@ -143,7 +143,7 @@ void SheetsPage::exportCityPages()
     // plain function, safe on the page threads.
     const HtmlColours colours = SheetHtmlColours(m_satelliteSheet->palette());
     const CityPage page =
-        CityPagesForClock(satellites, m_sunTime,
+        CityPagesForClock(satellites, m_sunTime ? m_sunTime : TodaySunTime(),
                           [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); });
     runBatch(QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
              [&](const BatchProgress& progress, const BatchRun& how) {

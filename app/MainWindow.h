@@ -33,6 +33,13 @@ public:
     // The seams of the page "Planilhas" (see SheetsPage).
     void setSunTimeFunction(SunTimeFunction sunTime) { m_sheetsPage->setSunTimeFunction(std::move(sunTime)); }
     void setBatchRun(BatchRun run) { m_sheetsPage->setBatchRun(std::move(run)); }
+    // The instant whose date in the site's zone is today, for the sheet and
+    // the page "Apontamento" alike.
+    void setNowClock(const std::function<QDateTime()>& now)
+    {
+        m_sheetsPage->setNowClock(now);
+        m_pointingPage->setNowClock(now);
+    }
     void setProgressClock(SheetsPage::SteadyClockMs clock) { m_sheetsPage->setProgressClock(std::move(clock)); }
 
     // The job at hand, which the pages observe.

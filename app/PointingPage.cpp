@@ -1,7 +1,9 @@
 #include "app/PointingPage.h"
 
+#include "app/DateEdit.h"
 #include "app/Dialogs.h"
 #include "app/PageControls.h"
+#include "calc/calc.h"
 #include "sheet/SiteTimeZone.h"
 #include "sky/OutageShade.h"
 
@@ -37,6 +39,16 @@ constexpr int kOutageTableHeight = 270;
 // The figure is written at twice the screen's pixels, to print well.
 constexpr qreal kFigureScale = 2;
 
+// The dish usually put up for a band's frequency.
+double UsualDishDiameterM(double bandGHz)
+{
+    if (bandGHz == kCBandGHz)
+        return kCBandDishM;
+    if (bandGHz == kKaBandGHz)
+        return kKaBandDishM;
+    return kKuBandDishM;
+}
+
 int ScrollBarWidth(const QWidget* w)
 {
     return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
@@ -63,7 +75,7 @@ void SkyWidget::paintEvent(QPaintEvent* /*event*/)
 }
 
 PointingPage::PointingPage(JobModel& job, QWidget* parent)
-    : QWidget(parent), m_job(job), m_clock([] { return QDate::currentDate(); })
+    : QWidget(parent), m_job(job)
 {
     setObjectName(QStringLiteral("TabSheet3"));
     m_column = new QScrollArea(this);
@@ -83,7 +95,7 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     grid->setColumnStretch(1, 1);
 
     QLabel* dateCaption = MakeLabel(page, "DateCaption", QStringLiteral("Data"));
-    m_dateEdit = NamedControl(new QDateEdit(page), "DateEdit");
+    m_dateEdit = NamedControl(new DateEdit(page), "DateEdit");
     const QChar sep = CurrentNumberLocale().dateSeparator;
     m_dateEdit->setDisplayFormat(QStringLiteral("dd%1MM%1yyyy").arg(sep));
     m_dateEdit->setCalendarPopup(true);
@@ -100,7 +112,11 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
         addField("MagneticAzimuthCaption", QStringLiteral("Azimute magnético"), "MagneticAzimuthField", 4);
     m_elevationField = addField("ElevationCaption", QStringLiteral("Elevação"), "ElevationField", 5);
     m_skewField = addField("SkewCaption", QStringLiteral("Polarização"), "SkewField", 6);
-    m_shadowTimeField = addField("ShadowTimeCaption", QStringLiteral("Hora da sombra"), "ShadowTimeField", 7);
+    m_skewInstruction = NamedControl(new QLabel(page), "SkewInstruction");
+    m_skewInstruction->setWordWrap(true);
+    m_skewInstruction->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(m_skewInstruction, 7, 1);
+    m_shadowTimeField = addField("ShadowTimeCaption", QStringLiteral("Hora da sombra"), "ShadowTimeField", 8);
 
     // Room for the longest sentences, so that the rows under them stay put
     // as the texts change.
@@ -116,12 +132,12 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     m_zoneLine->setMinimumHeight(32);
     m_zoneLine->setWordWrap(true);
     m_zoneLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(m_line, 8, 0, 1, 2);
-    grid->addWidget(m_zoneLine, 9, 0, 1, 2);
+    grid->addWidget(m_line, 9, 0, 1, 2);
+    grid->addWidget(m_zoneLine, 10, 0, 1, 2);
     m_saveFigureButton = MakeButton(page, "SaveFigureButton", QStringLiteral("Gravar figura"), 121);
     m_jobSheetButton = MakeButton(page, "JobSheetButton", QStringLiteral("Ficha de instalação"), kFieldWidth);
-    grid->addWidget(m_saveFigureButton, 10, 0, Qt::AlignLeft);
-    grid->addWidget(m_jobSheetButton, 10, 1);
+    grid->addWidget(m_saveFigureButton, 11, 0, Qt::AlignLeft);
+    grid->addWidget(m_jobSheetButton, 11, 1);
     auto* jobSheetMenu = new QMenu(m_jobSheetButton);
     jobSheetMenu->setObjectName(QStringLiteral("JobSheetMenu"));
     QAction* printAction = jobSheetMenu->addAction(QStringLiteral("Imprimir..."));
@@ -132,8 +148,9 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     connect(printAction, &QAction::triggered, this, [this] { RunHandler(this, [this] { printJobSheet(); }); });
     connect(pdfAction, &QAction::triggered, this, [this] { RunHandler(this, [this] { saveJobSheetPdf(); }); });
 
-    grid->setRowMinimumHeight(11, 12 - kRowSpacing);
-    buildOutageSection(grid, 12);
+    grid->setRowMinimumHeight(12, 12 - kRowSpacing);
+    buildOutageSection(grid, 13);
+    buildFieldAidsSection(grid, grid->rowCount());
     grid->setRowStretch(grid->rowCount(), 1);
     m_column->setWidgetResizable(true);
     m_column->setWidget(m_columnPage);
@@ -156,11 +173,14 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     columns->addLayout(sky, 1);
 
     connect(&m_job, &JobModel::changed, this, &PointingPage::jobChanged);
-    connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_job.setDate(date); });
+    connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        m_dateChosen = true;
+        m_job.setDate(date);
+    });
     m_outagePool.setMaxThreadCount(1);
     diameterTyped(m_diameterEdit->text());
     frequencyTyped(m_frequencyEdit->text());
-    setClock(m_clock);
+    setNowClock([] { return QDateTime::currentDateTimeUtc(); });
 }
 
 PointingPage::~PointingPage()
@@ -196,6 +216,7 @@ void PointingPage::buildOutageSection(QGridLayout* grid, int row)
     m_bandChoice = NamedControl(new QComboBox(page), "BandChoice");
     m_bandChoice->addItem(QStringLiteral("Banda Ku"), kKuBandGHz);
     m_bandChoice->addItem(QStringLiteral("Banda C"), kCBandGHz);
+    m_bandChoice->addItem(QStringLiteral("Banda Ka"), kKaBandGHz);
     m_bandChoice->setAccessibleName(QStringLiteral("Banda"));
     auto* frequency = new QHBoxLayout;
     frequency->setSpacing(8);
@@ -227,9 +248,172 @@ void PointingPage::buildOutageSection(QGridLayout* grid, int row)
 
     connect(m_diameterEdit, &QLineEdit::textChanged, this, &PointingPage::diameterTyped);
     connect(m_frequencyEdit, &QLineEdit::textChanged, this, &PointingPage::frequencyTyped);
+    // A diameter the user typed stays; until then each band brings its
+    // usual dish.
+    connect(m_diameterEdit, &QLineEdit::textEdited, this, [this] { m_diameterTypedByUser = true; });
     connect(m_bandChoice, &QComboBox::activated, this, [this](int index) {
-        m_frequencyEdit->setText(FormatFixed2(m_bandChoice->itemData(index).toDouble()));
+        const double band = m_bandChoice->itemData(index).toDouble();
+        m_frequencyEdit->setText(FormatFixed2(band));
+        if (!m_diameterTypedByUser)
+            m_diameterEdit->setText(FormatFixed2(UsualDishDiameterM(band)));
     });
+}
+
+QLabel* PointingPage::addHeading(QGridLayout* grid, const char* name, const QString& text, int row)
+{
+    QLabel* heading = MakeLabel(m_columnPage, name, text);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid->setRowMinimumHeight(row, 24);
+    grid->addWidget(heading, row, 0, 1, 2, Qt::AlignBottom);
+    return heading;
+}
+
+QLineEdit* PointingPage::addEdit(QGridLayout* grid, const char* captionName, const QString& caption,
+                                 const char* editName, int row)
+{
+    QLabel* label = MakeLabel(m_columnPage, captionName, caption);
+    auto* edit = NamedControl(new QLineEdit(m_columnPage), editName);
+    edit->setFixedWidth(kShortFieldWidth);
+    edit->setAccessibleName(caption);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1, Qt::AlignLeft);
+    connect(edit, &QLineEdit::textChanged, this, &PointingPage::fieldAidsTyped);
+    return edit;
+}
+
+namespace {
+
+QLabel* SectionLine(QWidget* page, const char* name)
+{
+    auto* line = NamedControl(new QLabel(page), name);
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return line;
+}
+
+} // namespace
+
+void PointingPage::buildFieldAidsSection(QGridLayout* grid, int row)
+{
+    QWidget* const page = m_columnPage;
+    addHeading(grid, "ReflectorCaption", QStringLiteral("Refletor offset"), row++);
+    m_offsetEdit = addEdit(grid, "OffsetCaption", QStringLiteral("Ângulo de offset (°)"), "OffsetEdit", row++);
+    m_offsetEdit->setPlaceholderText(QStringLiteral("0"));
+    m_reflectorField = addField("ReflectorInclinationCaption", QStringLiteral("Inclinação do refletor"),
+                                "ReflectorInclinationField", row++);
+    m_reflectorLine = SectionLine(page, "ReflectorLine");
+    grid->addWidget(m_reflectorLine, row++, 0, 1, 2);
+
+    addHeading(grid, "ObstacleCaption", QStringLiteral("Obstáculo"), row++);
+    m_obstacleDistanceEdit =
+        addEdit(grid, "ObstacleDistanceCaption", QStringLiteral("Distância do obstáculo (m)"), "ObstacleDistanceEdit", row++);
+    m_obstacleHeightEdit =
+        addEdit(grid, "ObstacleHeightCaption", QStringLiteral("Altura acima da antena (m)"), "ObstacleHeightEdit", row++);
+    m_obstacleField = addField("ObstacleVerdictCaption", QStringLiteral("Feixe"), "ObstacleVerdictField", row++);
+    m_obstacleLine = SectionLine(page, "ObstacleLine");
+    grid->addWidget(m_obstacleLine, row++, 0, 1, 2);
+
+    addHeading(grid, "MotorCaption", QStringLiteral("Motor (USALS)"), row++);
+    m_motorAngleField = addField("MotorAngleCaption", QStringLiteral("Ângulo do motor"), "MotorAngleField", row++);
+    m_motorDeclinationField =
+        addField("MotorDeclinationCaption", QStringLiteral("Declinação"), "MotorDeclinationField", row++);
+    m_polarAxisField = addField("PolarAxisCaption", QStringLiteral("Eixo polar"), "PolarAxisField", row++);
+
+    addHeading(grid, "SecondSatelliteHeading", QStringLiteral("Segundo LNB"), row++);
+    QLabel* secondCaption = MakeLabel(page, "SecondSatelliteCaption", QStringLiteral("Segundo satélite"));
+    m_secondChoice = NamedControl(new QComboBox(page), "SecondSatelliteChoice");
+    m_secondChoice->setAccessibleName(secondCaption->text());
+    secondCaption->setBuddy(m_secondChoice);
+    grid->addWidget(secondCaption, row, 0);
+    grid->addWidget(m_secondChoice, row++, 1);
+    connect(m_secondChoice, &QComboBox::activated, this, &PointingPage::fieldAidsTyped);
+    m_focalEdit = addEdit(grid, "FocalCaption", QStringLiteral("Distância focal (mm)"), "FocalEdit", row++);
+    m_separationField = addField("SeparationCaption", QStringLiteral("Separação"), "SeparationField", row++);
+    m_secondFeedField = addField("SecondFeedCaption", QStringLiteral("Segundo LNB"), "SecondFeedField", row++);
+    m_secondLine = SectionLine(page, "SecondSatelliteLine");
+    grid->addWidget(m_secondLine, row++, 0, 1, 2);
+
+    QLabel* sunHeading = addHeading(grid, "SunAlignmentCaption", QStringLiteral("Alinhamento pelo Sol"), row++);
+    m_sunLines = SectionLine(page, "SunAlignmentLines");
+    m_sunLines->setAccessibleName(sunHeading->text());
+    grid->addWidget(m_sunLines, row++, 0, 1, 2);
+}
+
+void PointingPage::fieldAidsTyped()
+{
+    FieldAidsEntries e;
+    e.offsetDeg = OptionalFigureEntry(m_offsetEdit->text(), QStringLiteral("O ângulo de offset"), kOffsetRangeDeg);
+    e.obstacleDistanceM = OptionalFigureEntry(m_obstacleDistanceEdit->text(), QStringLiteral("A distância do obstáculo"),
+                                              kObstacleDistanceRangeM);
+    e.obstacleHeightM = OptionalFigureEntry(m_obstacleHeightEdit->text(), QStringLiteral("A altura do obstáculo"),
+                                            kObstacleHeightRangeM);
+    e.focalMm = OptionalFigureEntry(m_focalEdit->text(), QStringLiteral("A distância focal"), kFocalLengthRangeMm);
+    e.secondRow = m_secondChoice->currentIndex() >= 0 ? m_secondChoice->currentData().toInt() : -1;
+    m_job.setFieldAidsEntries(e);
+}
+
+void PointingPage::fillSecondSatellites()
+{
+    const int chosen = m_job.fieldAidsEntries().secondRow;
+    const QSignalBlocker quiet(m_secondChoice);
+    m_secondChoice->clear();
+    m_secondChoice->addItem(QStringLiteral("(nenhum)"), -1);
+    const std::optional<Site> site = m_fields.site;
+    const Sheet& sheet = m_job.satellites();
+    for (int row = 1; row < sheet.rowCount(); ++row) {
+        const SatelliteChoice s = SatelliteChoiceOfRow(sheet, row);
+        if (!s.lon || row == m_job.currentSatelliteRow())
+            continue;
+        bool above = false;
+        if (site) {
+            try {
+                above = calc::SatelliteElevation(*s.lon, site->lat, site->lon,
+                                                 calc::KilometresFromMetres(site->altMetres)) >= 0;
+            } catch (const calc::ArithmeticError&) {
+                above = false;
+            }
+        }
+        // One chosen before the site moved stays listed, so that the page
+        // can say it has set.
+        if (above || row == chosen)
+            m_secondChoice->addItem(s.name.trimmed(), row);
+    }
+    const int index = m_secondChoice->findData(chosen);
+    m_secondChoice->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void PointingPage::showFieldAids()
+{
+    m_aids = m_job.fieldAids();
+    const FieldAids& a = m_aids;
+    m_skewInstruction->setText(a.skewInstruction);
+    if (a.pointed)
+        m_skewField->setText(a.skew);
+    m_reflectorField->setText(a.reflectorInclination);
+    m_reflectorLine->setText(a.reflectorLine);
+    m_obstacleField->setText(a.obstacleVerdict);
+    m_obstacleLine->setText(a.obstacleLine);
+    m_motorAngleField->setText(a.motor ? a.motorAngle : QString());
+    m_motorDeclinationField->setText(a.motor ? a.motorDeclination : QString());
+    m_polarAxisField->setText(a.motor ? a.polarAxis : QString());
+    m_separationField->setText(a.separationText);
+    m_secondFeedField->setText(a.feedText);
+    m_secondLine->setText(a.secondLine);
+    m_sunLines->setText(a.sunLines.join(QLatin1Char('\n')));
+    // As the sheet's "Hora Az.": which of the two moments the time is.
+    const QTime shadow = QTime::fromString(m_fields.shadowTime, QStringLiteral("HH:mm:ss"));
+    m_shadowTimeField->setToolTip(a.pointed && m_fields.site
+                                      ? SunMomentTip(a.azimuthDeg, static_cast<double>(m_fields.site->lat),
+                                                     static_cast<double>(m_fields.site->lon), m_job.date(), shadow,
+                                                     m_job.zone())
+                                      : QString());
+    SkyScene scene = m_sky->scene();
+    scene.obstacle = a.obstacleDirection;
+    m_sky->setScene(std::move(scene));
 }
 
 void PointingPage::frequencyTyped(const QString& text)
@@ -251,15 +435,25 @@ void PointingPage::diameterTyped(const QString& text)
 
 void PointingPage::jobChanged(JobModel::Aspects what)
 {
+    // Today of another zone: a city chosen where the date is another.
+    if (what.testFlag(JobModel::Aspect::Site) && !m_dateChosen && m_job.date() != m_clock()) {
+        m_job.setDate(m_clock());
+        return;  // the date's change refreshes the page
+    }
     if (what.testFlag(JobModel::Aspect::Date) && m_job.date() != m_dateEdit->date()) {
         const QSignalBlocker quiet(m_dateEdit);
         m_dateEdit->setDate(m_job.date());
     }
-    // The dish changes only the outages; everything else the whole page.
-    if (what == JobModel::Aspects(JobModel::Aspect::Dish))
+    // The dish changes only the outages and the obstacle, the hand-set
+    // inputs only their sections; everything else the whole page.
+    if (what == JobModel::Aspects(JobModel::Aspect::FieldAids)) {
+        showFieldAids();
+    } else if (what == JobModel::Aspects(JobModel::Aspect::Dish)) {
+        showFieldAids();
         requestOutages();
-    else
+    } else {
         refresh();
+    }
 }
 
 void PointingPage::requestOutages()
@@ -320,11 +514,17 @@ QLineEdit* PointingPage::addField(const char* captionName, const QString& captio
 void PointingPage::setClock(DateClock clock)
 {
     m_clock = std::move(clock);
+    m_dateChosen = false;
     const QDate today = m_clock();
     if (m_job.date() == today)
         refresh();
     else
         m_job.setDate(today);  // refreshes through the job's change
+}
+
+void PointingPage::setNowClock(std::function<QDateTime()> now)
+{
+    setClock([this, now = std::move(now)] { return m_job.siteClock(now()).date; });
 }
 
 void PointingPage::refresh()
@@ -339,7 +539,10 @@ void PointingPage::refresh()
     m_skewField->setText(m_fields.skew);
     m_shadowTimeField->setText(m_fields.shadowTime);
     m_line->setText(m_fields.line);
-    m_zoneLine->setText(m_fields.zoneLine);
+    QStringList zoneLines{m_fields.zoneLine};
+    if (!m_fields.warning.isEmpty())
+        zoneLines << m_fields.warning;
+    m_zoneLine->setText(zoneLines.join(QLatin1Char('\n')));
 
     SkyScene scene;
     if (m_fields.site) {
@@ -356,6 +559,8 @@ void PointingPage::refresh()
         scene.message = m_fields.line;
     }
     m_sky->setScene(std::move(scene));
+    fillSecondSatellites();
+    showFieldAids();
     requestOutages();
 }
 
@@ -391,11 +596,16 @@ JobSheetContent PointingPage::jobSheetContent() const
     c.shadowTime = m_fields.shadowTime;
     c.line = m_fields.line;
     c.sky = m_sky->scene();
+    c.aids = FieldAidsSheetLines(m_aids);
     // Calculated here rather than taken from the table: the worker's result
     // for the newest input may not have arrived yet.
     const OutageTable table = ComputeOutageTable(in);
-    c.outages = NextOutages(table.rows, QDateTime(date, QTime(0, 0), in.zone).toSecsSinceEpoch(), kJobSheetOutageRows);
-    c.outageNote = table.message;
+    const SeasonOutageRows seasons = SeasonOutages(table.rows, date, kJobSheetOutageRows);
+    c.outages = seasons.rows;
+    c.outageNote = table.rows.empty() ? table.message
+                                      : QStringLiteral("Antena de %1 m em %2 GHz. ")
+                                                .arg(FigureAsTyped(in.diameterM), FigureAsTyped(in.frequencyGHz))
+                                            + seasons.seasons;
     return c;
 }
 

@@ -15,6 +15,7 @@
 #include "sky/SkyView.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -50,7 +51,8 @@ private:
 class PointingPage : public QWidget {
     Q_OBJECT
 public:
-    // Today's date; tests give a fixed one.
+    // Today's date; by default the site's (its zone's date now), tests give
+    // a fixed one.
     using DateClock = std::function<QDate()>;
 
     // Follows the job; its date and dish edits write into it.
@@ -58,12 +60,17 @@ public:
     // Waits for the outage calculation under way, whose result it drops.
     ~PointingPage() override;
 
-    // A new clock, and its today in "Data".
+    // A new clock, and its today in "Data". Until a date is typed or picked
+    // in "Data", it follows the site's today as the site changes.
     void setClock(DateClock clock);
+    // The site's today at the instants now gives (the default clock, on the
+    // computer's time); tests give a fixed instant.
+    void setNowClock(std::function<QDateTime()> now);
 
     // Reads the job again and shows the result.
     void refresh();
     const PointingFields& fields() const { return m_fields; }
+    const FieldAids& fieldAids() const { return m_aids; }
 
     // "Gravar figura" (and a right-click on the chart): the chart as a PNG
     // file through the save dialog.
@@ -92,12 +99,23 @@ private:
     // thread; a result of an older input is dropped when it arrives.
     void requestOutages();
     void showOutages(unsigned generation, const OutageTable& table);
+    // The hand-set angles' sections (sky/FieldAids.h), from that row down.
+    void buildFieldAidsSection(QGridLayout* grid, int row);
+    QLabel* addHeading(QGridLayout* grid, const char* name, const QString& text, int row);
+    QLineEdit* addEdit(QGridLayout* grid, const char* captionName, const QString& caption, const char* editName,
+                       int row);
+    // The edits read into the job, and the sections shown from it.
+    void fieldAidsTyped();
+    void showFieldAids();
+    // The second satellite's choice: the sheet's satellites above the horizon.
+    void fillSecondSatellites();
     void frequencyTyped(const QString& text);
     void diameterTyped(const QString& text);
     void jobChanged(JobModel::Aspects what);
 
     JobModel& m_job;
     DateClock m_clock;
+    bool m_dateChosen = false;  // "Data" holds a date the user gave
     PointingFields m_fields;
 
     QScrollArea* m_column;  // the captions, fields and the section; scrolls on a small window
@@ -110,6 +128,24 @@ private:
     QLineEdit* m_elevationField;
     QLineEdit* m_skewField;
     QLineEdit* m_shadowTimeField;
+    QLabel* m_skewInstruction;
+    QLineEdit* m_offsetEdit;
+    QLineEdit* m_reflectorField;
+    QLabel* m_reflectorLine;
+    QLineEdit* m_obstacleDistanceEdit;
+    QLineEdit* m_obstacleHeightEdit;
+    QLineEdit* m_obstacleField;
+    QLabel* m_obstacleLine;
+    QLineEdit* m_motorAngleField;
+    QLineEdit* m_motorDeclinationField;
+    QLineEdit* m_polarAxisField;
+    QComboBox* m_secondChoice;
+    QLineEdit* m_focalEdit;
+    QLineEdit* m_separationField;
+    QLineEdit* m_secondFeedField;
+    QLabel* m_secondLine;
+    QLabel* m_sunLines;
+    FieldAids m_aids;
     QLabel* m_line;
     QLabel* m_zoneLine;
     QPushButton* m_saveFigureButton;
@@ -117,6 +153,7 @@ private:
     QLineEdit* m_diameterEdit;   // m
     QLineEdit* m_frequencyEdit;  // GHz
     QComboBox* m_bandChoice;
+    bool m_diameterTypedByUser = false;  // then a band's choice keeps it
     QLabel* m_outageLine;
     QTableWidget* m_outageTable;
     SkyWidget* m_sky;

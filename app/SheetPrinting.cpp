@@ -39,12 +39,13 @@ QSize PrintablePageSize(const QPrinter& printer)
 }
 
 void PrintSheet(const Sheet& sheet, QPrinter& printer, const std::function<bool(int row, int col)>& rightAligned,
-                const QDate& date)
+                const QDate& date, const QStringList& about)
 {
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(QString());
-    const QString dateLine = PrintDateLine(date);
-    const PrintLayout layout = LayoutPrint(sheet, PrinterTextMetrics(printer), dateLine, PrintablePageSize(printer));
+    const QStringList header = QStringList{PrintDateLine(date)} + about;
+    const TextMetrics metrics = PrinterTextMetrics(printer);
+    const PrintLayout layout = LayoutPrint(sheet, metrics, header, PrintablePageSize(printer));
 
     // The painter's origin is the top left of the printable area.
     const double pixelsPerUnit = printer.resolution() / kPrintUnitsPerInch;
@@ -60,8 +61,13 @@ void PrintSheet(const Sheet& sheet, QPrinter& printer, const std::function<bool(
         if (i > 0 && !printer.newPage())
             throw std::runtime_error(kPrintFailed);
         const PrintPage& page = layout.pages[i];
-        painter.drawText(QRectF(0, 0, printer.width(), px(layout.dateHeight)), textFlags | Qt::AlignLeft, dateLine);
-        int y = layout.rowsTop;
+        int y = 0;
+        for (const QString& line : header) {
+            const int h = metrics(line).height;
+            painter.drawText(QRectF(0, px(y), printer.width(), px(h)), textFlags | Qt::AlignLeft, line);
+            y += h;
+        }
+        y = layout.rowsTop;
         for (int r = page.firstRow; r < page.endRow; ++r) {
             const int h = layout.rowHeights[static_cast<size_t>(r)];
             for (int c = page.firstCol; c < page.endCol; ++c) {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFont>
 #include <QSize>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,8 +27,9 @@ QSize PrintablePageSize(const QPrinter& printer);
 // Prints the whole sheet, header row included, as one job on printer:
 // portrait imposed, an empty job name, the layout above at the left edge of
 // the printable area, each cell aligned left or right by rightAligned(row,
-// col). Throws std::runtime_error when the printing system fails.
+// col). Under the date line, on every page, the lines of about (the place,
+// the clock). Throws std::runtime_error when the printing system fails.
 void PrintSheet(const Sheet& sheet, QPrinter& printer, const std::function<bool(int row, int col)>& rightAligned,
-                const QDate& date);
+                const QDate& date, const QStringList& about = QStringList());
 
 #endif

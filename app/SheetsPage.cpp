@@ -11,6 +11,8 @@
 #include "sheet/SheetAlignment.h"
 #include "sheet/SheetColumns.h"
 #include "sheet/SiteLimits.h"
+#include "sheet/SiteTimeZone.h"
+#include "sky/FieldAids.h"
 
 #include <QDate>
 #include <QEvent>
@@ -120,7 +122,7 @@ bool ShowsValue(const QString& text, long double value)
 } // namespace
 
 SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
-    : QWidget(parent), m_job(job), m_sunTime(TodaySunTime())
+    : QWidget(parent), m_job(job), m_now([] { return QDateTime::currentDateTimeUtc(); })
 {
     setObjectName(QStringLiteral("TabSheet1"));
     // The city sheet keeps its height; a taller window goes to the
@@ -130,6 +132,8 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     sheets->setHandleWidth(12);
     m_citySheet = NamedControl(new TableView(sheets), "Grid2");
     m_satelliteSheet = NamedControl(new TableView(sheets), "Grid1");
+    m_citySheet->setAccessibleName(QStringLiteral("Cidades"));
+    m_satelliteSheet->setAccessibleName(QStringLiteral("Satélites"));
     sheets->setStretchFactor(0, 0);
     sheets->setStretchFactor(1, 1);
     sheets->setSizes({201, 260});
@@ -144,7 +148,12 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
 
     QLabel* placeCaption = MakeLabel(siteFrame, "Label3", QStringLiteral("Local : "));
     m_cityLabel = MakeElidedLabel(siteFrame, "Label4", QString());
-    m_stateLabel = MakeElidedLabel(siteFrame, "Label21", QString());
+    // The state, or for a typed site the city nearest to it, wrapped.
+    m_stateLabel = MakeLabel(siteFrame, "Label21", QString());
+    m_stateLabel->setWordWrap(true);
+    m_siteWarning = MakeLabel(siteFrame, "SiteWarning", QString());
+    m_siteWarning->setWordWrap(true);
+    m_clockCaption = MakeLabel(this, "SheetClockCaption", QString());
 
     QLabel* latitudeCaption = MakeLabel(siteFrame, "Label1", QStringLiteral("Latitude"));
     m_latitudeEdit = NamedControl(new NumEdit(siteFrame), "PBNumEdit1");
@@ -183,9 +192,10 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     site->addWidget(placeCaption, 0, 0);
     site->addWidget(m_cityLabel, 0, 1);
     site->addWidget(m_stateLabel, 1, 1);
+    site->addWidget(m_siteWarning, 2, 0, 1, 2);
     const std::pair<QLabel*, NumEdit*> rows[] = {
         {latitudeCaption, m_latitudeEdit}, {longitudeCaption, m_longitudeEdit}, {altitudeCaption, m_altitudeEdit}};
-    int row = 2;
+    int row = 3;
     for (const auto& [caption, edit] : rows) {
         edit->setFixedWidth(68);
         site->addWidget(caption, row, 0);
@@ -222,7 +232,11 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     auto* page = new QHBoxLayout(this);
     page->setContentsMargins(0, 8, 8, 4);
     page->setSpacing(7);
-    page->addWidget(sheets, 1);
+    auto* sheetColumn = new QVBoxLayout;
+    sheetColumn->setSpacing(0);
+    sheetColumn->addWidget(sheets, 1);
+    sheetColumn->addWidget(m_clockCaption);
+    page->addLayout(sheetColumn, 1);
     page->addLayout(commands);
 
     // Typing the first letters of a city's name finds it among thousands.
@@ -249,7 +263,9 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     connect(m_satelliteSheet->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { m_job.setCurrentSatelliteRow(m_satelliteSheet->currentRow()); });
     connect(&m_job, &JobModel::changed, this, &SheetsPage::showJob);
+    m_job.setCities(cities);
     m_job.setCurrentSatelliteRow(m_satelliteSheet->currentRow());
+    showJob(JobModel::Aspects(JobModel::Aspect::Site) | JobModel::Aspect::Satellites);
 }
 
 void SheetsPage::siteEdited(JobModel::SiteField field, const QString& text)
@@ -285,9 +301,42 @@ void SheetsPage::showJob(JobModel::Aspects what)
             edit->setValue(*value);
         }
         m_showingJob = wasShowing;
+
+        // "Local": the city and its state, or the typed site and the city
+        // nearest to it.
+        const std::optional<Place> place = m_job.place();
+        const bool chosen = place && place->city;
+        m_cityLabel->setText(chosen ? place->city->name : TypedPlaceName());
+        m_stateLabel->setText(chosen ? place->city->state
+                                     : place && place->nearby ? NearbyText(*place->nearby) : QString());
+        m_siteWarning->setText(m_job.siteWarning());
     }
-    if (what.testFlag(JobModel::Aspect::Satellites) && !(m_satelliteSheet->sheet() == m_job.satellites()))
-        m_satelliteSheet->setSheet(m_job.satellites());
+    if (what.testFlag(JobModel::Aspect::Satellites)) {
+        if (!(m_satelliteSheet->sheet() == m_job.satellites()))
+            m_satelliteSheet->setSheet(m_job.satellites());
+        const std::optional<SiteClock>& clock = m_job.satellitesClock();
+        m_clockCaption->setText(clock ? SunTimeCaption(*clock)
+                                      : QStringLiteral("Clique em \"Calcular\" para calcular a planilha para este local."));
+    }
+}
+
+bool SheetsPage::calculatedFor(const QString& action)
+{
+    if (m_job.satellitesClock())
+        return true;
+    Dialogs().showInformation(window(), QStringLiteral("A planilha de satélites ainda não foi calculada para este "
+                                                       "local: clique em \"Calcular\" antes de %1.")
+                                            .arg(action));
+    return false;
+}
+
+QStringList SheetsPage::aboutLines() const
+{
+    const std::optional<Place> place = m_job.place();
+    QStringList lines{QStringLiteral("Local: ") + (place ? PlaceText(*place) : QString())};
+    if (const std::optional<SiteClock>& clock = m_job.satellitesClock())
+        lines << SunTimeCaption(*clock);
+    return lines;
 }
 
 void SheetsPage::setUpSheets()
@@ -295,6 +344,7 @@ void SheetsPage::setUpSheets()
     ApplySheetLook(m_satelliteSheet, SheetKind::Satellite, sortRowsOf(m_job));
     ApplySheetLook(m_citySheet, SheetKind::City, sortRowsOf(m_citySheet));
     m_satelliteSheet->setAlignmentHandler(horizontalAlignmentBy(SatelliteCellRightAligned));
+    m_satelliteSheet->sheetModel()->setToolTipHandler([this](int row, int col) { return sunTimeTip(row, col); });
     m_citySheet->setAlignmentHandler(horizontalAlignmentBy(CityCellRightAligned));
     ConnectHandler(m_printButton, this, [this] { print(); });
     ConnectHandler(m_saveButton, this, [this] { saveHtml(); });
@@ -318,6 +368,7 @@ void SheetsPage::setSatellites(const Sheet& sheet)
 void SheetsPage::setCities(const Sheet& sheet)
 {
     m_citySheet->setSheet(sheet);
+    m_job.setCities(sheet);
 }
 
 int SheetsPage::currentSatelliteRow() const
@@ -328,14 +379,17 @@ int SheetsPage::currentSatelliteRow() const
 void SheetsPage::chooseCity(int row)
 {
     const CitySite city = CitySiteOfRow(m_citySheet->sheet(), row);
-    m_cityLabel->setText(city.city);
-    m_stateLabel->setText(city.state);
     m_job.chooseCity(city);
+    // The sheet never shows another site's numbers. A sheet that cannot be
+    // calculated says why, and the city stays chosen.
+    RunHandler(window(), [this] { calculate(); });
 }
 
 void SheetsPage::calculate()
 {
     const std::optional<Site> typed = m_job.site();
+    if (!typed && m_job.refusedSiteFieldEmpty())
+        throw std::runtime_error(m_job.siteProblem().toStdString());
     if (!typed)
         throw ConversionError(FloatConversionMessage(m_job.refusedSiteText()).toStdString());
     const Site s = *typed;
@@ -344,7 +398,9 @@ void SheetsPage::calculate()
     const QString problem = SiteProblem(s);
     if (!problem.isEmpty())
         throw std::runtime_error(problem.toStdString());
-    m_job.modifySatellites([&](Sheet& sheet) { CalculateSheet(sheet, s, m_sunTime); });
+    const SiteClock clock = m_job.siteClock(m_now());
+    const SunTimeFunction sunTime = m_sunTime ? m_sunTime : SiteSunTime(clock);
+    m_job.calculateSatellites(clock, [&](Sheet& sheet) { CalculateSheet(sheet, s, sunTime); });
 }
 
 void SheetsPage::print()
@@ -352,13 +408,16 @@ void SheetsPage::print()
     // The printer keeps what the dialog chose for the next print.
     if (!m_printer)
         m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    if (!Dialogs().askPrint(window(), *m_printer))
+    if (!calculatedFor(QStringLiteral("imprimir")) || !Dialogs().askPrint(window(), *m_printer))
         return;
-    PrintSheet(m_satelliteSheet->sheet(), *m_printer, rightAlignedIn(m_satelliteSheet), QDate::currentDate());
+    PrintSheet(m_satelliteSheet->sheet(), *m_printer, rightAlignedIn(m_satelliteSheet),
+               m_job.satellitesClock()->date, aboutLines());
 }
 
 void SheetsPage::saveHtml()
 {
+    if (!calculatedFor(QStringLiteral("gravar")))
+        return;
     SaveFileRequest request;
     request.filters = QStringList{QStringLiteral("Arquivo htm (*.htm)")};
     request.defaultSuffix = QStringLiteral("htm");
@@ -366,5 +425,22 @@ void SheetsPage::saveHtml()
     if (!answer)
         return;
     SaveSheetAsHtml(m_satelliteSheet->sheet(), answer->path, rightAlignedIn(m_satelliteSheet),
-                    SheetHtmlColours(m_satelliteSheet->palette()));
+                    SheetHtmlColours(m_satelliteSheet->palette()), aboutLines().join(QLatin1Char('\n')));
+}
+
+QString SheetsPage::sunTimeTip(int row, int col) const
+{
+    // "Hora Az." keeps its text; the tip says which of the two moments it
+    // is, on the job's date (today unless the page "Apontamento" moved it).
+    if (col != SatelliteColumn::SunTime)
+        return QString();
+    const Sheet& sheet = m_satelliteSheet->sheet();
+    const QTime time = QTime::fromString(sheet.cell(SatelliteColumn::SunTime, row), QStringLiteral("HH:mm:ss"));
+    long double azimuth = 0;
+    const std::optional<Site> site = m_job.site();
+    if (!time.isValid() || !site || !TryStrToFloat(sheet.cell(SatelliteColumn::Azimuth, row), azimuth))
+        return QString();
+    const QDate date = m_job.date().isValid() ? m_job.date() : QDate::currentDate();
+    return SunMomentTip(static_cast<double>(azimuth), static_cast<double>(site->lat), static_cast<double>(site->lon),
+                        date, time, m_job.zone());
 }

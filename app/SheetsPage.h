@@ -9,7 +9,9 @@
 #include "sheet/CitySite.h"
 #include "sheet/SheetCalculation.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -40,9 +42,13 @@ public:
     void setSatellites(const Sheet& sheet);
     void setCities(const Sheet& sheet);
 
-    // The clock of the sun-time column (today's date and the system's bias
-    // unless a test fixes them).
+    // The clock of the sun-time column: by default the site's, on the
+    // site's today (JobModel::siteClock); a test may fix one of its own.
     void setSunTimeFunction(SunTimeFunction sunTime) { m_sunTime = std::move(sunTime); }
+    // The instant whose date in the site's zone is the sheet's today; tests
+    // give a fixed one.
+    using NowClock = std::function<QDateTime()>;
+    void setNowClock(NowClock now) { m_now = std::move(now); }
     // How the batches run (threads; tests add a hook that holds a phase
     // open). The dialog's cancel is added to it for each batch.
     void setBatchRun(BatchRun run) { m_batchRun = std::move(run); }
@@ -53,11 +59,14 @@ public:
     QString batchFolder() const { return m_batchFolder; }
 
     // Handlers.
-    // The city of a row of the city sheet becomes the site. Throws
-    // ConversionError for a coordinate that is no number, before anything
-    // changes.
+    // The city of a row of the city sheet becomes the site, and the
+    // satellite sheet is calculated for it at once. Throws ConversionError
+    // for a coordinate that is no number, before anything changes.
     void chooseCity(int row);
     void calculate();              // "Calcular"
+    // "Imprimir" and "Gravar" name the place, the date and the clock of the
+    // numbers; a sheet not calculated for the site is refused with a
+    // message.
     void print();                  // "Imprimir"
     void saveHtml();               // "Gravar"
     void exportCityPages();        // "Por cidade"
@@ -68,10 +77,17 @@ public:
     int currentSatelliteRow() const;
 
 private:
+    // The tooltip of a satellite cell: which moment "Hora Az." is.
+    QString sunTimeTip(int row, int col) const;
     // An edit's text read into the job (the one place the site's texts
     // are parsed), and the job's site shown in the edits that differ.
     void siteEdited(JobModel::SiteField field, const QString& text);
     void showJob(JobModel::Aspects what);
+    // Whether the sheet holds numbers for the site; says so when not.
+    bool calculatedFor(const QString& action);
+    // "Local: ..." and "Hora Az. em ...": what the printed and saved sheet
+    // says its numbers are for.
+    QStringList aboutLines() const;
     // Look, alignment and sorting of both sheets, "Imprimir" and "Gravar".
     void setUpSheets();
     // The batch buttons under "Gravar", after it in the tab order
@@ -88,6 +104,8 @@ private:
     TableView* m_satelliteSheet;
     QLabel* m_cityLabel;
     QLabel* m_stateLabel;
+    QLabel* m_siteWarning;   // "Este local fica fora do Brasil..."
+    QLabel* m_clockCaption;  // under the satellite sheet: "Hora Az. em ..."
     NumEdit* m_latitudeEdit;   // degrees
     NumEdit* m_longitudeEdit;  // degrees
     NumEdit* m_altitudeEdit;   // metres
@@ -100,7 +118,8 @@ private:
 
     JobModel& m_job;
     bool m_showingJob = false;  // the edits are being set from the job
-    SunTimeFunction m_sunTime;
+    SunTimeFunction m_sunTime;  // empty: the site's clock
+    NowClock m_now;
     // The printer of the print dialog, kept with its choices between prints.
     std::shared_ptr<QPrinter> m_printer;
     QString m_batchFolder;

@@ -52,6 +52,13 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
         return m_sheet.cell(index.column(), row);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignment(row, index.column()));
+    case Qt::ToolTipRole:
+        if (m_toolTip) {
+            const QString tip = m_toolTip(row, index.column());
+            if (!tip.isEmpty())
+                return tip;
+        }
+        return QVariant();
     default:
         return QVariant();
     }

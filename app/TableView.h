@@ -39,6 +39,9 @@ public:
     // The alignment of a cell by sheet row and column (row 0 = header).
     Qt::Alignment alignment(int row, int col) const;
     void setAlignmentHandler(AlignmentHandler handler);
+    // A data cell's tooltip by sheet row and column; none by default.
+    using ToolTipHandler = std::function<QString(int row, int col)>;
+    void setToolTipHandler(ToolTipHandler handler) { m_toolTip = std::move(handler); }
 
 private:
     friend class TableView;
@@ -50,6 +53,7 @@ private:
     int m_shownRows = 0;  // data rows the views know of
     int m_shownCols = 0;
     AlignmentHandler m_alignment;
+    ToolTipHandler m_toolTip;
 };
 
 class TableView : public QTableView {

@@ -65,7 +65,7 @@ int CityBiasMinutes(const CitySite& city, const QDate& date)
     const QByteArray id = CityTimeZoneId(city.city, city.state);
     const QTimeZone zone = id.isEmpty() ? QTimeZone::systemTimeZone() : QTimeZone(id);
     const QTimeZone used = zone.isValid() ? zone : QTimeZone::systemTimeZone();
-    return -used.offsetFromUtc(QDateTime(date, QTime(12, 0), used)) / 60;
+    return ZoneBiasMinutes(used, date);
 }
 
 CityPage CalculatedCityPageInCityTime(const Sheet& satellites, const QDate& date, const SheetHtmlWriter& html,

@@ -6,6 +6,7 @@
 #include "calc/arithmetic.h"
 #include "calc/earth.h"
 #include "calc/look_angles.h"
+#include "calc/vectors.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -57,20 +58,6 @@ constexpr double kGoldenRatio = 0.61803398874989484820;
 double Rad(double deg) { return RadiansFromDegrees(deg); }
 double Deg(double rad) { return DegreesFromRadians(rad); }
 
-struct Vec {
-    double x, y, z;
-};
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Norm(Vec a) { return std::sqrt(Dot(a, a)); }
-// Angle between two directions, degrees; atan2 of the cross product's length
-// and the dot product stays exact at small angles, where acos does not.
-double AngleDeg(Vec a, Vec b)
-{
-    const Vec c{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-    return Deg(std::atan2(Norm(c), Dot(a, b)));
-}
-
 // The Sun's centre in Earth-centred, Earth-fixed axes, km (x to longitude 0
 // on the equator, z to the north pole), at t seconds of Unix time. The
 // Astronomical Almanac's low-precision formulas (section C, "Low precision
@@ -96,16 +83,6 @@ Vec SunEcefKm(double unixSeconds)
     const double gmstHours = 18.697374558 + 24.06570982441908 * n;
     const double theta = Rad(std::fmod(gmstHours, 24.0) * 15);
     return {xq * std::cos(theta) + yq * std::sin(theta), -xq * std::sin(theta) + yq * std::cos(theta), zq};
-}
-
-// A geodetic site on WGS 84 in the same axes, km.
-Vec SiteEcefKm(double latDeg, double lonDeg, double altKm)
-{
-    const double e2 = kWgs84.EccentricitySquared();
-    const double sinPhi = std::sin(Rad(latDeg)), cosPhi = std::cos(Rad(latDeg));
-    const double n = kWgs84.equatorialRadiusKm / std::sqrt(1 - e2 * sinPhi * sinPhi);
-    return {(n + altKm) * cosPhi * std::cos(Rad(lonDeg)), (n + altKm) * cosPhi * std::sin(Rad(lonDeg)),
-            (n * (1 - e2) + altKm) * sinPhi};
 }
 
 void Require(bool ok, const char* what)
@@ -211,9 +188,7 @@ std::vector<SunOutage> SunOutages(double satLonDeg, double latDeg, double lonDeg
     Require(beamwidthDeg < kMaxBeamwidthDeg, "Sun outages: beamwidth of 180 degrees or more");
 
     const Vec site = SiteEcefKm(latDeg, lonDeg, altKm);
-    const Vec satellite{kOutageGeostationaryRadiusKm * std::cos(Rad(satLonDeg)),
-                        kOutageGeostationaryRadiusKm * std::sin(Rad(satLonDeg)), 0};
-    const Vec toSatellite = satellite - site;
+    const Vec toSatellite = GeostationaryEcefKm(satLonDeg) - site;
     // Above the horizon as the pointing shows it: the apparent elevation,
     // refraction included, so that a satellite seen low only through
     // refraction (0.49 degrees at the geometric horizon) is searched too.

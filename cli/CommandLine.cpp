@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/PointCommand.h"
+
 #include "batch/BatchExport.h"
 #include "batch/BatchFolder.h"
 #include "batch/GridBounds.h"
@@ -10,11 +12,15 @@
 #include "sheet/SheetCalculation.h"
 #include "sheet/SheetColumns.h"
 #include "sheet/SiteLimits.h"
+#include "sheet/SiteTimeZone.h"
+#include "sky/Pointing.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QTimeZone>
 
 #include <unistd.h>
 
@@ -26,7 +32,9 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -147,6 +155,16 @@ const OptionSpec kOptions[] = {
     {"lat", "GRAUS", "calcular: latitude do local, norte positiva"},
     {"lon", "GRAUS", "calcular: longitude do local, leste positiva"},
     {"alt", "METROS", "calcular: altitude do local (padrão 0)"},
+    {"cidade", "NOME", "calcular, apontar: a cidade da tabela de cidades (\"Nome\" ou \"Nome - UF\") e o fuso dela"},
+    {"data", "AAAA-MM-DD", "calcular, apontar: a data (padrão: hoje no fuso do local)"},
+    {"fuso", "ZONA", "calcular, apontar: o fuso (nome IANA) de --lat e --lon (padrão: o do computador)"},
+    {"diametro", "M", "apontar: diâmetro da antena (padrão 0,60)"},
+    {"frequencia", "GHZ", "apontar: frequência (padrão 11,70)"},
+    {"offset", "GRAUS", "apontar: ângulo de offset do refletor (0 para foco primário)"},
+    {"obstaculo", "DIST_M ALTURA_M", "apontar: distância do obstáculo e altura acima da antena"},
+    {"segundo-satelite", "NOME", "apontar: o satélite de um segundo LNB"},
+    {"focal", "MM", "apontar: distância focal da antena"},
+    {"formato", "texto|json", "apontar: a saída (padrão texto)"},
 };
 
 // The grid's default bound each grid option stands for, as the dialog
@@ -180,9 +198,12 @@ QString usageText()
         "  exportar satelites PASTA  uma tabela (.csv) por satélite, como \"Por satélite\"\n"
         "  exportar grade PASTA --satelite NOME\n"
         "                            a tabela (.csv) da grade do satélite, como \"Grade\"\n"
-        "  calcular --lat GRAUS --lon GRAUS [--alt METROS]\n"
+        "  calcular --lat GRAUS --lon GRAUS [--alt METROS] [--fuso ZONA] [--data AAAA-MM-DD]\n"
+        "  calcular --cidade NOME [--data AAAA-MM-DD]\n"
         "                            a planilha de satélites do local, como \"Calcular\",\n"
-        "                            em CSV na saída padrão\n");
+        "                            em CSV na saída padrão; a data e o fuso na saída de erro\n"
+        "  apontar --cidade NOME | --lat GRAUS --lon GRAUS [--alt METROS] --satelite NOME\n"
+        "                            o que a página Apontamento mostra, em texto ou JSON\n");
 }
 
 QString helpText()
@@ -214,6 +235,7 @@ QString helpText()
         "\n"
         "Exemplos:\n"
         "  parvolin calcular --lat -23,55 --lon -46,63 --alt 760\n"
+        "  parvolin apontar --cidade \"São Paulo - SP\" --satelite \"Star One C2\" --obstaculo 4 2 --formato json\n"
         "  parvolin exportar cidades ~/paginas\n"
         "  parvolin exportar grade ~/grade --satelite \"Star One C2\" --passo 0.5\n"
         "  parvolin exportar satelites ~/tabelas --tabelas ~/minhas-tabelas\n");
@@ -432,29 +454,86 @@ int exportCommand(const Invocation& in, const CommandLineSeams& seams)
     refuse(QStringLiteral("Exportação desconhecida: %1 (cidades, satelites ou grade)").arg(kind));
 }
 
+// The city row of "Nome" or "Nome - UF": the exact name first, then
+// regardless of case and surrounding blanks; a name several states share
+// must name its state.
+CitySite cityNamed(const Sheet& cities, const QString& given)
+{
+    QString name = given.trimmed(), state;
+    const qsizetype dash = name.lastIndexOf(QLatin1String(" - "));
+    if (dash > 0) {
+        state = name.mid(dash + 3).trimmed();
+        name = name.left(dash).trimmed();
+    }
+    for (const bool loose : {false, true}) {
+        std::vector<int> rows;
+        for (int row = 1; row < cities.rowCount(); ++row) {
+            const QString cell = cities.cell(CityColumn::City, row);
+            const bool same = loose ? cell.trimmed().compare(name, Qt::CaseInsensitive) == 0 : cell == name;
+            if (same && (state.isEmpty() || cities.cell(CityColumn::State, row).trimmed().compare(state, Qt::CaseInsensitive) == 0))
+                rows.push_back(row);
+        }
+        if (rows.size() > 1)
+            refuse(QStringLiteral("Há %1 cidades \"%2\" na tabela: escreva também o estado (\"%2 - UF\")")
+                       .arg(rows.size()).arg(name));
+        if (rows.size() == 1)
+            return CitySiteOfRow(cities, rows.front());
+    }
+    throw BatchError(QStringLiteral("A cidade \"%1\" não está na tabela de cidades").arg(given).toStdString());
+}
+
 int calculateCommand(const Invocation& in)
 {
     if (in.words().size() != 1)
         refuse(QStringLiteral("calcular não leva argumentos além das opções"));
-    in.allowOnly({QStringLiteral("tabelas"), QStringLiteral("lat"), QStringLiteral("lon"), QStringLiteral("alt")});
-    if (!in.has(QStringLiteral("lat")) || !in.has(QStringLiteral("lon")))
-        refuse(QStringLiteral("calcular pede --lat GRAUS e --lon GRAUS"));
+    in.allowOnly({QStringLiteral("tabelas"), QStringLiteral("lat"), QStringLiteral("lon"), QStringLiteral("alt"),
+                  QStringLiteral("cidade"), QStringLiteral("data"), QStringLiteral("fuso")});
+    const bool byCity = in.has(QStringLiteral("cidade"));
+    for (const char* typedOnly : {"lat", "lon", "alt", "fuso"}) {
+        if (byCity && in.has(QLatin1String(typedOnly)))
+            refuse(QStringLiteral("calcular --cidade não leva --%1: o local e o fuso vêm da tabela").arg(QLatin1String(typedOnly)));
+    }
+    if (!byCity && (!in.has(QStringLiteral("lat")) || !in.has(QStringLiteral("lon"))))
+        refuse(QStringLiteral("calcular pede --lat GRAUS e --lon GRAUS, ou --cidade NOME"));
+    QDate date;
+    if (in.has(QStringLiteral("data"))) {
+        date = QDate::fromString(in.value(QStringLiteral("data")), Qt::ISODate);
+        if (!date.isValid())
+            refuse(QStringLiteral("--data: \"%1\" não é uma data AAAA-MM-DD").arg(in.value(QStringLiteral("data"))));
+    }
     Site site;
-    // Each value on its own, so that the message names its option.
-    const std::pair<const char*, long double Site::*> fields[] = {
-        {"lat", &Site::lat}, {"lon", &Site::lon}, {"alt", &Site::altMetres}};
-    for (const auto& [option, member] : fields) {
-        const QString name = QString::fromLatin1(option);
-        if (!in.has(name))
-            continue;
-        Site alone;
-        alone.*member = site.*member = in.number(name);
-        const QString problem = SiteProblem(alone);
-        if (!problem.isEmpty())
-            refuse(QStringLiteral("--%1: %2").arg(name, problem));
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    bool computers = true;
+    if (!byCity) {
+        // Each value on its own, so that the message names its option.
+        const std::pair<const char*, long double Site::*> fields[] = {
+            {"lat", &Site::lat}, {"lon", &Site::lon}, {"alt", &Site::altMetres}};
+        for (const auto& [option, member] : fields) {
+            const QString name = QString::fromLatin1(option);
+            if (!in.has(name))
+                continue;
+            Site alone;
+            alone.*member = site.*member = in.number(name);
+            const QString problem = SiteProblem(alone);
+            if (!problem.isEmpty())
+                refuse(QStringLiteral("--%1: %2").arg(name, problem));
+        }
+        if (in.has(QStringLiteral("fuso"))) {
+            zone = QTimeZone(in.value(QStringLiteral("fuso")).toUtf8());
+            computers = false;
+            if (!zone.isValid())
+                refuse(QStringLiteral("--fuso: \"%1\" não é um fuso conhecido (um nome IANA, como America/Manaus)")
+                           .arg(in.value(QStringLiteral("fuso"))));
+        }
     }
     Sheet satellites, cities;
     in.loadTables(satellites, cities);
+    if (byCity) {
+        const CitySite city = cityNamed(cities, in.value(QStringLiteral("cidade")));
+        site = Site{city.lat, city.lon, city.altMetres};
+        zone = CityTimeZone(city.city, city.state);
+        computers = false;
+    }
     // A row whose position is no number is left out, and said, as
     // "Por satélite" does; every other row is calculated. The bad rows go
     // to the end of the sheet and are cut off there.
@@ -471,7 +550,12 @@ int calculateCommand(const Invocation& in)
         satellites.reorderDataRows(order);
         satellites.setRowCount(satellites.rowCount() - static_cast<int>(bad.size()));
     }
-    CalculateSheet(satellites, site, TodaySunTime());
+    SiteClock clock = SiteClockAt(zone, computers, QDateTime::currentDateTimeUtc());
+    if (date.isValid())
+        clock.date = date;
+    CalculateSheet(satellites, site, SiteSunTime(clock));
+    // What the sun times are for, beside the table rather than in it.
+    say(g_err, SunTimeCaption(clock));
     const QChar delimiter = TableDelimiter(CurrentNumberLocale());
     QByteArray out;
     AppendSheetLines(out, satellites, delimiter);
@@ -479,6 +563,53 @@ int calculateCommand(const Invocation& in)
     if (!skipped.empty())
         say(g_err, SkippedRowsText(skipped));
     return kExitOk;
+}
+
+int pointCommand(const Invocation& in, const std::optional<QString>& obstacleHeight)
+{
+    if (in.words().size() != 1)
+        refuse(QStringLiteral("apontar não leva argumentos além das opções"));
+    const QStringList names = {QStringLiteral("tabelas"), QStringLiteral("cidade"), QStringLiteral("lat"),
+                               QStringLiteral("lon"), QStringLiteral("alt"), QStringLiteral("satelite"),
+                               QStringLiteral("data"), QStringLiteral("fuso"), QStringLiteral("diametro"),
+                               QStringLiteral("frequencia"), QStringLiteral("offset"), QStringLiteral("obstaculo"),
+                               QStringLiteral("segundo-satelite"), QStringLiteral("focal"), QStringLiteral("formato")};
+    in.allowOnly(names);
+    PointRequest request;
+    for (const QString& name : names)
+        if (in.has(name) && name != QLatin1String("tabelas"))
+            request.options[name] = in.value(name);
+    request.obstacleHeight = obstacleHeight.value_or(QString());
+    in.loadTables(request.satellites, request.cities);
+    const QString folder = FindTableFolder(in.has(QStringLiteral("tabelas"))
+                                               ? QStringList{in.value(QStringLiteral("tabelas"))}
+                                               : TableFolderCandidates());
+    const MagneticModelFile model = LoadMagneticModel(MagneticModelCandidates(folder));
+    request.magnetic = &model;
+    request.now = QDateTime::currentDateTimeUtc();
+    try {
+        writeOut(g_out, PointOutput(request));
+    } catch (const PointUsageError& e) {
+        refuse(QString::fromUtf8(e.what()));
+    }
+    return kExitOk;
+}
+
+// --obstaculo DIST_M ALTURA_M takes two values, either of which may be
+// negative (and so look like an option to the parser): both are taken out
+// here, the distance left as the option's value, the height returned.
+QStringList takeObstacle(QStringList arguments, std::optional<QString>& height)
+{
+    const int i = arguments.indexOf(QStringLiteral("--obstaculo"));
+    if (i < 0)
+        return arguments;
+    if (i + 2 >= arguments.size())
+        refuse(QStringLiteral("--obstaculo pede DIST_M ALTURA_M"));
+    height = arguments[i + 2];
+    arguments[i] = QStringLiteral("--obstaculo=") + arguments[i + 1];
+    arguments.removeAt(i + 2);
+    arguments.removeAt(i + 1);
+    return arguments;
 }
 
 } // namespace
@@ -523,13 +654,18 @@ int RunCommand(const QStringList& arguments, const CommandLineSeams& seams)
         writeOut(g_out, helpText().toUtf8());
         return checkedStatus(kExitOk);
     }
-    if (first != QLatin1String("exportar") && first != QLatin1String("calcular")) {
+    if (first != QLatin1String("exportar") && first != QLatin1String("calcular") && first != QLatin1String("apontar")) {
         say(g_err, QStringLiteral("\"%1\" não é um comando. O comando vem primeiro, antes das opções.\n").arg(first));
         writeOut(g_err, usageText().toUtf8());
         say(g_err, QStringLiteral("Veja: parvolin --help"));
         return checkedStatus(kExitBadArguments);
     }
     try {
+        if (first == QLatin1String("apontar")) {
+            std::optional<QString> height;
+            const QStringList taken = takeObstacle(arguments, height);
+            return checkedStatus(pointCommand(Invocation(taken), height));
+        }
         const Invocation in(arguments);
         return checkedStatus(first == QLatin1String("exportar") ? exportCommand(in, seams) : calculateCommand(in));
     } catch (const UsageError& e) {

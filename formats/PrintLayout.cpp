@@ -5,6 +5,12 @@
 
 PrintLayout LayoutPrint(const Sheet& sheet, const TextMetrics& metrics, const QString& dateLine, QSize pageSize)
 {
+    return LayoutPrint(sheet, metrics, QStringList{dateLine}, pageSize);
+}
+
+PrintLayout LayoutPrint(const Sheet& sheet, const TextMetrics& metrics, const QStringList& headerLines,
+                        QSize pageSize)
+{
     const int cols = sheet.colCount();
     const int rows = sheet.rowCount();
     PrintLayout l;
@@ -20,7 +26,8 @@ PrintLayout LayoutPrint(const Sheet& sheet, const TextMetrics& metrics, const QS
     }
     for (int& w : l.colWidths)
         w += kPrintColumnGap;
-    l.dateHeight = metrics(dateLine).height;
+    for (const QString& line : headerLines)
+        l.dateHeight += metrics(line).height;
     l.rowsTop = l.dateHeight + kPrintDateGap;
 
     for (int c = 0; c < cols;) {

@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -62,6 +63,11 @@ struct PrintLayout {
 // than the page or a row taller than it is printed (cut) rather than lost.
 // A sheet without rows or columns prints one page with the date line.
 PrintLayout LayoutPrint(const Sheet& sheet, const TextMetrics& metrics, const QString& dateLine, QSize pageSize);
+// The same with a header of several lines, one under the other (the date
+// line, then what the numbers are for); dateHeight is then their height
+// together.
+PrintLayout LayoutPrint(const Sheet& sheet, const TextMetrics& metrics, const QStringList& headerLines,
+                        QSize pageSize);
 
 // "dd/mm/yyyy", with the locale's date separator in place of the slashes.
 QString PrintDateLine(const QDate& date, const NumberLocale& locale = CurrentNumberLocale());

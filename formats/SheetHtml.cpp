@@ -164,10 +164,24 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
     return out;
 }
 
-void SaveSheetAsHtml(const Sheet& sheet, const QString& path, const std::function<bool(int, int)>& rightAligned,
-                     const HtmlColours& colours)
+QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
+                           const HtmlColours& colours, const QString& caption)
 {
-    const QByteArray html = SheetToHtml(sheet, rightAligned, colours);
+    QByteArray table = SheetToHtml(sheet, rightAligned, colours);
+    if (!caption.isEmpty()) {
+        std::string markup = "<caption>";
+        appendEncodedText(markup, caption);
+        markup += "</caption>\r\n";
+        // Right after the table's opening line.
+        table.insert(table.indexOf("\r\n") + 2, markup.data(), static_cast<qsizetype>(markup.size()));
+    }
+    return QByteArrayLiteral("<meta charset=\"windows-1252\">\r\n") + table;
+}
+
+void SaveSheetAsHtml(const Sheet& sheet, const QString& path, const std::function<bool(int, int)>& rightAligned,
+                     const HtmlColours& colours, const QString& caption)
+{
+    const QByteArray html = SheetToHtmlPage(sheet, rightAligned, colours, caption);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(("Cannot Create file " + path).toStdString());

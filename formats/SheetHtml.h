@@ -1,4 +1,4 @@
-// The satellite sheet as a bare HTML table: no document wrapper, one element
+// The satellite sheet as an HTML table: no document wrapper, one element
 // a line, CR LF line ends, Windows-1252 bytes. Cell text is written as HTML
 // text (&, < and > as entities; a character Windows-1252 cannot hold as a
 // numeric character reference), so that any name survives a browser.
@@ -48,13 +48,21 @@ struct HtmlColours {
 QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
                        const HtmlColours& colours);
 
-// Writes SheetToHtml to path, replacing the file without a question. The
+// The file "Gravar" writes: a line declaring the character set of its bytes
+// (<meta charset="windows-1252">), then SheetToHtml's table, its cells
+// unchanged, with caption (what the numbers are for: the place, the date
+// and the clock; a line break in it starts a new line) as its first element
+// when it is not empty.
+QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
+                           const HtmlColours& colours, const QString& caption);
+
+// Writes SheetToHtmlPage to path, replacing the file without a question. The
 // file is written to the side and put in place only when complete, so a
 // failure leaves an existing file of that name untouched. Throws
 // std::runtime_error "Cannot Create file <path>" when the file cannot be
 // created, and FileWriteError (formats/SaveFile.h) with the path and the
 // reason when writing fails.
 void SaveSheetAsHtml(const Sheet& sheet, const QString& path, const std::function<bool(int, int)>& rightAligned,
-                     const HtmlColours& colours);
+                     const HtmlColours& colours, const QString& caption = QString());
 
 #endif

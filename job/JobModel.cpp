@@ -3,6 +3,8 @@
 #include "sheet/SiteLimits.h"
 #include "sheet/SiteTimeZone.h"
 
+#include <utility>
+
 namespace {
 
 // The window's site before the user chooses or types one: 21° S, 45° W.
@@ -20,6 +22,13 @@ const char* FieldName(JobModel::SiteField f)
         break;
     }
     return "altitude";
+}
+
+// An edit left empty, or holding a minus sign alone.
+bool IsBlankField(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("-");
 }
 
 } // namespace
@@ -64,6 +73,8 @@ QString JobModel::siteProblem() const
 {
     for (SiteField f : {SiteField::Latitude, SiteField::Longitude, SiteField::Altitude}) {
         const Field& v = field(f);
+        if (v.refusedText && IsBlankField(*v.refusedText))
+            return QStringLiteral("Falta a %1: digite-a na página Planilhas.").arg(QLatin1String(FieldName(f)));
         if (v.refusedText)
             return QStringLiteral("A %1 \u201c%2\u201d não é um número: corrija-a na página Planilhas.")
                 .arg(QLatin1String(FieldName(f)), *v.refusedText);
@@ -77,6 +88,46 @@ QString JobModel::refusedSiteText() const
         if (v->refusedText)
             return *v->refusedText;
     return QString();
+}
+
+bool JobModel::refusedSiteFieldEmpty() const
+{
+    for (const Field* v : {&m_lat, &m_lon, &m_alt})
+        if (v->refusedText)
+            return IsBlankField(*v->refusedText);
+    return false;
+}
+
+QString JobModel::siteWarning() const
+{
+    const std::optional<Site> s = site();
+    return s ? OutsideBrazilWarning(*s) : QString();
+}
+
+SiteClock JobModel::siteClock(const QDateTime& now) const
+{
+    return SiteClockAt(zone(), siteTyped(), now);
+}
+
+void JobModel::setCities(const Sheet& cities)
+{
+    m_cities = ReadableCities(cities);
+    // A typed site's place names its nearest city.
+    if (siteTyped())
+        publish(Aspect::Site);
+}
+
+void JobModel::siteChanged()
+{
+    m_sheetClock.reset();
+    Sheet cleared = m_satellites;
+    ClearSheetResults(cleared);
+    Aspects what = Aspect::Site;
+    if (!(cleared == m_satellites)) {
+        m_satellites = std::move(cleared);
+        what |= Aspects(Aspect::Satellites) | rereadCurrent();
+    }
+    publish(what);
 }
 
 QTimeZone JobModel::zone() const
@@ -99,7 +150,7 @@ void JobModel::chooseCity(const CitySite& city)
     m_lat = lat;
     m_lon = lon;
     m_alt = alt;
-    publish(Aspect::Site);
+    siteChanged();
 }
 
 void JobModel::typeSiteField(SiteField f, long double value)
@@ -127,7 +178,7 @@ void JobModel::setField(SiteField f, const Field& entered)
     slot = entered;
     if (dropsCity)
         m_city.reset();
-    publish(Aspect::Site);
+    siteChanged();
 }
 
 std::optional<long double> JobModel::siteField(SiteField f) const
@@ -149,9 +200,15 @@ JobModel::Aspects JobModel::rereadCurrent()
 
 void JobModel::setSatellites(const Sheet& sheet)
 {
-    if (sheet == m_satellites)
+    replaceSatellites(sheet, std::nullopt);
+}
+
+void JobModel::replaceSatellites(const Sheet& sheet, const std::optional<SiteClock>& clock)
+{
+    if (sheet == m_satellites && clock == m_sheetClock)
         return;
     m_satellites = sheet;
+    m_sheetClock = clock;
     publish(Aspects(Aspect::Satellites) | rereadCurrent());
 }
 
@@ -187,6 +244,14 @@ void JobModel::setDishFrequency(const Entry<double>& frequencyGHz)
         return;
     m_dish.frequencyGHz = frequencyGHz;
     publish(Aspect::Dish);
+}
+
+void JobModel::setFieldAidsEntries(const FieldAidsEntries& entries)
+{
+    if (entries == m_aids)
+        return;
+    m_aids = entries;
+    publish(Aspect::FieldAids);
 }
 
 void JobModel::setMagneticModel(MagneticModelFile model)
@@ -231,10 +296,36 @@ OutageTable JobModel::outages(const NumberLocale& locale) const
     return ComputeOutageTable(outageInput(), locale);
 }
 
+FieldAidsInput JobModel::fieldAidsInput() const
+{
+    const OutageInput outage = outageInput();
+    FieldAidsInput in;
+    in.site = outage.site;
+    in.satellite = m_current;
+    in.date = m_date;
+    in.zone = outage.zone;
+    in.diameterM = m_dish.diameterM;
+    in.frequencyGHz = m_dish.frequencyGHz;
+    in.offsetDeg = m_aids.offsetDeg;
+    in.obstacleDistanceM = m_aids.obstacleDistanceM;
+    in.obstacleHeightM = m_aids.obstacleHeightM;
+    in.focalMm = m_aids.focalMm;
+    if (m_aids.secondRow >= 0)
+        in.second = SatelliteChoiceOfRow(m_satellites, m_aids.secondRow);
+    return in;
+}
+
+FieldAids JobModel::fieldAids(const NumberLocale& locale) const
+{
+    return ComputeFieldAids(fieldAidsInput(), locale);
+}
+
 std::optional<Place> JobModel::place() const
 {
     const std::optional<Site> s = site();
     if (!s)
         return std::nullopt;
-    return Place{*s, m_city};
+    if (m_city)
+        return Place{*s, m_city, std::nullopt};
+    return Place{*s, std::nullopt, NearestCity(m_cities, *s)};
 }

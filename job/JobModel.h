@@ -13,6 +13,8 @@
 #include "sheet/SatelliteRow.h"
 #include "sheet/Sheet.h"
 #include "sheet/SheetCalculation.h"
+#include "sheet/SiteTimeZone.h"
+#include "sky/FieldAids.h"
 #include "sky/OutageTable.h"
 #include "sky/Pointing.h"
 
@@ -22,6 +24,8 @@
 #include <QTimeZone>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The dish of the outage section: diameter in metres, frequency in GHz.
 struct Dish {
@@ -29,6 +33,19 @@ struct Dish {
     Entry<double> frequencyGHz = Entry<double>::of(kKuBandGHz);
     bool operator==(const Dish& o) const { return diameterM == o.diameterM && frequencyGHz == o.frequencyGHz; }
     bool operator!=(const Dish& o) const { return !(*this == o); }
+};
+
+// The hand-set angles' inputs: each figure Given() or not, and the second
+// satellite's sheet row (-1 for none).
+struct FieldAidsEntries {
+    Entry<double> offsetDeg, obstacleDistanceM, obstacleHeightM, focalMm;
+    int secondRow = -1;
+    bool operator==(const FieldAidsEntries& o) const
+    {
+        return offsetDeg == o.offsetDeg && obstacleDistanceM == o.obstacleDistanceM
+               && obstacleHeightM == o.obstacleHeightM && focalMm == o.focalMm && secondRow == o.secondRow;
+    }
+    bool operator!=(const FieldAidsEntries& o) const { return !(*this == o); }
 };
 
 class JobModel : public QObject {
@@ -41,6 +58,7 @@ public:
         CurrentSatellite = 0x4,  // the current row, or that row's satellite
         Date = 0x8,
         Dish = 0x10,
+        FieldAids = 0x20,  // the offset, the obstacle, the focal length, the second satellite
     };
     Q_DECLARE_FLAGS(Aspects, Aspect)
 
@@ -63,6 +81,12 @@ public:
     // The text of that field as typed, for the calculation's own error
     // ("'x' is not a valid floating point value"); empty with a site.
     QString refusedSiteText() const;
+    // Whether that field is empty (or a lone minus sign): the calculation
+    // then says siteProblem() instead.
+    bool refusedSiteFieldEmpty() const;
+    // "Este local fica fora do Brasil. Faltou o sinal de menos?" for a site
+    // beyond Brazil (OutsideBrazilWarning); empty otherwise.
+    QString siteWarning() const;
     // The chosen city, while the site is still its own; none once a
     // coordinate was typed.
     const std::optional<SiteCity>& city() const { return m_city; }
@@ -70,6 +94,12 @@ public:
     // The site's zone: the chosen city's, or the computer's for a typed
     // site (invalid for a city whose state has no zone).
     QTimeZone zone() const;
+    // The site's date and clock at the instant now (SiteClockAt): its
+    // today, and the zone its sun times are given in.
+    SiteClock siteClock(const QDateTime& now) const;
+
+    // The city table, for naming the municipality nearest to a typed site.
+    void setCities(const Sheet& cities);
 
     // A city row becomes the site, all three fields at once.
     void chooseCity(const CitySite& city);
@@ -84,20 +114,31 @@ public:
 
     // --- The satellite sheet and its current satellite ---
     const Sheet& satellites() const { return m_satellites; }
+    // A new sheet (a table read): not calculated for the site.
     void setSatellites(const Sheet& sheet);
-    // Changes the sheet through plain code, then tells, also when f throws
-    // (what f had written stays, as with "Calcular" stopping at a row).
+    // Changes the sheet through plain code (a sort), then tells, also when f
+    // throws; its results stay as calculated.
     template <class F>
     void modifySatellites(F&& f)
     {
-        Sheet sheet = m_satellites;
-        struct Publish {
-            JobModel* model;
-            Sheet& sheet;
-            ~Publish() { model->setSatellites(sheet); }
-        } publish{this, sheet};
-        f(sheet);
+        changeSatellites(m_sheetClock, std::forward<F>(f));
     }
+    // Fills the sheet's result columns for the current site through f (as
+    // modifySatellites), their sun times on the date and in the clock of
+    // clock. Any change of the site empties those columns again
+    // (ClearSheetResults), so that the sheet never shows another site's
+    // numbers.
+    // As modifySatellites, also when f throws (what f had written stays, as
+    // with "Calcular" stopping at a row).
+    template <class F>
+    void calculateSatellites(const SiteClock& clock, F&& f)
+    {
+        changeSatellites(clock, std::forward<F>(f));
+    }
+    // The date and clock of the sheet's results; none while they are not
+    // calculated for the current site.
+    const std::optional<SiteClock>& satellitesClock() const { return m_sheetClock; }
+
     // The current row of the satellite sheet (a sheet row, -1 for none).
     int currentSatelliteRow() const { return m_currentRow; }
     void setCurrentSatelliteRow(int row);
@@ -111,6 +152,9 @@ public:
     void setDishDiameter(const Entry<double>& diameterM);
     void setDishFrequency(const Entry<double>& frequencyGHz);
 
+    const FieldAidsEntries& fieldAidsEntries() const { return m_aids; }
+    void setFieldAidsEntries(const FieldAidsEntries& entries);
+
     // --- What the pages show, from the above ---
     // The magnetic model the pointing values use; the window reads it once,
     // before the pages are built (it raises no change).
@@ -120,7 +164,10 @@ public:
     PointingFields pointing(const NumberLocale& locale = CurrentNumberLocale()) const;
     OutageInput outageInput() const;
     OutageTable outages(const NumberLocale& locale = CurrentNumberLocale()) const;
-    // The site and its city, when there is a site.
+    FieldAidsInput fieldAidsInput() const;
+    FieldAids fieldAids(const NumberLocale& locale = CurrentNumberLocale()) const;
+    // The site and its city, or for a typed site its nearest city, when
+    // there is a site.
     std::optional<Place> place() const;
 
 signals:
@@ -137,6 +184,21 @@ private:
     Field& field(SiteField f) { return const_cast<Field&>(static_cast<const JobModel*>(this)->field(f)); }
     void setField(SiteField f, const Field& entered);
     void publish(Aspects what);
+    template <class F>
+    void changeSatellites(std::optional<SiteClock> clock, F&& f)
+    {
+        Sheet sheet = m_satellites;
+        struct Publish {
+            JobModel* model;
+            Sheet& sheet;
+            std::optional<SiteClock>& clock;
+            ~Publish() { model->replaceSatellites(sheet, clock); }
+        } publish{this, sheet, clock};
+        f(sheet);
+    }
+    void replaceSatellites(const Sheet& sheet, const std::optional<SiteClock>& clock);
+    // The site changed: the sheet's results are no longer its own.
+    void siteChanged();
     // The current satellite read again from the sheet; CurrentSatellite when
     // it changed.
     Aspects rereadCurrent();
@@ -148,7 +210,10 @@ private:
     SatelliteChoice m_current;
     QDate m_date;
     Dish m_dish;
+    FieldAidsEntries m_aids;
     MagneticModelFile m_magnetic;
+    std::vector<CitySite> m_cities;
+    std::optional<SiteClock> m_sheetClock;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(JobModel::Aspects)

@@ -86,11 +86,14 @@ NumberLocale NumberLocale::fromQLocale(const QLocale& locale)
     if (grp.size() == 1)
         l.thousands = grp[0];
     // The date separator is whatever stands between day and month in the
-    // locale's short date format.
+    // locale's short date format, when it is a mark a numeric date is
+    // written with; a blank (the C locale's "d MMM yyyy") would give
+    // "25 12 2026", so the slash stays.
     const QString fmt = locale.dateFormat(QLocale::ShortFormat);
     for (QChar c : fmt) {
         if (!c.isLetter()) {
-            l.dateSeparator = c;
+            if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-'))
+                l.dateSeparator = c;
             break;
         }
     }
@@ -307,8 +310,10 @@ QString NumEditText(long double value, const NumberLocale& locale)
 
 long double NumEditValue(const QString& text, const NumberLocale& locale)
 {
-    if (text.isEmpty() || text == QLatin1String("-"))
-        return 0;
+    // An empty edit is no coordinate: taken as 0 it would put the site on
+    // the equator or the prime meridian without a word.
+    if (text.trimmed().isEmpty() || text.trimmed() == QLatin1String("-"))
+        throw ConversionError(FloatConversionMessage(text).toStdString());
     const QChar sep = locale.thousands;
     if (!text.contains(sep))
         return StrToFloat(text, locale);

@@ -69,8 +69,8 @@ QString IntegerConversionMessage(const QString& text);
 // The text an edit shows for a value: as many decimals as needed up to 14,
 // no trailing zeros, no thousands separators, the locale's decimal separator.
 QString NumEditText(long double value, const NumberLocale& locale = CurrentNumberLocale());
-// Reads an edit's text: the empty text and a lone minus sign are 0; the
-// locale's thousands separators are taken out where they stand between
+// Reads an edit's text: the empty text and a lone minus sign are no number;
+// the locale's thousands separators are taken out where they stand between
 // groups of three digits of the integer part. Anywhere else, or when the
 // rest is no number, throws ConversionError with the text as typed.
 long double NumEditValue(const QString& text, const NumberLocale& locale = CurrentNumberLocale());

@@ -1,8 +1,10 @@
 // Where a job is: the site and, when it was chosen from the city table, the
-// city. Its text for a printout is made here, for every output alike.
+// city; for a typed site, the municipality nearest to it. Its text for a
+// printout is made here, for every output alike.
 #ifndef PARVOLIN_SHEET_PLACE_H
 #define PARVOLIN_SHEET_PLACE_H
 
+#include "sheet/CitySite.h"
 #include "sheet/NumberText.h"
 #include "sheet/SheetCalculation.h"
 
@@ -10,6 +12,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // A city of the city table chosen as the site: its name and state as the
 // table writes them, and the IANA name of its zone (empty for a state the
@@ -21,13 +24,40 @@ struct SiteCity {
     bool operator!=(const SiteCity& o) const { return !(*this == o); }
 };
 
-struct Place {
-    Site site;
-    std::optional<SiteCity> city;  // none for a typed site
+// The municipality of the city table nearest to a typed site: the site lies
+// km kilometres from it (great circle), towards compassPoint of eight
+// (calc::CompassPoint8: 0 north, 1 northeast, ...) as seen from the city.
+struct NearbyCity {
+    QString name, state;
+    double km = 0;
+    int compassPoint = 0;
+    bool operator==(const NearbyCity& o) const
+    {
+        return name == o.name && state == o.state && km == o.km && compassPoint == o.compassPoint;
+    }
 };
 
-// "São Paulo - SP (latitude -23,5505, longitude -46,6333)", the coordinates
-// alone for a typed site, each as the site edits show it (NumEditText).
+struct Place {
+    Site site;
+    std::optional<SiteCity> city;      // none for a typed site
+    std::optional<NearbyCity> nearby;  // for a typed site, when the city table has a city
+};
+
+// The rows of the city sheet whose coordinates are numbers, for NearestCity.
+std::vector<CitySite> ReadableCities(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
+// The city nearest to the site; none for an empty list.
+std::optional<NearbyCity> NearestCity(const std::vector<CitySite>& cities, const Site& site);
+
+// "a 3 km a sudoeste de Salvador - BA" ("a menos de 1 km de ..." when closer).
+QString NearbyText(const NearbyCity& nearby);
+
+// "São Paulo - SP (latitude -23,5505, longitude -46,6333)"; for a typed
+// site "Local digitado (latitude -12,971598, longitude -38,501636), a 3 km a
+// sudoeste de Salvador - BA", the nearby city left out when there is none;
+// the coordinates as the site edits show them (NumEditText).
 QString PlaceText(const Place& place, const NumberLocale& locale = CurrentNumberLocale());
+
+// "Local digitado": what names a site typed into the edits.
+QString TypedPlaceName();
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "calc/calc.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -134,6 +135,18 @@ void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& 
         satellites.setCell(Skew, r, skew);
         if (satellites.cell(Mark, r) == kMark)
             satellites.setCell(Mark, r, QString());
+    }
+}
+
+void ClearSheetResults(Sheet& satellites)
+{
+    using namespace SatelliteColumn;
+    const int cols = std::min(satellites.colCount(), Mark + 1);
+    for (int r = 1; r < satellites.rowCount(); ++r) {
+        if (satellites.cell(Position, r).isEmpty())
+            continue;
+        for (int c = Azimuth; c < cols; ++c)
+            satellites.setCell(c, r, QString());
     }
 }
 

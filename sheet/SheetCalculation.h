@@ -42,6 +42,11 @@ std::function<SunTimeFunction(int biasMinutes)> FixedDateSunTimes(int day, int m
 void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
                     const NumberLocale& locale = CurrentNumberLocale());
 
+// Empties the result cells (Azimuth to Mark) of every row CalculateSheet
+// would fill, a row with a position: what a sheet shows once its site
+// changed, until it is calculated again.
+void ClearSheetResults(Sheet& satellites);
+
 // The look-angle functions the calculation calls; the calc unit's by
 // default. Tests put their own in to reach the borders of the horizon.
 struct LookAngles {

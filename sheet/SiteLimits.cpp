@@ -34,3 +34,25 @@ QString SiteProblem(const Site& site, const NumberLocale& locale)
         return outOfRange("A altitude", site.altMetres, kMinAltitudeMetres, kMaxAltitudeMetres, "metros", locale);
     return QString();
 }
+
+namespace {
+
+// Brazil's extreme points (IBGE): Monte Caburaí, 5°16' N; Arroio Chuí,
+// 33°45' S; Nascente do Rio Moa, 73°59' W; and, at sea, the Martim Vaz
+// islands, 28°51' W. The margin of two degrees (about 220 km) keeps every
+// border town inside.
+constexpr long double kBrazilNorthDeg = 5.27L;
+constexpr long double kBrazilSouthDeg = -33.75L;
+constexpr long double kBrazilWestDeg = -73.99L;
+constexpr long double kBrazilEastDeg = -28.85L;
+constexpr long double kBrazilMarginDeg = 2;
+
+} // namespace
+
+QString OutsideBrazilWarning(const Site& site)
+{
+    if (within(site.lat, kBrazilSouthDeg - kBrazilMarginDeg, kBrazilNorthDeg + kBrazilMarginDeg)
+        && within(site.lon, kBrazilWestDeg - kBrazilMarginDeg, kBrazilEastDeg + kBrazilMarginDeg))
+        return QString();
+    return QStringLiteral("Este local fica fora do Brasil. Faltou o sinal de menos?");
+}

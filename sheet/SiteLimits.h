@@ -25,4 +25,10 @@ constexpr long double kMaxAltitudeMetres = 9000;
 // an infinity) is out of every range.
 QString SiteProblem(const Site& site, const NumberLocale& locale = CurrentNumberLocale());
 
+// "Este local fica fora do Brasil. Faltou o sinal de menos?" for a site
+// beyond Brazil's extreme points with a margin (a coordinate typed without
+// its sign lands there); the empty text inside. A warning only: such a
+// site is still calculated.
+QString OutsideBrazilWarning(const Site& site);
+
 #endif

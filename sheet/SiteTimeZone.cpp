@@ -93,15 +93,16 @@ QTimeZone SiteTimeZone(const std::optional<CitySite>& city)
     return city ? CityTimeZone(city->city, city->state) : QTimeZone::systemTimeZone();
 }
 
-QString TimeZoneCaption(const QTimeZone& zone, const QDateTime& at)
+namespace {
+
+// "Manaus", "São Paulo": the place of the zone's IANA name as Portuguese
+// writes it; empty for a zone without a place in its name.
+QString ZonePlace(const QTimeZone& zone)
 {
-    if (!zone.isValid())
-        return QString();
-    const QString offset = OffsetText(zone.offsetFromUtc(at));
     const QString id = QString::fromUtf8(zone.id());
     const int slash = id.lastIndexOf(QLatin1Char('/'));
     if (slash < 0 || id.startsWith(QLatin1String("Etc/")))
-        return offset;
+        return QString();
     // The Brazilian zones' places as Portuguese writes them; IANA's names
     // drop the accents.
     static const struct {
@@ -118,5 +119,47 @@ QString TimeZoneCaption(const QTimeZone& zone, const QDateTime& at)
             place = QString::fromUtf8(p.place);
     }
     place.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return place;
+}
+
+} // namespace
+
+QString TimeZoneCaption(const QTimeZone& zone, const QDateTime& at)
+{
+    if (!zone.isValid())
+        return QString();
+    const QString offset = OffsetText(zone.offsetFromUtc(at));
+    const QString place = ZonePlace(zone);
+    if (place.isEmpty())
+        return offset;
     return QStringLiteral("horário de %1, %2").arg(place, offset);
+}
+
+SiteClock SiteClockAt(const QTimeZone& zone, bool computers, const QDateTime& now)
+{
+    const QTimeZone used = zone.isValid() ? zone : QTimeZone::systemTimeZone();
+    return SiteClock{now.toTimeZone(used).date(), used, computers || !zone.isValid()};
+}
+
+int ZoneBiasMinutes(const QTimeZone& zone, const QDate& date)
+{
+    return -zone.offsetFromUtc(QDateTime(date, QTime(12, 0), zone)) / 60;
+}
+
+SunTimeFunction SiteSunTime(const SiteClock& clock)
+{
+    const QDate& d = clock.date;
+    return FixedDateSunTime(d.day(), d.month(), d.year(), ZoneBiasMinutes(clock.zone, d));
+}
+
+QString SunTimeCaption(const SiteClock& clock, const NumberLocale& locale)
+{
+    const QString sep(locale.dateSeparator);
+    const QString date = clock.date.toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy"));
+    const QString offset = OffsetText(clock.zone.offsetFromUtc(QDateTime(clock.date, QTime(12, 0), clock.zone)));
+    const QString place = ZonePlace(clock.zone);
+    if (!clock.computers && place.isEmpty())
+        return QStringLiteral("Hora Az. em %1, %2").arg(date, offset);
+    const QString whose = clock.computers ? QStringLiteral("do computador") : QStringLiteral("de ") + place;
+    return QStringLiteral("Hora Az. em %1, horário %2 (%3)").arg(date, whose, offset);
 }

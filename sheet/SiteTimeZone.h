@@ -7,7 +7,9 @@
 #define PARVOLIN_SHEET_SITETIMEZONE_H
 
 #include "sheet/CitySite.h"
+#include "sheet/SheetCalculation.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
@@ -34,5 +36,33 @@ QTimeZone SiteTimeZone(const std::optional<CitySite>& city);
 // offset 0. A zone without a place in its name (Etc/UTC, Etc/GMT+3) gives
 // the offset alone; an invalid zone the empty text.
 QString TimeZoneCaption(const QTimeZone& zone, const QDateTime& at);
+
+// The date and the clock a sheet's sun times are given in: a chosen city's
+// zone, or the computer's for a typed site (computers set).
+struct SiteClock {
+    QDate date;
+    QTimeZone zone;
+    bool computers = false;
+    bool operator==(const SiteClock& o) const { return date == o.date && zone == o.zone && computers == o.computers; }
+    bool operator!=(const SiteClock& o) const { return !(*this == o); }
+};
+
+// The site's clock on the date its zone has at the instant now: at 21:00 on
+// 25/12 in Boa Vista it is 25/12, whatever the computer's date. A zone that
+// is not valid (a city of a state without a zone) gives the computer's.
+SiteClock SiteClockAt(const QTimeZone& zone, bool computers, const QDateTime& now);
+
+// The zone's offset on the date, as a sun-time bias in minutes (UTC = local
+// time + bias), taken at noon: 240 for Manaus.
+int ZoneBiasMinutes(const QTimeZone& zone, const QDate& date);
+
+// The sun times of the clock (FixedDateSunTime of its date and bias).
+SunTimeFunction SiteSunTime(const SiteClock& clock);
+
+// "Hora Az. em 25/12/2026, horário de Manaus (UTC−4)"; for the computer's
+// clock "Hora Az. em 26/12/2026, horário do computador (UTC+9)", for a zone
+// without a place "Hora Az. em 25/12/2026, UTC−3". The date in the locale's
+// notation.
+QString SunTimeCaption(const SiteClock& clock, const NumberLocale& locale = CurrentNumberLocale());
 
 #endif

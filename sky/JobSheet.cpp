@@ -151,6 +151,32 @@ std::vector<OutageRow> NextOutages(const std::vector<OutageRow>& rows, std::int6
     return next;
 }
 
+SeasonOutageRows SeasonOutages(const std::vector<OutageRow>& rows, const QDate& date, int count)
+{
+    const OutageSeason coming = SeasonNear(date);
+    const OutageSeason after = SeasonAfter(coming);
+    SeasonOutageRows out;
+    bool anyAfter = false;
+    for (const OutageSeason& season : {coming, after}) {
+        for (const OutageRow& r : rows) {
+            if (static_cast<int>(out.rows.size()) == count)
+                break;
+            if (!season.contains(r.peakDate))
+                continue;
+            out.rows.push_back(r);
+            out.rows.back().inSeason = season.first == coming.first;
+            anyAfter = anyAfter || season.first == after.first;
+        }
+    }
+    if (out.rows.empty())
+        out.seasons = QStringLiteral("Nenhum período de %1 nem de %2.").arg(SeasonText(coming), SeasonText(after));
+    else if (anyAfter)
+        out.seasons = QStringLiteral("Períodos de %1 (em destaque) e de %2.").arg(SeasonText(coming), SeasonText(after));
+    else
+        out.seasons = QStringLiteral("Períodos de %1.").arg(SeasonText(coming));
+    return out;
+}
+
 void PaintJobSheet(QPainter& painter, const QRectF& area, const JobSheetContent& c)
 {
     painter.save();
@@ -188,6 +214,12 @@ void PaintJobSheet(QPainter& painter, const QRectF& area, const JobSheetContent&
     constexpr double lower = facts + 25, skySide = 104;
     DrawSky(painter, s.mm(0, lower, skySide, skySide), c.sky);
     Outages(s, skySide + 4, lower, kWidthMm - skySide - 4, c);
+
+    // The hand-set angles under the chart, beside the outage table, in the
+    // room above the foot.
+    s.font(3);
+    s.wrapped(s.mm(0, lower + skySide + 1, skySide, kHeightMm - 7 - (lower + skySide + 1)),
+              c.aids.join(QLatin1Char('\n')));
 
     s.font(3);
     s.text(s.mm(0, kHeightMm - 6, kWidthMm, 6),

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct JobSheetContent {
     SkyScene sky;
     std::vector<OutageRow> outages;  // the next ones (NextOutages)
     QString outageNote;              // the dish and the band, or why there are none
+    QStringList aids;                // the hand-set angles that apply (FieldAidsSheetLines)
 };
 
 // As many outage rows as the sheet's table holds.
@@ -38,6 +40,15 @@ constexpr int kJobSheetOutageRows = 14;
 
 // The rows whose outage has not ended at fromUtc, at most count of them.
 std::vector<OutageRow> NextOutages(const std::vector<OutageRow>& rows, std::int64_t fromUtc, int count);
+
+// The sheet's outages: the rows of the coming season (SeasonNear of date)
+// whole, then those of the season after it while there is room, at most
+// count; and the sentence that says which seasons they are.
+struct SeasonOutageRows {
+    std::vector<OutageRow> rows;
+    QString seasons;  // "Períodos de fevereiro a abril de 2027 (em destaque) e de agosto a outubro de 2027."
+};
+SeasonOutageRows SeasonOutages(const std::vector<OutageRow>& rows, const QDate& date, int count);
 
 // Paints the sheet into area (device pixels of the painter's device),
 // scaled to fit it, its proportions those of A4 within 12 mm margins.

@@ -51,10 +51,23 @@ QString MonthName(int month)
 OutageSeason SeasonNear(const QDate& date)
 {
     const int y = date.year();
-    // The midpoint between the equinoxes lies near the June solstice.
-    if (date.month() < 7)
+    if (date.month() <= 4)
         return {QDate(y, 2, 1), QDate(y, 4, 30)};
-    return {QDate(y, 8, 1), QDate(y, 10, 31)};
+    if (date.month() <= 10)
+        return {QDate(y, 8, 1), QDate(y, 10, 31)};
+    return {QDate(y + 1, 2, 1), QDate(y + 1, 4, 30)};
+}
+
+OutageSeason SeasonAfter(const OutageSeason& season)
+{
+    return SeasonNear(season.last.addDays(1));
+}
+
+QString SeasonText(const OutageSeason& season)
+{
+    return QStringLiteral("%1 a %2 de %3")
+        .arg(MonthName(season.first.month()), MonthName(season.last.month()))
+        .arg(season.first.year());
 }
 
 std::vector<OutageRow> OutageRows(const std::vector<calc::SunOutage>& outages, const QTimeZone& zone,
@@ -71,6 +84,7 @@ std::vector<OutageRow> OutageRows(const std::vector<calc::SunOutage>& outages, c
         const QDate peakDay = Local(peak, zone).date();
         OutageRow row;
         row.date = DateText(peakDay, sep);
+        row.peakDate = peakDay;
         row.start = TimeText(Local(start, zone), peakDay, sep);
         row.peak = TimeText(Local(peak, zone), peakDay, sep);
         row.end = TimeText(Local(end, zone), peakDay, sep);
@@ -157,9 +171,8 @@ OutageTable ComputeOutageTable(const OutageInput& in, const NumberLocale& locale
         t.message = QStringLiteral("Nenhuma interferência solar em %1.").arg(span);
         return t;
     }
-    t.message = QStringLiteral("Antena de %1 m em %2 GHz; períodos de %3, em destaque os de %4 a %5 de %6.")
+    t.message = QStringLiteral("Antena de %1 m em %2 GHz; períodos de %3, em destaque os de %4.")
                     .arg(FigureAsTyped(in.diameterM, locale), FigureAsTyped(in.frequencyGHz, locale), span,
-                         MonthName(season.first.month()), MonthName(season.last.month()))
-                    .arg(season.first.year());
+                         SeasonText(season));
     return t;
 }

@@ -18,26 +18,38 @@
 #include <optional>
 #include <vector>
 
-// The dish's defaults and the two bands' frequencies, in GHz.
+// The dish's defaults and the bands' frequencies, in GHz, each band with the
+// diameter of the dish usually put up for it in Brazil (a Ku offset dish,
+// a C band mesh dish, a Ka broadband dish).
 constexpr double kDefaultDishDiameterM = 0.60;
 constexpr double kKuBandGHz = 11.70;
 constexpr double kCBandGHz = 4.00;
+constexpr double kKaBandGHz = 20.00;
+constexpr double kKuBandDishM = kDefaultDishDiameterM;
+constexpr double kCBandDishM = 1.70;
+constexpr double kKaBandDishM = 0.75;
 // The dishes and bands the section is for: from a 10 cm patch to a 20 m
 // earth station, from the L band to well past Ka. Outside, the figure is
 // a slip of the keyboard and is refused.
 constexpr EntryRange kDishDiameterRangeM{0.1, 20, "m"};
 constexpr EntryRange kFrequencyRangeGHz{1, 100, "GHz"};
 
-// The equinox period nearest a date, in its own year: February to April for
-// a date before July, August to October from July on.
+// The next equinox period from a date, the one under way included:
+// February to April for a date up to April, August to October from May to
+// October, and the next year's February to April in November and December.
 struct OutageSeason {
     QDate first, last;
     bool contains(const QDate& d) const { return d >= first && d <= last; }
 };
 OutageSeason SeasonNear(const QDate& date);
+// The season after this one.
+OutageSeason SeasonAfter(const OutageSeason& season);
+// "fevereiro a abril de 2027".
+QString SeasonText(const OutageSeason& season);
 
 struct OutageRow {
     QString date;                // the peak's local date, "14/03/2026"
+    QDate peakDate;              // the same as a date
     QString start, peak, end;    // "15:42"; "13/03 23:58" when on another day than the peak
     bool inSeason = false;       // its date lies in SeasonNear(the page's date)
     std::int64_t startUtc = 0;   // the outage's own start, for sorting and for "the next ones"

@@ -1,6 +1,7 @@
 #include "sky/Pointing.h"
 
 #include "calc/calc.h"
+#include "calc/dish_setup.h"
 #include "formats/TableFolder.h"
 #include "sheet/SiteLimits.h"
 #include "sheet/SiteTimeZone.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kSecondsPerMinute = 60;
-
 QString Degrees(long double value, const NumberLocale& locale)
 {
     return FormatFixed2(value, locale) + QChar(0x00B0);
@@ -27,7 +26,7 @@ void FillShadowTime(PointingFields& f, const PointingInput& in, const Site& site
 {
     const QDate& date = in.date;
     // The site's offset on that date: UTC = local time + bias.
-    const int bias = -in.zone.offsetFromUtc(QDateTime(date, QTime(12, 0), in.zone)) / kSecondsPerMinute;
+    const int bias = ZoneBiasMinutes(in.zone, date);
     std::string text;
     try {
         text = calc::SunAzimuthTimeText(azimuth, site.lon, site.lat, date.day(), date.month(), date.year(), bias);
@@ -200,6 +199,7 @@ PointingFields ComputePointing(const PointingInput& in, const NumberLocale& loca
         return f;
     }
     f.site = site;
+    f.warning = OutsideBrazilWarning(site);
     if (!haveSatellite) {
         f.line = QStringLiteral("Escolha um satélite na planilha de satélites da página Planilhas.");
         return f;
@@ -222,7 +222,11 @@ PointingFields ComputePointing(const PointingInput& in, const NumberLocale& loca
         try {
             f.skew = Degrees(calc::PolarizationSkew(satLon, site.lat, site.lon), locale);
         } catch (const calc::ArithmeticError&) {
-            f.skew = QStringLiteral("indefinida no equador");
+            // On the equator the skew's limit is a quarter turn, either way.
+            const std::optional<calc::LnbTurn> turn = calc::LnbTurnForSkew(
+                static_cast<double>(satLon), static_cast<double>(site.lat), static_cast<double>(site.lon));
+            f.skew = turn ? QStringLiteral("±") + Degrees(turn->degrees, locale)
+                          : QStringLiteral("indefinida sob o satélite");
         }
         FillShadowTime(f, in, site, azimuth);
     }

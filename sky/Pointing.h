@@ -60,6 +60,7 @@ struct PointingFields {
     QString satellite, trueAzimuth, declination, magneticAzimuth, elevation, skew, shadowTime;
     QString line;      // what to do, or why there are no numbers
     QString zoneLine;  // "Horas do local: horário de Manaus, UTC−4"
+    QString warning;   // a site beyond Brazil (OutsideBrazilWarning); empty otherwise
 
     // For the chart, when the site is valid.
     std::optional<Site> site;

@@ -29,6 +29,7 @@ struct SkyScene {
     std::optional<SkyDirection> sunAtShadow;
     QString shadowTime;                    // its clock text, "14:23:05"
     std::optional<double> declinationDeg;  // east positive: magnetic north's azimuth
+    std::optional<SkyDirection> obstacle;  // an obstacle's top, a bar across the satellite's azimuth line
     QString message;                       // shown across the chart when there is no site
 };
 

@@ -166,6 +166,18 @@ void DrawTexts(QPainter& p, const SkyLayout& layout, const SkyColours& c, bool l
     p.restore();
 }
 
+// An obstacle's top: a bar across the azimuth line where it stands in the
+// sky, the dish's beam passing above it or not.
+void DrawObstacle(QPainter& p, const SkyDisc& disc, const SkyDirection& top, double unit, const SkyColours& c)
+{
+    const QPointF at = SkyPoint(disc, top.azimuth, top.elevation);
+    const QPointF radial = at - disc.centre;
+    const double length = std::hypot(radial.x(), radial.y());
+    const QPointF across = length > 0 ? QPointF(-radial.y(), radial.x()) / length : QPointF(1, 0);
+    p.setPen(QPen(c.ink, std::max(2.0, unit / 3), Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(at - across * unit * 1.2, at + across * unit * 1.2);
+}
+
 } // namespace
 
 SkyColours SkyColours::light()
@@ -260,6 +272,8 @@ void DrawSky(QPainter& p, const QRectF& area, const SkyScene& scene, const SkyCo
         p.setPen(QPen(c.azimuthLine, std::max(1.0, unit / 8), Qt::DashLine));
         p.drawLine(disc.centre, SkyPoint(disc, scene.current->azimuth, 0));
     }
+    if (scene.obstacle && scene.obstacle->elevation >= 0)
+        DrawObstacle(p, disc, *scene.obstacle, unit, c);
     DrawSunPath(p, disc, scene.sunPath, unit, c);
     if (scene.sunAtShadow && scene.sunAtShadow->elevation >= 0) {
         p.setPen(QPen(c.sunRim, std::max(1.0, unit / 8)));

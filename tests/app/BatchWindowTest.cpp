@@ -123,6 +123,20 @@ QByteArray gravarAfterCalcular(MainWindow& form, FakeDialogs& dialogs, int cityR
     return batchtest::readAll(dir.filePath(QStringLiteral("gravar.htm")));
 }
 
+// "Gravar"'s table alone: without the character-set line and the caption
+// that say what it is for.
+QByteArray TableOf(const QByteArray& gravar)
+{
+    QList<QByteArray> lines = gravar.split('\n');
+    EXPECT_TRUE(lines.value(0).startsWith("<meta charset="));
+    EXPECT_TRUE(lines.value(2).startsWith("<caption>Local: "));
+    if (lines.size() > 2) {
+        lines.removeAt(2);
+        lines.removeFirst();
+    }
+    return lines.join('\n');
+}
+
 TEST_F(BatchWindow, APorCidadePageIsByteForByteWhatGravarWritesForThatCity)
 {
     // Another day than today, so that a page made with today's clock differs.
@@ -145,7 +159,7 @@ TEST_F(BatchWindow, APorCidadePageIsByteForByteWhatGravarWritesForThatCity)
     int times = 0;
     for (int i = 0; i < 3; ++i) {
         const QByteArray page = batchtest::readAll(out.filePath(pages[i]));
-        EXPECT_EQ(page, gravarAfterCalcular(*form, dialogs, rows[i])) << pages[i].toStdString();
+        EXPECT_EQ(page, TableOf(gravarAfterCalcular(*form, dialogs, rows[i]))) << pages[i].toStdString();
         times += static_cast<int>(clock.globalMatch(QString::fromLatin1(page)).hasNext());
     }
     EXPECT_GT(times, 0) << "no sun time on any page: the clock was not put to the test";
@@ -159,10 +173,14 @@ TEST_F(BatchWindow, WithTodaysClockEachPageShowsTodaysSunTimesInTheCitysOwnClock
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
     if (QDate::currentDate() != today)
         GTEST_SKIP() << "midnight passed during the batch";
-    // São Paulo's clock is UTC-3 whatever the computer's zone.
-    form->setSunTimeFunction(FixedDateSunTime(today.day(), today.month(), today.year(), 180));
-    EXPECT_EQ(batchtest::readAll(out.filePath(QStringLiteral("São Paulo - SP.htm"))),
-              gravarAfterCalcular(*form, dialogs, 4));
+    // The sheet's own clock: São Paulo's, on its today.
+    form->setSunTimeFunction(SunTimeFunction());
+    const QByteArray gravar = gravarAfterCalcular(*form, dialogs, 4);
+    if (form->job().satellitesClock()->date != today)
+        GTEST_SKIP() << "São Paulo's date is not the computer's";
+    EXPECT_EQ(batchtest::readAll(out.filePath(QStringLiteral("São Paulo - SP.htm"))), TableOf(gravar));
+    EXPECT_TRUE(gravar.contains(QStringLiteral("horário de São Paulo (UTC\u22123)").toLatin1().replace("?", "&#8722;")))
+        << gravar.left(300).constData();
 }
 
 TEST_F(BatchWindow, PorSateliteWritesATablePerSatelliteAndSaysSo)

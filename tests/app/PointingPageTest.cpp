@@ -3,6 +3,8 @@
 // the chosen city and the current satellite as they change, the sky chart's
 // dot where the angles put it, and the figure saved through the dialog seam.
 #include "app/MainWindow.h"
+#include "batch/BatchExport.h"
+#include "sheet/CitySite.h"
 #include "calc/magnetic.h"
 #include "sheet/SheetColumns.h"
 #include "formats/Contrast.h"
@@ -24,12 +26,16 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -75,19 +81,34 @@ protected:
         return QString::fromLatin1(c).replace(QLatin1Char('.'), CurrentNumberLocale().decimal);
     }
 
+    // The city sheet of the rows (city, state, latitude, longitude,
+    // altitude), from row 1, the numbers in the locale's notation.
+    Sheet CitiesOf(const std::vector<std::array<const char*, 5>>& rows) const
+    {
+        Sheet cities = MainWindow::BuiltInCitySheet();
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const auto& row = rows[static_cast<size_t>(r)];
+            cities.setCell(CityColumn::City, r + 1, QString::fromUtf8(row[0]));
+            cities.setCell(CityColumn::State, r + 1, QString::fromUtf8(row[1]));
+            for (int c = CityColumn::Latitude; c <= CityColumn::Altitude; ++c)
+                cities.setCell(c, r + 1, n(row[static_cast<size_t>(c)]));
+        }
+        return cities;
+    }
+
     // The city sheet with Manaus at 92 m in row 1 and São Paulo in row 2.
     Sheet ManausCities() const
     {
-        Sheet cities = MainWindow::BuiltInCitySheet();
-        const char* rows[][5] = {{"Manaus", "AM", "-3.119", "-60.0217", "92"},
-                                 {"São Paulo", "SP", "-23.5505", "-46.6333", "760"}};
-        for (int r = 0; r < 2; ++r) {
-            cities.setCell(CityColumn::City, r + 1, QString::fromUtf8(rows[r][0]));
-            cities.setCell(CityColumn::State, r + 1, QString::fromUtf8(rows[r][1]));
-            for (int c = CityColumn::Latitude; c <= CityColumn::Altitude; ++c)
-                cities.setCell(c, r + 1, n(rows[r][c]));
-        }
-        return cities;
+        return CitiesOf({{"Manaus", "AM", "-3.119", "-60.0217", "92"}, {"São Paulo", "SP", "-23.5505", "-46.6333", "760"}});
+    }
+
+    // A city in each of Brazil's four zones.
+    Sheet FourZones() const
+    {
+        return CitiesOf({{"Fernando de Noronha", "PE", "-3.8547", "-32.4244", "45"},  // UTC-2
+                         {"Salvador", "BA", "-12.9714", "-38.5014", "8"},             // UTC-3
+                         {"Boa Vista", "RR", "2.8235", "-60.6758", "85"},             // UTC-4
+                         {"Rio Branco", "AC", "-9.9747", "-67.81", "153"}});          // UTC-5
     }
 
     void clickCell(TableView* grid, int col, int row)
@@ -440,6 +461,113 @@ TEST_P(PointingWindow, UnderADarkPaletteTheSeasonsRowsAndTheChartRead)
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_apontamento_escuro.png")));
 }
 
+// "Hora Az." keeps its text; its tooltip names the kind of moment, the same
+// as the Sun section's moment at that time.
+TEST_P(PointingWindow, SunTimeCellsTipSaysWhichWayTheShadowPoints)
+{
+    clickCell(ui->citySheet, 0, 1);  // Manaus
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
+    int tipped = 0;
+    for (int row = 1; row < ui->satelliteSheet->sheet().rowCount(); ++row) {
+        const QString time = ui->satelliteSheet->cell(SatelliteColumn::SunTime, row);
+        const QModelIndex cell = ui->satelliteSheet->sheetModel()->index(row - 1, SatelliteColumn::SunTime);
+        const QString tip = ui->satelliteSheet->sheetModel()->data(cell, Qt::ToolTipRole).toString();
+        const QString otherTip = ui->satelliteSheet->sheetModel()
+                                     ->data(cell.siblingAtColumn(SatelliteColumn::Azimuth), Qt::ToolTipRole)
+                                     .toString();
+        EXPECT_TRUE(otherTip.isEmpty());
+        if (QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid() == false) {
+            EXPECT_TRUE(tip.isEmpty()) << row;
+            continue;
+        }
+        ui->satelliteSheet->setCurrentRowSilently(row);
+        const FieldAids& aids = ui->pointingPage->fieldAids();
+        const QTime at = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
+        const SunMoment* nearest = nullptr;
+        for (const SunMoment& m : aids.sunMoments)
+            if (!nearest || std::abs(m.time.secsTo(at)) < std::abs(nearest->time.secsTo(at)))
+                nearest = &m;
+        ASSERT_TRUE(nearest) << row;
+        EXPECT_LE(std::abs(nearest->time.secsTo(at)), 60) << row;
+        EXPECT_TRUE(tip.startsWith(nearest->kind == calc::SunAlignmentKind::Sun ? QStringLiteral("Sol no azimute")
+                                                                                : QStringLiteral("Sol oposto")))
+            << row << " " << tip.toStdString();
+        if (++tipped == 6)
+            break;
+    }
+    EXPECT_GT(tipped, 0);
+}
+
+TEST_P(PointingWindow, HandSetAnglesFollowTheirEditsAndReachTheJobSheet)
+{
+    ASSERT_TRUE(showManausOutages());
+    PointingPage& page = *ui->pointingPage;
+    auto edit = [&](const char* name) { return page.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto label = [&](const char* name) { return page.findChild<QLabel*>(QString::fromLatin1(name)); };
+    QLineEdit* offset = edit("OffsetEdit");
+    QLineEdit* distance = edit("ObstacleDistanceEdit");
+    QLineEdit* height = edit("ObstacleHeightEdit");
+    QLineEdit* focal = edit("FocalEdit");
+    auto* second = page.findChild<QComboBox*>(QStringLiteral("SecondSatelliteChoice"));
+    ASSERT_TRUE(offset && distance && height && focal && second);
+    EXPECT_EQ(offset->accessibleName(), QStringLiteral("Ângulo de offset (°)"));
+    EXPECT_EQ(distance->accessibleName(), QStringLiteral("Distância do obstáculo (m)"));
+
+    // The skew's instruction beside its value.
+    EXPECT_EQ(label("SkewInstruction")->text(), page.fieldAids().skewInstruction);
+    EXPECT_TRUE(label("SkewInstruction")->text().startsWith(QStringLiteral("Gire o LNB ")));
+    EXPECT_EQ(ui->skewField->text(), page.fieldAids().skew);
+    EXPECT_FALSE(edit("MotorAngleField")->text().isEmpty());
+
+    QTest::keyClicks(offset, n("22.5"));
+    EXPECT_EQ(edit("ReflectorInclinationField")->text(), page.fieldAids().reflectorInclination);
+    EXPECT_FALSE(edit("ReflectorInclinationField")->text().isEmpty());
+    offset->setText(QStringLiteral("90"));
+    EXPECT_TRUE(edit("ReflectorInclinationField")->text().isEmpty());
+    EXPECT_TRUE(label("ReflectorLine")->text().contains(QStringLiteral("fora da faixa")));
+
+    QTest::keyClicks(distance, QStringLiteral("-3"));
+    QTest::keyClicks(height, QStringLiteral("2"));
+    EXPECT_EQ(label("ObstacleLine")->text(), QStringLiteral("A distância do obstáculo deve ser maior que zero."));
+    distance->setText(QStringLiteral("4"));
+    EXPECT_EQ(edit("ObstacleVerdictField")->text(), QStringLiteral("livre"));
+    ASSERT_TRUE(ui->skyView->scene().obstacle);
+    EXPECT_EQ(ui->skyView->scene().obstacle->azimuth, page.fieldAids().azimuthDeg);
+    height->setText(QStringLiteral("40"));
+    EXPECT_EQ(edit("ObstacleVerdictField")->text(), QStringLiteral("obstruído"));
+
+    // The second satellite among those above the horizon, by the keyboard.
+    ASSERT_GE(second->count(), 2);
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    EXPECT_EQ(page.fieldAids().secondName, second->currentText());
+    EXPECT_EQ(edit("SeparationField")->text(), page.fieldAids().separationText);
+    EXPECT_FALSE(edit("SeparationField")->text().isEmpty());
+    QTest::keyClicks(focal, QStringLiteral("450"));
+    EXPECT_TRUE(edit("SecondFeedField")->text().endsWith(QStringLiteral(" mm à esquerda"))
+                || edit("SecondFeedField")->text().endsWith(QStringLiteral(" mm à direita")))
+        << edit("SecondFeedField")->text().toStdString();
+    EXPECT_FALSE(label("SunAlignmentLines")->text().isEmpty());
+
+    const JobSheetContent sheet = page.jobSheetContent();
+    EXPECT_EQ(sheet.aids, FieldAidsSheetLines(page.fieldAids()));
+    const QString aids = sheet.aids.join(QLatin1Char(' '));
+    ASSERT_TRUE(page.fieldAids().lnbTurn);
+    EXPECT_TRUE(aids.contains(QStringLiteral("LNB: gire ") + FormatFixed2(page.fieldAids().lnbTurn->degrees) + kDegree))
+        << aids.toStdString();
+    EXPECT_TRUE(aids.contains(QStringLiteral(": obstruído."))) << aids.toStdString();
+    EXPECT_TRUE(aids.contains(edit("SecondFeedField")->text())) << aids.toStdString();
+    // Printed whole under the chart.
+    const QString pdf = folder.file(QStringLiteral("ajustes.pdf"));
+    WriteJobSheetPdf(pdf, sheet);
+    const QString text = PopplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const QString& line : sheet.aids)
+        EXPECT_TRUE(text.contains(line.simplified())) << line.toStdString() << " in\n" << text.toStdString();
+    const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
+    QFile::remove(base + QStringLiteral("_ficha_ajustes.pdf"));
+    QFile::copy(pdf, base + QStringLiteral("_ficha_ajustes.pdf"));
+}
+
 TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
 {
     ASSERT_TRUE(showManausOutages());
@@ -452,9 +580,27 @@ TEST_P(PointingWindow, OutageSectionFollowsItsInputsAndSaysWhatIsWrongOnThePage)
     ASSERT_TRUE(waitForOutages());
     EXPECT_TRUE(ui->outageLine->text().contains(n("4.00") + QStringLiteral(" GHz"))) << ui->outageLine->text().toStdString();
     EXPECT_NE(outageCells(), ku);
+    // The band brings its usual dish while no diameter was typed.
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("1.70"));
+    QTest::keyClick(ui->bandChoice, Qt::Key_Up);
+    EXPECT_EQ(ui->frequencyEdit->text(), n("11.70"));
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("0.60"));
+    ASSERT_TRUE(waitForOutages());
+    EXPECT_EQ(outageCells(), ku);
     // Typing a band's frequency names it.
+    ui->frequencyEdit->setText(n("4.00"));
+    EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda C"));
     ui->frequencyEdit->setText(n("11.70"));
     EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda Ku"));
+    // "Banda Ka" at 20 GHz; a diameter the user typed stays.
+    ui->dishDiameterEdit->selectAll();
+    QTest::keyClicks(ui->dishDiameterEdit, n("0.60"));
+    ui->bandChoice->setFocus();
+    QTest::keyClick(ui->bandChoice, Qt::Key_End);
+    EXPECT_EQ(ui->bandChoice->currentText(), QStringLiteral("Banda Ka"));
+    EXPECT_EQ(ui->frequencyEdit->text(), n("20.00"));
+    EXPECT_EQ(ui->dishDiameterEdit->text(), n("0.60"));
+    ui->frequencyEdit->setText(n("11.70"));
     ASSERT_TRUE(waitForOutages());
     EXPECT_EQ(outageCells(), ku);
 
@@ -525,16 +671,18 @@ TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
     EXPECT_EQ(dialogs.previewDialogs, 1);
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
 
-    // The first window from the page's date on is listed; one before it is not.
-    int next = -1, earlier = -1;
+    // The coming season is listed whole, its days before the page's date
+    // included; the season after next is not.
+    int next = -1, later = -1;
     for (int r = 0; r < ui->outageTable->rowCount(); ++r) {
-        if (rowDate(r) < QDate(2026, 3, 20))
-            earlier = r;
-        else if (next < 0)
+        if (next < 0 && rowDate(r) >= QDate(2026, 2, 1))
             next = r;
+        if (later < 0 && rowDate(r) >= QDate(2027, 2, 1))
+            later = r;
     }
     ASSERT_GE(next, 0);
-    ASSERT_GE(earlier, 0);
+    ASSERT_GE(later, 0);
+    ASSERT_LT(rowDate(next), QDate(2026, 3, 20));
     for (const QString& path : {saved + QStringLiteral(".pdf"), printed}) {
         const std::vector<QSizeF> pages = PdfMediaBoxesMm(path);
         ASSERT_EQ(pages.size(), 1u) << path.toStdString();
@@ -548,7 +696,9 @@ TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
                                     ui->outageTable->item(next, 0)->text(), ui->outageTable->item(next, 2)->text()};
         for (const QString& s : expected)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << " in\n" << text.toStdString();
-        EXPECT_FALSE(text.contains(ui->outageTable->item(earlier, 0)->text())) << text.toStdString();
+        EXPECT_FALSE(text.contains(ui->outageTable->item(later, 0)->text())) << text.toStdString();
+        EXPECT_TRUE(text.simplified().contains(QStringLiteral("fevereiro a abril de 2026 (em destaque)")))
+            << text.toStdString();
     }
     const QString base = QStringLiteral(PARVOLIN_BINARY_DIR "/window_") + QString::fromLatin1(GetParam());
     QFile::remove(base + QStringLiteral("_ficha.pdf"));
@@ -557,6 +707,117 @@ TEST_P(PointingWindow, JobSheetIsOneA4PageWithThePagesAnglesAndTheNextOutages)
     ui->pointingColumn->verticalScrollBar()->setValue(ui->pointingColumn->verticalScrollBar()->maximum());
     QApplication::processEvents();
     EXPECT_TRUE(form->grab().save(base + QStringLiteral("_interferencia.png")));
+}
+
+// The sun-time column of a satellite sheet, a line a row.
+QString SunTimeColumn(const Sheet& s)
+{
+    QStringList column;
+    for (int r = 1; r < s.rowCount(); ++r)
+        column << s.cell(SatelliteColumn::SunTime, r);
+    return column.join(QLatin1Char('\n'));
+}
+
+TEST_P(PointingWindow, TheSheetThePageAndPorCidadeGiveOneShadowTimeInTheCitysClock)
+{
+    // 01:00 UTC on 21/03, the equinox's next day: 10:00 of 21/03 on the
+    // computer (Tokyo), the evening of 20/03 in every Brazilian zone; near
+    // the equinox the Sun crosses the azimuths of both sides of the sky.
+    const QDateTime now(QDate(2026, 3, 21), QTime(1, 0), QTimeZone::utc());
+    form->setSunTimeFunction(SunTimeFunction());  // the sheet's own clock
+    form->setNowClock([now] { return now; });
+    form->sheetsPage().setCities(FourZones());
+    const struct {
+        const char* zone;
+        const char* caption;
+    } cities[] = {
+        {"America/Noronha", "Hora Az. em 20/03/2026, horário de Fernando de Noronha (UTC\u22122)"},
+        {"America/Bahia", "Hora Az. em 20/03/2026, horário de Bahia (UTC\u22123)"},
+        {"America/Boa_Vista", "Hora Az. em 20/03/2026, horário de Boa Vista (UTC\u22124)"},
+        {"America/Rio_Branco", "Hora Az. em 20/03/2026, horário de Rio Branco (UTC\u22125)"},
+    };
+    const CityPage porCidade =
+        CalculatedCityPageInCityTime(form->sheetsPage().satellites(), QDate(2026, 3, 20),
+                                     [](const Sheet& s) { return SunTimeColumn(s).toUtf8(); });
+    for (int row = 1; row <= 4; ++row) {
+        const auto& c = cities[row - 1];
+        clickCell(ui->citySheet, 0, row);  // calculated at once
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(form->job().zone().id(), QByteArray(c.zone));
+        EXPECT_EQ(ui->clockCaption->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(ui->dateEdit->date(), QDate(2026, 3, 20)) << c.zone << ": the site's today";
+        EXPECT_EQ(QString::fromUtf8(porCidade(CitySiteOfRow(form->sheetsPage().cities(), row))),
+                  SunTimeColumn(ui->satelliteSheet->sheet()))
+            << c.zone;
+        // Every satellite with a time in the sheet: the same on the page.
+        int times = 0;
+        for (int r = 1; r < ui->satelliteSheet->rowCount(); ++r) {
+            const QString sheet = ui->satelliteSheet->cell(SatelliteColumn::SunTime, r);
+            if (!QTime::fromString(sheet, QStringLiteral("HH:mm:ss")).isValid())
+                continue;
+            ++times;
+            form->job().setCurrentSatelliteRow(r);
+            EXPECT_EQ(ui->shadowTimeField->text(), sheet) << c.zone << " row " << r;
+        }
+        // In Tokyo's clock every time would fall outside 06:00 to 19:00.
+        EXPECT_GT(times, 0) << c.zone;
+    }
+}
+
+TEST_P(PointingWindow, TodayIsTheSitesTodayUntilADateIsTyped)
+{
+    // 21:00 of 25/12 in Boa Vista is 10:00 of 26/12 in Tokyo.
+    const QDateTime now(QDate(2026, 12, 25), QTime(21, 0), QTimeZone("America/Boa_Vista"));
+    form->setNowClock([now] { return now; });
+    form->sheetsPage().setCities(FourZones());
+    EXPECT_EQ(ui->dateEdit->date(), QDate(2026, 12, 26)) << "a typed site: the computer's today";
+    clickCell(ui->citySheet, 0, 3);  // Boa Vista
+    EXPECT_EQ(ui->dateEdit->date(), QDate(2026, 12, 25));
+    EXPECT_EQ(form->pointingPage().jobSheetContent().date, QDate(2026, 12, 25));
+    EXPECT_TRUE(ui->clockCaption->text().startsWith(QStringLiteral("Hora Az. em 25/12/2026, horário de Boa Vista")))
+        << ui->clockCaption->text().toStdString();
+
+    // A date typed into "Data", field by field as dd/mm/aaaa, is taken and
+    // kept when the site changes.
+    showPointingPage();
+    ui->dateEdit->setFocus();
+    const QChar sep = CurrentNumberLocale().dateSeparator;
+    const QString typed = QStringLiteral("01") + sep + QStringLiteral("07") + sep + QStringLiteral("2027");
+    const struct {
+        const char* how;
+        std::function<void()> start;
+    } starts[] = {
+        {"from the start of the text", [this] { QTest::keyClick(ui->dateEdit, Qt::Key_Home); }},
+        {"over the whole text", [this] { ui->dateEdit->selectAll(); }},
+        {"over the day", [this] { ui->dateEdit->setSelectedSection(QDateTimeEdit::DaySection); }},
+    };
+    for (const auto& s : starts) {
+        ui->dateEdit->setDate(QDate(2026, 12, 25));
+        s.start();
+        QTest::keyClicks(ui->dateEdit, typed);
+        EXPECT_EQ(ui->dateEdit->date(), QDate(2027, 7, 1)) << s.how << ": " << ui->dateEdit->text().toStdString();
+    }
+    EXPECT_EQ(ui->dateEdit->date(), QDate(2027, 7, 1));
+    EXPECT_EQ(form->job().date(), QDate(2027, 7, 1));
+    EXPECT_TRUE(ui->dateEdit->calendarPopup());
+    clickCell(ui->citySheet, 0, 1);
+    EXPECT_EQ(form->job().date(), QDate(2027, 7, 1));
+}
+
+TEST_P(PointingWindow, ASiteBeyondBrazilIsWarnedAboutOnBothPagesAndStillCalculated)
+{
+    ui->latitudeEdit->setText(n("23.55"));
+    ui->longitudeEdit->setText(n("46.63"));
+    const QString warning = QStringLiteral("Este local fica fora do Brasil. Faltou o sinal de menos?");
+    EXPECT_EQ(ui->siteWarning->text(), warning);
+    EXPECT_TRUE(ui->zoneLine->text().endsWith(QLatin1Char('\n') + warning)) << ui->zoneLine->text().toStdString();
+    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_FALSE(ui->satelliteSheet->cell(SatelliteColumn::Azimuth, 1).isEmpty());
+    ui->latitudeEdit->setText(n("-23.55"));
+    ui->longitudeEdit->setText(n("-46.63"));
+    EXPECT_TRUE(ui->siteWarning->text().isEmpty());
+    EXPECT_FALSE(ui->zoneLine->text().contains(warning));
 }
 
 // The program folder's model file with finite but huge coefficients: the

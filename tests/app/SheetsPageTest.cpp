@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QTimeZone>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,14 @@ struct Form : ::testing::Test {
         }
         EXPECT_LE(total, grid->viewport()->width());
         EXPECT_GT(total, grid->viewport()->width() - int(own.size()) - 2);
+    }
+
+    // A click on the cell (col, row) of a sheet, as the user chooses a city.
+    static void clickCell(TableView* grid, int col, int row)
+    {
+        const QModelIndex i = grid->model()->index(row - 1, col);
+        grid->scrollTo(i);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(i).center());
     }
 
     static SheetHeader* header(TableView* grid) { return static_cast<SheetHeader*>(grid->horizontalHeader()); }
@@ -270,6 +279,15 @@ TEST_F(Form, NoSortNearAColumnBorderOrWithASingleDataRow)
 
 TEST_F(Form, GravarWritesTheSheetAsHtmlUnderTheNameWithTheDefaultExtension)
 {
+    // Not calculated for the site: said, and nothing asked or written.
+    ui->saveButton->click();
+    EXPECT_TRUE(dialogs.saveRequests.empty());
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_EQ(dialogs.informations[0], QStringLiteral("A planilha de satélites ainda não foi calculada para este "
+                                                      "local: clique em \"Calcular\" antes de gravar."));
+    dialogs.informations.clear();
+
+    ui->calculateButton->click();
     const QString existing = dir.filePath(QStringLiteral("folha.htm"));
     writeCp1252(existing, QStringLiteral("antigo"));
     dialogs.saveAnswers.push_back(SaveFileAnswer{dir.filePath(QStringLiteral("folha")), 0});
@@ -281,8 +299,16 @@ TEST_F(Form, GravarWritesTheSheetAsHtmlUnderTheNameWithTheDefaultExtension)
     EXPECT_TRUE(dialogs.informations.isEmpty());
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), SheetToHtml(ui->satelliteSheet->sheet(), SatelliteCellRightAligned,
-                                       HtmlColours::fromPalette(ui->satelliteSheet->palette())));
+    QList<QByteArray> lines = f.readAll().split('\n');
+    // The character set of the bytes, the caption, then the table's cells
+    // as they always were.
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.takeFirst(), QByteArray("<meta charset=\"windows-1252\">\r"));
+    const QByteArray caption = lines.takeAt(1);
+    EXPECT_TRUE(caption.startsWith("<caption>Local: Local digitado (latitude -21, longitude -45), a ")) << caption.constData();
+    EXPECT_TRUE(caption.contains("<br>Hora Az. em ")) << caption.constData();
+    EXPECT_EQ(lines.join('\n'), SheetToHtml(ui->satelliteSheet->sheet(), SatelliteCellRightAligned,
+                                            HtmlColours::fromPalette(ui->satelliteSheet->palette())));
 
     // Cancelled: nothing happens.
     ui->saveButton->click();
@@ -292,6 +318,7 @@ TEST_F(Form, GravarWritesTheSheetAsHtmlUnderTheNameWithTheDefaultExtension)
 
 TEST_F(Form, GravarIntoAFolderThatDoesNotExistShowsTheError)
 {
+    ui->calculateButton->click();
     const QString path = dir.filePath(QStringLiteral("nao/existe/folha.htm"));
     dialogs.saveAnswers.push_back(SaveFileAnswer{path, 0});
     ui->saveButton->click();
@@ -299,26 +326,136 @@ TEST_F(Form, GravarIntoAFolderThatDoesNotExistShowsTheError)
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("nao"))).exists());
 }
 
+// The text of a PDF file, its blanks and line breaks as single spaces.
+QString PdfText(const QString& pdf, bool layout = false)
+{
+    QProcess p;
+    QStringList args;
+    if (layout)
+        args << QStringLiteral("-layout");
+    p.start(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+    if (!p.waitForFinished(30000))
+        return QString();
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    return layout ? text : text.simplified();
+}
+
 TEST_F(Form, ImprimirPrintsTheSatelliteSheetAfterThePrintDialog)
 {
+    ui->printButton->click();  // not calculated: said, no dialog
+    EXPECT_EQ(dialogs.printDialogs, 0);
+    ASSERT_EQ(dialogs.informations.size(), 1);
+    EXPECT_TRUE(dialogs.informations[0].endsWith(QStringLiteral("antes de imprimir.")));
+
+    form->setSunTimeFunction(SunTimeFunction());  // the site's own clock, as the caption says
+    form->setNowClock([] { return QDateTime(QDate(2026, 12, 22), QTime(15, 0), QTimeZone::utc()); });
+    clickCell(ui->citySheet, 0, 4);  // Manaus: calculated at once
     ui->printButton->click();  // cancelled
     EXPECT_EQ(dialogs.printDialogs, 1);
     EXPECT_FALSE(QFile::exists(dialogs.pdf));
 
     dialogs.printAnswers.push_back(true);
-    const QDate before = QDate::currentDate();
     ui->printButton->click();
-    const QDate after = QDate::currentDate();  // another day only across midnight
     EXPECT_EQ(dialogs.printDialogs, 2);
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dialogs.pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(text.startsWith(PrintDateLine(before)) || text.startsWith(PrintDateLine(after)))
-        << text.left(40).toStdString();
+    const QString text = PdfText(dialogs.pdf, true);
+    const QStringList header = text.split(QLatin1Char('\n')).mid(0, 3);
+    ASSERT_EQ(header.size(), 3) << text.toStdString();
+    // The date of the sheet, the place and the clock of its numbers.
+    EXPECT_EQ(header[0].trimmed(), QStringLiteral("22/12/2026"));
+    EXPECT_EQ(header[1].trimmed(), QStringLiteral("Local: Manaus - AM (latitude -3,1, longitude -60,02)"));
+    EXPECT_EQ(header[2].trimmed(), QStringLiteral("Hora Az. em 22/12/2026, horário de Manaus (UTC\u22124)"));
     for (int r = 0; r < ui->satelliteSheet->rowCount(); ++r)
         EXPECT_TRUE(text.contains(ui->satelliteSheet->cell(0, r))) << r;
+}
+
+TEST_F(Form, EveryOutputNamesThePlaceItsNumbersAreFor)
+{
+    const QString manaus = QStringLiteral("Manaus - AM (latitude -3,1, longitude -60,02)");
+    // 0,05° of meridian north of São Paulo's row.
+    const QString typed = QStringLiteral("Local digitado (latitude -23,5, longitude -46,63), a 6 km ao norte de São Paulo - SP");
+    const struct {
+        const char* what;
+        bool chooseManausFirst, type;
+        QString place, label, state;
+    } cases[] = {
+        {"a chosen city", true, false, manaus, QStringLiteral("Manaus"), QStringLiteral("AM")},
+        {"a typed site", false, true, typed, QStringLiteral("Local digitado"), QStringLiteral("a 6 km ao norte de São Paulo - SP")},
+        {"a site typed after a city", true, true, typed, QStringLiteral("Local digitado"),
+         QStringLiteral("a 6 km ao norte de São Paulo - SP")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        if (c.chooseManausFirst)
+            clickCell(ui->citySheet, 0, 4);
+        if (c.type) {
+            ui->latitudeEdit->setText(QStringLiteral("-23,5"));
+            ui->longitudeEdit->setText(QStringLiteral("-46,63"));
+        }
+        ui->calculateButton->click();
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(ui->cityLabel->text(), c.label) << c.what;
+        EXPECT_EQ(ui->stateLabel->text(), c.state) << c.what;
+
+        const QString base = dir.filePath(QStringLiteral("saida%1").arg(++n));
+        dialogs.saveAnswers.push_back(SaveFileAnswer{base + QStringLiteral(".htm"), 0});
+        ui->saveButton->click();
+        QFile html(base + QStringLiteral(".htm"));
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << c.what;
+        const QString page = DecodeCp1252(html.readAll());
+        EXPECT_TRUE(page.contains(QStringLiteral("<caption>Local: ") + c.place + QStringLiteral("<br>"))) << c.what;
+
+        dialogs.pdf = base + QStringLiteral("-planilha.pdf");
+        dialogs.printAnswers.push_back(true);
+        ui->printButton->click();
+        EXPECT_TRUE(PdfText(dialogs.pdf).contains(QStringLiteral("Local: ") + c.place)) << c.what;
+
+        dialogs.saveAnswers.push_back(SaveFileAnswer{base + QStringLiteral("-ficha.pdf"), 0});
+        form->pointingPage().saveJobSheetPdf();
+        const QString jobSheet = PdfText(base + QStringLiteral("-ficha.pdf"));
+        EXPECT_TRUE(jobSheet.contains(QStringLiteral("Local: ") + c.place)) << c.what << ": " << jobSheet.toStdString();
+
+        dialogs.saveAnswers.push_back(SaveFileAnswer{base + QStringLiteral("-fita.pdf"), 0});
+        form->tapePage().savePdf();
+        EXPECT_TRUE(PdfText(base + QStringLiteral("-fita.pdf")).contains(QStringLiteral("Local: ") + c.place)) << c.what;
+        ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+        if (c.type) {
+            for (const QString& out : {page, jobSheet})
+                EXPECT_FALSE(out.contains(QStringLiteral("Manaus"))) << c.what;
+        }
+    }
+}
+
+TEST_F(Form, TheSheetNeverShowsTheNumbersOfAnotherSite)
+{
+    const auto results = [this] {
+        QStringList cells;
+        for (int r = 1; r < ui->satelliteSheet->rowCount(); ++r)
+            for (int col = SatelliteColumn::Azimuth; col <= SatelliteColumn::Skew; ++col)
+                cells << ui->satelliteSheet->cell(col, r);
+        return cells;
+    };
+    const QStringList empty(results().size(), QString());
+
+    clickCell(ui->citySheet, 0, 1);  // São Paulo: calculated at once
+    const QStringList saoPaulo = results();
+    EXPECT_NE(saoPaulo, empty);
+    EXPECT_EQ(ui->clockCaption->text().left(12), QStringLiteral("Hora Az. em "));
+
+    ui->latitudeEdit->setText(QStringLiteral("-23,6"));  // edited: no numbers until "Calcular"
+    EXPECT_EQ(results(), empty);
+    EXPECT_FALSE(ui->clockCaption->text().startsWith(QStringLiteral("Hora Az.")));
+
+    clickCell(ui->citySheet, 0, 4);  // Manaus
+    const QStringList manaus = results();
+    EXPECT_NE(manaus, empty);
+    EXPECT_NE(manaus, saoPaulo);
+
+    clickCell(ui->citySheet, 0, 1);  // São Paulo again: its own numbers again
+    EXPECT_EQ(results(), saoPaulo);
+    ui->calculateButton->click();
+    EXPECT_EQ(results(), saoPaulo);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 } // namespace

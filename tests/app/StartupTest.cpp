@@ -139,7 +139,7 @@ TEST_F(Startup, TheFirstDataRowIsCurrentWithoutAnEvent)
     WindowControls ui(form);
     EXPECT_EQ(ui.satelliteSheet->currentRow(), 1);
     EXPECT_EQ(ui.citySheet->currentRow(), 1);
-    EXPECT_EQ(ui.cityLabel->text(), QString());
+    EXPECT_EQ(ui.cityLabel->text(), QStringLiteral("Local digitado"));
     EXPECT_EQ(ui.latitudeEdit->text(), QStringLiteral("-21"));
     EXPECT_EQ(ui.longitudeEdit->text(), QStringLiteral("-45"));
     EXPECT_EQ(ui.altitudeEdit->text(), QStringLiteral("0"));

@@ -56,6 +56,8 @@ struct WindowControls {
     QLabel* placeCaption = find<QLabel>("Label3");
     QLabel* cityLabel = find<QLabel>("Label4");
     QLabel* stateLabel = find<QLabel>("Label21");
+    QLabel* siteWarning = find<QLabel>("SiteWarning");
+    QLabel* clockCaption = find<QLabel>("SheetClockCaption");
     QLabel* latitudeCaption = find<QLabel>("Label1");
     NumEdit* latitudeEdit = find<NumEdit>("PBNumEdit1");
     QLabel* longitudeCaption = find<QLabel>("Label2");

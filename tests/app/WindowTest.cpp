@@ -364,12 +364,32 @@ TEST_P(Window, ACityClickThenCalcularFillsTheSheet)
 
 TEST_P(Window, ABadSiteEditStopsTheCommandBeforeAnyRow)
 {
-    const Sheet before = ui->satelliteSheet->sheet();
-    ui->longitudeEdit->setText(QStringLiteral("4x"));
-    QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(dialogs.errors[0], QStringLiteral("'4x' is not a valid floating point value."));
-    EXPECT_EQ(ui->satelliteSheet->sheet(), before);
+    const struct {
+        NumEdit* edit;
+        QString text, message, pointingLine;
+    } cases[] = {
+        {ui->longitudeEdit, QStringLiteral("4x"), QStringLiteral("'4x' is not a valid floating point value."),
+         QStringLiteral("A longitude \u201c4x\u201d não é um número: corrija-a na página Planilhas.")},
+        // Empty is no coordinate: it would be the equator or the meridian.
+        {ui->latitudeEdit, QString(), QStringLiteral("Falta a latitude: digite-a na página Planilhas."), QString()},
+        {ui->longitudeEdit, QStringLiteral("-"), QStringLiteral("Falta a longitude: digite-a na página Planilhas."),
+         QString()},
+        {ui->altitudeEdit, QStringLiteral(" "), QStringLiteral("Falta a altitude: digite-a na página Planilhas."),
+         QString()},
+    };
+    for (const auto& c : cases) {
+        const QString kept = c.edit->text();
+        c.edit->setText(c.text);
+        const Sheet before = ui->satelliteSheet->sheet();
+        dialogs.errors.clear();
+        QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
+        ASSERT_EQ(dialogs.errors.size(), 1) << c.text.toStdString();
+        EXPECT_EQ(dialogs.errors[0], c.message);
+        EXPECT_EQ(ui->satelliteSheet->sheet(), before) << c.text.toStdString();
+        // The page "Apontamento" says it in its line.
+        EXPECT_EQ(form->pointingPage().fields().line, c.pointingLine.isEmpty() ? c.message : c.pointingLine);
+        c.edit->setText(kept);
+    }
 }
 
 TEST_P(Window, ACoordinatePairPastedIntoLatitudeFillsLatitudeAndLongitude)
@@ -415,11 +435,13 @@ TEST_P(Window, ASiteOffTheEarthIsRefusedWithTheFieldAndItsRangeBeforeAnyRow)
     for (const auto& c : cases) {
         const QString kept = c.edit->text();
         c.edit->setText(c.text);
+        const Sheet edited = ui->satelliteSheet->sheet();
+        EXPECT_NE(edited, before) << c.text.toStdString() << ": the old site's numbers are gone";
         dialogs.errors.clear();
         QTest::mouseClick(ui->calculateButton, Qt::LeftButton);
         ASSERT_EQ(dialogs.errors.size(), 1) << c.text.toStdString();
         EXPECT_EQ(dialogs.errors[0], c.message);
-        EXPECT_EQ(ui->satelliteSheet->sheet(), before) << c.text.toStdString() << ": no row touched";
+        EXPECT_EQ(ui->satelliteSheet->sheet(), edited) << c.text.toStdString() << ": no row touched";
         c.edit->setText(kept);
     }
 }

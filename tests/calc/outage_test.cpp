@@ -2,6 +2,7 @@
 // against the dates and times an installer reported for São Paulo.
 #include "calc/outage.h"
 #include "calc/look_angles.h"
+#include "tests/support/UtcSeconds.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,7 @@ constexpr Seconds kHour = 3600;
 // Seconds of Unix time at a UTC date and time.
 Seconds Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return timegm(&tm);
+    return UtcSeconds(year, month, day, hour, minute, second);
 }
 
 // The same, for a clock in Brasília time (UTC-3, no daylight saving).

@@ -6,15 +6,18 @@
 #include "formats/DefaultSheetHtml.h"
 #include "formats/TableFile.h"
 #include "formats/TableFolder.h"
+#include "sheet/CitySite.h"
 #include "sheet/SheetCalculation.h"
 #include "sheet/SheetColumns.h"
 #include "tests/support/BatchTestSupport.h"
 #include "tests/support/ProgramFolder.h"
+#include "tests/support/RunProgram.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,41 +30,6 @@ namespace {
 using batchtest::entries;
 using batchtest::LocaleScope;
 using batchtest::readAll;
-
-struct ProgramRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-const QString kProgram = QStringLiteral(PARVOLIN_BINARY_DIR "/parvolin");
-
-// The program in the given locale, with no display and a user data folder
-// of its own, so that neither the machine's tables nor its screen count;
-// setUp may send its output elsewhere or start it another way.
-ProgramRun runProgram(const QStringList& arguments, const char* locale = "pt_BR.UTF-8",
-                      const std::function<void(QProcess&)>& setUp = {})
-{
-    static QTemporaryDir userData;
-    QProcess p;
-    p.setProgram(kProgram);
-    p.setArguments(arguments);
-    if (setUp)
-        setUp(p);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), userData.path());
-    p.setProcessEnvironment(env);
-    p.start();
-    EXPECT_TRUE(p.waitForFinished(120000)) << arguments.join(QLatin1Char(' ')).toStdString();
-    ProgramRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 struct Tables {
     Sheet satellites = BuiltInSatelliteSheet();
@@ -178,8 +146,102 @@ TEST(CommandLineCalculate, PrintsTheSheetCalcularFillsAsTableLines)
         SKIP_IF_THE_DATE_CHANGED(before);
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_EQ(r.out, expected);
-        EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+        // The date and the clock of the sun times, beside the table.
+        EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(
+            QStringLiteral("Hora Az. em %1, horário do computador (").arg(before.toString(QStringLiteral("dd/MM/yyyy")))))
+            << r.err.constData();
     }
+}
+
+// The computer's zone for a scope: the program run inherits it.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope()
+    {
+        if (m_had)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_saved;
+};
+
+TEST(CommandLineCalculate, ACityIsCalculatedInItsOwnClockAsPorCidadeWritesIt)
+{
+    const TimeZoneScope tokyo("Asia/Tokyo");  // far from every Brazilian zone
+    LocaleScope locale("pt_BR");
+    QTemporaryDir tables;
+    const auto write = [&](const char* name, const char* text) {
+        QFile f(tables.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("satelite_vg.csv", "Satelite;Posi\xe7\xe3o\r\nStar One C2;-70,0\r\nAmazonas 3;-61,0\r\nIntelsat 11;-43,0\r\n"
+                             "Eutelsat 8 West B;-8,0\r\n");
+    write("municipios_vg.csv", "Cidade;Estado;Latitude;Longitude;Altitude\r\n"
+                               "Fernando de Noronha;PE;-3,8547;-32,4244;45\r\nSalvador;BA;-12,9714;-38,5014;8\r\n"
+                               "Boa Vista;RR;2,8235;-60,6758;85\r\nRio Branco;AC;-9,9747;-67,81;153\r\n"
+                               "Bonito;MS;-21,12;-56,48;315\r\nBonito;PE;-8,47;-35,73;440\r\n");
+    const Tables t(tables.path());
+    const QDate equinox(2026, 3, 20);
+    // "Por cidade"'s page of the city, as a table line a row.
+    const CityPage porCidade = CalculatedCityPageInCityTime(t.satellites, equinox, [](const Sheet& s) {
+        QByteArray out;
+        for (int row = 0; row < s.rowCount(); ++row) {
+            QStringList fields;
+            for (int col = 0; col < s.colCount(); ++col)
+                fields << s.cell(col, row);
+            AppendTableLine(out, fields, TableDelimiter(CurrentNumberLocale()));
+        }
+        return out;
+    });
+    const struct {
+        const char* name;
+        int row;
+        const char* clock;
+    } cases[] = {
+        {"Fernando de Noronha", 1, "Hora Az. em 20/03/2026, horário de Fernando de Noronha (UTC\u22122)"},
+        {"salvador", 2, "Hora Az. em 20/03/2026, horário de Bahia (UTC\u22123)"},
+        {"Boa Vista", 3, "Hora Az. em 20/03/2026, horário de Boa Vista (UTC\u22124)"},
+        {"Rio Branco", 4, "Hora Az. em 20/03/2026, horário de Rio Branco (UTC\u22125)"},
+        {"Bonito - PE", 6, "Hora Az. em 20/03/2026, horário de Recife (UTC\u22123)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun r = runProgram({QStringLiteral("calcular"), QStringLiteral("--cidade"), QString::fromUtf8(c.name),
+                                         QStringLiteral("--data"), QStringLiteral("2026-03-20"),
+                                         QStringLiteral("--tabelas"), tables.path()});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(r.out, porCidade(CitySiteOfRow(t.cities, c.row)));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral(";\\d\\d:\\d\\d:\\d\\d;")).match(QString::fromUtf8(r.out)).hasMatch())
+            << "no sun time to compare: " << r.out.constData();
+        EXPECT_EQ(QString::fromUtf8(r.err), QString::fromUtf8(c.clock) + QLatin1Char('\n'));
+    }
+
+    // A typed site in a zone named: Noronha's numbers and clock.
+    const ProgramRun typed = runProgram({QStringLiteral("calcular"), QStringLiteral("--lat"), QStringLiteral("-3,8547"),
+                                         QStringLiteral("--lon"), QStringLiteral("-32.4244"), QStringLiteral("--alt"),
+                                         QStringLiteral("45"), QStringLiteral("--fuso"), QStringLiteral("America/Noronha"),
+                                         QStringLiteral("--data"), QStringLiteral("2026-03-20"),
+                                         QStringLiteral("--tabelas"), tables.path()});
+    ASSERT_EQ(typed.exitCode, 0) << typed.err.constData();
+    EXPECT_EQ(typed.out, porCidade(CitySiteOfRow(t.cities, 1)));
+
+    // A name two states share must name its state.
+    const ProgramRun bonito = runProgram({QStringLiteral("calcular"), QStringLiteral("--cidade"), QStringLiteral("Bonito"),
+                                          QStringLiteral("--tabelas"), tables.path()});
+    EXPECT_EQ(bonito.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(bonito.err).contains(QStringLiteral("\"Bonito - UF\""))) << bonito.err.constData();
+    EXPECT_TRUE(bonito.out.isEmpty());
 }
 
 TEST(CommandLine, VersionAndHelpNeedNoTablesAndNoDisplay)
@@ -247,6 +309,11 @@ TEST(CommandLine, RefusesWithTheStatusAndMessageAndWritesNothing)
         {"an option before the command", {"--lat", "1", "calcular"}, 2, "Uso: parvolin"},
         {"a command in other letters", {"Calcular", "--lat", "1", "--lon", "2"}, 2, "\"Calcular\" não é um comando"},
         {"a Qt option", {"-platform", "offscreen"}, 2, "Uso: parvolin"},
+        {"a city and coordinates", {"calcular", "--cidade", "Manaus", "--lat", "-3"}, 2, "--lat"},
+        {"a city and a zone", {"calcular", "--cidade", "Manaus", "--fuso", "America/Manaus"}, 2, "--fuso"},
+        {"date not a date", {"calcular", "--lat", "-23", "--lon", "-46", "--data", "25/12/2026"}, 2, "AAAA-MM-DD"},
+        {"unknown zone", {"calcular", "--lat", "-23", "--lon", "-46", "--fuso", "Brasil/Manaus"}, 2, "Brasil/Manaus"},
+        {"unknown city", {"calcular", "--cidade", "Atlântida", "--tabelas", "TABLES"}, 1, "Atlântida"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,9 +389,11 @@ TEST(CommandLineCalculate, ARowWhosePositionIsNoNumberIsLeftOutAndNamed)
         EXPECT_EQ(bad.exitCode, 0) << bad.err.constData();
         // Every other row, as if the bad one were not in the file.
         EXPECT_EQ(bad.out, without.out);
-        EXPECT_EQ(QString::fromUtf8(bad.err),
-                  QStringLiteral("1 linha ignorada:\n- satélite \"Amazonas 3\" (linha 2): a posição \"abc\" não é "
-                                 "um número\n"));
+        // After the line that says for when the sun times are.
+        EXPECT_TRUE(QString::fromUtf8(bad.err).endsWith(
+            QStringLiteral("\n1 linha ignorada:\n- satélite \"Amazonas 3\" (linha 2): a posição \"abc\" não é "
+                           "um número\n")))
+            << bad.err.constData();
     }
 }
 
@@ -361,7 +430,7 @@ TEST(CommandLine, AWriteThatFailsIsAFailureAndSaidWhereItCanBe)
                           : a == QLatin1String("TABLES") ? tables.path()
                           : a == QLatin1String("BAD") ? badRow.bad.path()
                                                        : a);
-        const ProgramRun r = runProgram(arguments, "pt_BR.UTF-8", [&](QProcess& p) {
+        const ProgramRun r = runProgram(arguments, "pt_BR.UTF-8", {}, [&](QProcess& p) {
             if (c.errorsFull)
                 p.setStandardErrorFile(QStringLiteral("/dev/full"));
             else
@@ -369,8 +438,9 @@ TEST(CommandLine, AWriteThatFailsIsAFailureAndSaidWhereItCanBe)
         });
         EXPECT_EQ(r.exitCode, c.exitCode);
         if (!c.errorsFull) {
-            EXPECT_EQ(QString::fromUtf8(r.err),
-                      QStringLiteral("Não foi possível escrever na saída padrão: disco cheio.\n"));
+            EXPECT_TRUE(QString::fromUtf8(r.err).endsWith(
+                QStringLiteral("Não foi possível escrever na saída padrão: disco cheio.\n")))
+                << r.err.constData();
         }
     }
 }
@@ -382,11 +452,11 @@ TEST(CommandLine, APathThatIsNotTextIsRefusedAndNothingWritten)
         SCOPED_TRACE(locale);
         QTemporaryDir scratch;
         // The byte 0xFE is no UTF-8: the shell puts it into the argument.
-        const ProgramRun r = runProgram({}, locale, [&](QProcess& p) {
+        const ProgramRun r = runProgram({}, locale, {}, [&](QProcess& p) {
             p.setProgram(QStringLiteral("/bin/sh"));
             p.setArguments({QStringLiteral("-c"),
                             QStringLiteral("exec \"$0\" exportar satelites \"$1$(printf '\\376')\" --tabelas \"$2\""),
-                            kProgram, scratch.filePath(QStringLiteral("o")), tables.path()});
+                            ProgramPath(), scratch.filePath(QStringLiteral("o")), tables.path()});
         });
         EXPECT_EQ(r.exitCode, 2) << r.err.constData();
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("não são texto na codificação do sistema")))
@@ -427,7 +497,7 @@ TEST(CommandLineExport, StopSignalsEndTheBatchWithWholeFilesAndNoHiddenOnes)
     };
     QTemporaryDir full;
     const QDate before = QDate::currentDate();
-    ASSERT_EQ(RunCommand({kProgram, QStringLiteral("exportar"), QStringLiteral("cidades"), full.path(),
+    ASSERT_EQ(RunCommand({ProgramPath(), QStringLiteral("exportar"), QStringLiteral("cidades"), full.path(),
                           QStringLiteral("--tabelas"), tables.path()}),
               0);
     const QStringList allFiles = entries(full.path());
@@ -443,7 +513,7 @@ TEST(CommandLineExport, StopSignalsEndTheBatchWithWholeFilesAndNoHiddenOnes)
             }
         };
         const auto hangUp = std::signal(SIGHUP, c.hangUpIgnoredBefore ? SIG_IGN : SIG_DFL);
-        const int status = RunCommand({kProgram, QStringLiteral("exportar"), QStringLiteral("cidades"), stopped.path(),
+        const int status = RunCommand({ProgramPath(), QStringLiteral("exportar"), QStringLiteral("cidades"), stopped.path(),
                                        QStringLiteral("--tabelas"), tables.path()},
                                       seams);
         // The handlers before the run are back after it.
@@ -509,9 +579,12 @@ TEST(CommandLineHostileTables, LinesEndingInALoneCrAreLinesAndABigNameIsLeftOutA
     EXPECT_EQ(r.out.count('\n'), 3) << "the header and both satellites";
     EXPECT_TRUE(r.out.contains("\r\nStar One C2;-70,0;")) << r.out.constData();
     const QString file = QDir::toNativeSeparators(QDir(tables.path()).filePath(QStringLiteral("municipios_vg.csv")));
-    EXPECT_EQ(QString::fromUtf8(r.err), QStringLiteral("1 linha do arquivo \"%1\" foi ignorada:\n"
-                                                       "- linha 3: um campo tem mais de 1000 caracteres (1048576)\n")
-                                            .arg(file));
+    const QString ignored = QStringLiteral("1 linha do arquivo \"%1\" foi ignorada:\n"
+                                           "- linha 3: um campo tem mais de 1000 caracteres (1048576)\n")
+                                .arg(file);
+    // Then the date and clock of the sun times.
+    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(ignored + QStringLiteral("Hora Az. em "))) << r.err.constData();
+    EXPECT_EQ(r.err.count('\n'), 3) << r.err.constData();
 }
 
 TEST(CommandLineHostileTables, ABadSatelliteRowIsSkippedInEveryCityPageAndNamed)

@@ -212,7 +212,7 @@ TEST(SaveSheetAsHtml, AFileNamedInTheDialogThatIsALinkStaysALinkAndItsTargetIsWr
     const Sheet sheet = loadedSatellites(satelliteTable(""));
     SaveSheetAsHtml(sheet, link, SatelliteCellRightAligned, HtmlColours::qtDefault());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(readAll(target), SatelliteSheetHtmlInDefaultColours(sheet));
+    EXPECT_EQ(readAll(target), SheetToHtmlPage(sheet, SatelliteCellRightAligned, HtmlColours::qtDefault(), QString()));
 }
 
 TEST(SystemErrorReason, ReasonsThisProgramNamesAreInPortugueseAndTheRestTheSystems)

@@ -80,6 +80,26 @@ TEST(SheetToHtml, MatchesTheGoldenFileByteForByte)
     EXPECT_EQ(htmlLines(html).size(), 29);
 }
 
+TEST(SheetToHtmlPage, DeclaresItsBytesAndCaptionsTheGoldenTableWithoutTouchingItsCells)
+{
+    const QByteArray golden = readAll(QStringLiteral(PARVOLIN_TEST_DATA_DIR "/formats/golden/satellite_example.htm"));
+    ASSERT_FALSE(golden.isEmpty());
+    const QString caption = QStringLiteral("Local: São Paulo - SP (latitude -23,5505, longitude -46,6333)\n"
+                                           "Hora Az. em 25/12/2026, horário de São Paulo (UTC\u22123) <&>");
+    const QByteArray page = SheetToHtmlPage(exampleSheet(), SatelliteCellRightAligned, testColours(), caption);
+    QList<QByteArray> lines = page.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.takeFirst(), QByteArray("<meta charset=\"windows-1252\">\r"));
+    // Windows-1252 bytes for what it holds, references for the rest.
+    EXPECT_EQ(lines.takeAt(1), QByteArray("<caption>Local: S\xe3o Paulo - SP (latitude -23,5505, longitude -46,6333)<br>"
+                                          "Hora Az. em 25/12/2026, hor\xe1rio de S\xe3o Paulo (UTC&#8722;3) &lt;&amp;&gt;"
+                                          "</caption>\r"));
+    EXPECT_EQ(lines.join('\n'), golden);
+    // Without a caption, the declaration and the table alone.
+    EXPECT_EQ(SheetToHtmlPage(exampleSheet(), SatelliteCellRightAligned, testColours(), QString()),
+              QByteArray("<meta charset=\"windows-1252\">\r\n") + golden);
+}
+
 TEST(SheetToHtml, EmptyHeaderCellOfARightAlignedColumnKeepsItsAlignment)
 {
     const auto lines = htmlLines(SheetToHtml(exampleSheet(), SatelliteCellRightAligned, testColours()));
@@ -187,7 +207,7 @@ TEST(SaveSheetAsHtml, ReplacesAnExistingFileWithTheTable)
         old.write(QByteArray(50000, 'x'));
     }
     SaveSheetAsHtml(exampleSheet(), path, SatelliteCellRightAligned, testColours());
-    EXPECT_EQ(readAll(path), SheetToHtml(exampleSheet(), SatelliteCellRightAligned, testColours()));
+    EXPECT_EQ(readAll(path), SheetToHtmlPage(exampleSheet(), SatelliteCellRightAligned, testColours(), QString()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("folha.htm")});
 }
 

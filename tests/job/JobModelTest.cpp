@@ -5,6 +5,7 @@
 
 #include "calc/calc.h"
 #include "sheet/SheetColumns.h"
+#include "sheet/SiteTimeZone.h"
 
 #include <QSignalSpy>
 
@@ -128,7 +129,7 @@ TEST_F(Job, TypedAndChosenStatesAreSetByTheCalls)
     EXPECT_TRUE(job.siteTyped());
     EXPECT_FALSE(job.city());
     EXPECT_EQ(job.zone(), QTimeZone::systemTimeZone());
-    EXPECT_EQ(PlaceText(*job.place(), kComma), QStringLiteral("latitude -3,119, longitude -60,0217"));
+    EXPECT_EQ(PlaceText(*job.place(), kComma), QStringLiteral("Local digitado (latitude -3,119, longitude -60,0217)"));
 
     // A text that is no number leaves no site, and says which field.
     job.chooseCity(Manaus());
@@ -230,6 +231,10 @@ TEST_F(Job, EachChangeIsToldOnceAndNothingForNoChange)
          {}},
         {"another frequency", [](JobModel& j) { j.setDishFrequency(Entry<double>::of(kCBandGHz)); }, 1,
          Aspect::Dish},
+        {"an offset typed", [](JobModel& j) { j.setFieldAidsEntries(FieldAidsEntries{Entry<double>::of(22.5), {}, {}, {}, 2}); },
+         1, Aspect::FieldAids},
+        {"the same offset", [](JobModel& j) { j.setFieldAidsEntries(FieldAidsEntries{Entry<double>::of(22.5), {}, {}, {}, 2}); },
+         0, {}},
         {"a sheet change that throws half-way",
          [](JobModel& j) {
              try {
@@ -252,6 +257,132 @@ TEST_F(Job, EachChangeIsToldOnceAndNothingForNoChange)
     }
     // What the throwing change wrote stays.
     EXPECT_EQ(job.satellites().cell(SatelliteColumn::Azimuth, 1), QStringLiteral("1,00"));
+    // The hand-set inputs reach the sections with the job's site, satellite
+    // and date, the second satellite read from its row.
+    const FieldAidsInput aids = job.fieldAidsInput();
+    EXPECT_EQ(aids.offsetDeg.value, 22.5);
+    EXPECT_EQ(aids.second.row, 2);
+    EXPECT_EQ(aids.second.name, job.satellites().cell(SatelliteColumn::Name, 2));
+    EXPECT_EQ(aids.satellite, job.currentSatellite());
+    EXPECT_EQ(aids.date, job.date());
+}
+
+Sheet ThreeCities()
+{
+    Sheet s = Sheet::withTitles({"Cidade", "Estado", "Latitude", "Longitude", "Altitude"}, 4);
+    const char* rows[][5] = {{"São Paulo", "SP", "-23,5505", "-46,6333", "760"},
+                             {"Salvador", "BA", "-12,9714", "-38,5014", "8"},
+                             {"Manaus", "AM", "-3,119", "-60,0217", "92"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            s.setCell(c, r + 1, QString::fromUtf8(rows[r][c]));
+    return s;
+}
+
+TEST_F(Job, ATypedSiteIsNamedByTheCityNearestToItNeverByTheCityChosenBefore)
+{
+    job.setCities(ThreeCities());
+    job.chooseCity(Manaus());
+    EXPECT_EQ(PlaceText(*job.place(), kComma), QStringLiteral("Manaus - AM (latitude -3,119, longitude -60,0217)"));
+
+    // 3,0 km from Salvador's centre, bearing 225° (south-west).
+    job.typeSiteField(JobModel::SiteField::Latitude, -12.9905L);
+    job.typeSiteField(JobModel::SiteField::Longitude, -38.521L);
+    ASSERT_TRUE(job.place());
+    EXPECT_FALSE(job.place()->city);
+    EXPECT_EQ(PlaceText(*job.place(), kComma),
+              QStringLiteral("Local digitado (latitude -12,9905, longitude -38,521), a 3 km a sudoeste de Salvador - BA"));
+    EXPECT_EQ(job.zone(), QTimeZone::systemTimeZone()) << "a typed site keeps the computer's clock";
+
+    const struct {
+        long double lat, lon;
+        const char* nearby;
+    } cases[] = {
+        {-12.9714L, -38.5014L, "a menos de 1 km de Salvador - BA"},
+        {-23.4606L, -46.6333L, "a 10 km ao norte de São Paulo - SP"},   // 0,0899° of meridian
+        {-3.119L, -60.2017L, "a 20 km a oeste de Manaus - AM"},       // 0,18° along the parallel
+    };
+    for (const auto& c : cases) {
+        job.typeSiteField(JobModel::SiteField::Latitude, c.lat);
+        job.typeSiteField(JobModel::SiteField::Longitude, c.lon);
+        ASSERT_TRUE(job.place() && job.place()->nearby);
+        EXPECT_EQ(NearbyText(*job.place()->nearby), QString::fromUtf8(c.nearby));
+    }
+}
+
+TEST_F(Job, ASiteChangeEmptiesTheSheetsResultsUntilTheyAreCalculatedAgain)
+{
+    manausOnTheEquinox();
+    const SiteClock clock = job.siteClock(QDateTime(QDate(2026, 12, 25), QTime(12, 0), QTimeZone::utc()));
+    EXPECT_EQ(clock, (SiteClock{QDate(2026, 12, 25), QTimeZone("America/Manaus"), false}));
+    const auto calculate = [&] {
+        job.calculateSatellites(clock, [&](Sheet& s) { CalculateSheet(s, *job.site(), SiteSunTime(clock), kComma); });
+    };
+    calculate();
+    ASSERT_EQ(job.satellitesClock(), clock);
+    const Sheet calculated = job.satellites();
+    ASSERT_FALSE(calculated.cell(SatelliteColumn::Azimuth, 1).isEmpty());
+
+    // A sort keeps the results and their clock.
+    job.modifySatellites([](Sheet& s) { s.setCell(SatelliteColumn::Name, 1, QStringLiteral("Star One C2 ")); });
+    EXPECT_EQ(job.satellitesClock(), clock);
+
+    const struct {
+        const char* what;
+        std::function<void(JobModel&)> change;
+    } changes[] = {
+        {"another altitude", [](JobModel& j) { j.typeSiteField(JobModel::SiteField::Altitude, 500); }},
+        {"a typed latitude", [](JobModel& j) { j.typeSiteField(JobModel::SiteField::Latitude, -3.2L); }},
+        {"a refused longitude", [](JobModel& j) { j.refuseSiteField(JobModel::SiteField::Longitude, "x"); }},
+        {"another city", [](JobModel& j) { CitySite c = Manaus(); c.lat = -1; j.chooseCity(c); }},
+        {"a new sheet", [](JobModel& j) { j.setSatellites(TwoSatellites()); }},
+    };
+    for (const auto& c : changes) {
+        job.chooseCity(Manaus());
+        calculate();
+        ASSERT_TRUE(job.satellitesClock()) << c.what;
+        QSignalSpy spy(&job, &JobModel::changed);
+        c.change(job);
+        EXPECT_FALSE(job.satellitesClock()) << c.what;
+        for (int r = 1; r < job.satellites().rowCount(); ++r)
+            for (int col = SatelliteColumn::Azimuth; col <= SatelliteColumn::Mark; ++col)
+                EXPECT_TRUE(job.satellites().cell(col, r).isEmpty()) << c.what << " row " << r << " col " << col;
+        EXPECT_EQ(job.satellites().cell(SatelliteColumn::Position, 1), QStringLiteral("-70,0")) << c.what;
+        ASSERT_EQ(spy.count(), 1) << c.what;
+        EXPECT_TRUE(spy.at(0).at(0).value<Aspects>().testFlag(Aspect::Satellites)) << c.what;
+    }
+    // The same city again changes nothing, and keeps the results.
+    job.chooseCity(Manaus());
+    calculate();
+    job.chooseCity(Manaus());
+    EXPECT_EQ(job.satellitesClock(), clock);
+}
+
+TEST_F(Job, AnEmptyFieldIsMissingNotZero)
+{
+    for (const char* text : {"", "-", " "}) {
+        job.typeSiteField(JobModel::SiteField::Latitude, -3);
+        job.refuseSiteField(JobModel::SiteField::Latitude, QString::fromLatin1(text));
+        EXPECT_FALSE(job.site()) << '"' << text << '"';
+        EXPECT_TRUE(job.refusedSiteFieldEmpty());
+        EXPECT_EQ(job.siteProblem(), QStringLiteral("Falta a latitude: digite-a na página Planilhas."));
+        EXPECT_EQ(job.pointing(kComma).line, job.siteProblem());
+    }
+    job.refuseSiteField(JobModel::SiteField::Latitude, QStringLiteral("-2x3,5"));
+    EXPECT_FALSE(job.refusedSiteFieldEmpty());
+}
+
+TEST_F(Job, ASiteBeyondBrazilIsWarnedAboutAndStillPointedAt)
+{
+    manausOnTheEquinox();
+    EXPECT_TRUE(job.siteWarning().isEmpty());
+    // São Paulo with both minus signs forgotten.
+    job.typeSiteField(JobModel::SiteField::Latitude, 23.55L);
+    job.typeSiteField(JobModel::SiteField::Longitude, 46.63L);
+    EXPECT_EQ(job.siteWarning(), QStringLiteral("Este local fica fora do Brasil. Faltou o sinal de menos?"));
+    const PointingFields f = job.pointing(kComma);
+    EXPECT_EQ(f.warning, job.siteWarning());
+    EXPECT_TRUE(f.site) << "a warning, not a refusal";
 }
 
 } // namespace

@@ -40,8 +40,12 @@ TEST(NumEditValue, ReadsTheLocaleNotationWithGroupedThousands)
         bool ok;
         long double value;
     } cases[] = {
-        {"", true, true, 0},
-        {"-", false, true, 0},
+        // an empty edit is no coordinate, not the equator
+        {"", true, false, 0},
+        {"-", false, false, 0},
+        {"  ", true, false, 0},
+        {"-2x3,5", true, false, 0},
+        {"-2x3.5", false, false, 0},
         {"-21", true, true, -21},
         {"-23,5505", true, true, -23.5505L},
         {"-23.5505", false, true, -23.5505L},

@@ -26,6 +26,15 @@ TEST(NumberLocale, SeparatorsOfTheTwoLocales)
     EXPECT_EQ(kPoint.thousands, QLatin1Char(','));
 }
 
+// A numeric date keeps a mark between its fields: the German point, and
+// the slash where the locale writes its short date with blanks or words
+// (the C locale's "d MMM yyyy").
+TEST(NumberLocale, DateSeparatorIsAMarkOfNumericDates)
+{
+    EXPECT_EQ(NumberLocale::fromQLocale(QLocale(QStringLiteral("de_DE"))).dateSeparator, QLatin1Char('.'));
+    EXPECT_EQ(NumberLocale::fromQLocale(QLocale::c()).dateSeparator, QLatin1Char('/'));
+}
+
 struct ParseCase {
     const char* text;
     bool comma;

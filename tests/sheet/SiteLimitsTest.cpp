@@ -34,4 +34,29 @@ TEST(SiteProblem, NamesTheFirstFieldOutOfItsRangeAndTheRange)
             << static_cast<double>(c.site.altMetres);
 }
 
+TEST(OutsideBrazilWarning, AForgottenMinusSignLandsBeyondTheBorderWithItsMargin)
+{
+    const QString warning = QStringLiteral("Este local fica fora do Brasil. Faltou o sinal de menos?");
+    const struct {
+        Site site;
+        bool outside;
+    } cases[] = {
+        {{-23.5505L, -46.6333L, 760}, false},  // São Paulo
+        {{23.5505L, 46.6333L, 760}, true},     // both signs forgotten
+        {{23.5505L, -46.6333L, 760}, true},    // the latitude's
+        {{-23.5505L, 46.6333L, 760}, true},    // the longitude's
+        {{4.6L, -60.1L, 0}, false},            // Monte Caburaí's region (RR)
+        {{-33.74L, -53.37L, 0}, false},        // Chuí (RS)
+        {{-7.6L, -73.7L, 0}, false},           // Mâncio Lima (AC), beside the westernmost point
+        {{-3.85L, -32.42L, 0}, false},         // Fernando de Noronha
+        {{-20.5L, -29.3L, 0}, false},          // Trindade
+        {{-34.9L, -56.2L, 0}, false},          // Montevideo, within the margin
+        {{-38.0L, -57.5L, 0}, true},           // Mar del Plata, beyond it
+        {{8.0L, -66.0L, 0}, true},             // Venezuela's north
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OutsideBrazilWarning(c.site), c.outside ? warning : QString())
+            << static_cast<double>(c.site.lat) << ", " << static_cast<double>(c.site.lon);
+}
+
 } // namespace

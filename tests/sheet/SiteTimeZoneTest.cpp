@@ -205,4 +205,34 @@ TEST(TimeZoneCaption, PlaceAndOffsetAtTheMoment)
     EXPECT_EQ(TimeZoneCaption(QTimeZone(), kJune), QString());
 }
 
+TEST(SiteClock, TodayIsTheSitesDateAndItsCaptionNamesDateAndClock)
+{
+    const NumberLocale slash;
+    // 21:00 on 25/12 in Boa Vista is 26/12 in Tokyo.
+    const QDateTime boaVistaEvening(QDate(2026, 12, 25), QTime(21, 0), QTimeZone("America/Boa_Vista"));
+    const struct {
+        const char* zone;
+        bool computers;
+        QDate date;
+        int bias;
+        const char* caption;
+    } cases[] = {
+        {"America/Boa_Vista", false, QDate(2026, 12, 25), 240, "Hora Az. em 25/12/2026, horário de Boa Vista (UTC−4)"},
+        {"America/Noronha", false, QDate(2026, 12, 25), 120,
+         "Hora Az. em 25/12/2026, horário de Fernando de Noronha (UTC−2)"},
+        {"America/Rio_Branco", false, QDate(2026, 12, 25), 300, "Hora Az. em 25/12/2026, horário de Rio Branco (UTC−5)"},
+        {"Asia/Tokyo", true, QDate(2026, 12, 26), -540, "Hora Az. em 26/12/2026, horário do computador (UTC+9)"},
+    };
+    for (const auto& c : cases) {
+        const SiteClock clock = SiteClockAt(QTimeZone(c.zone), c.computers, boaVistaEvening);
+        EXPECT_EQ(clock.date, c.date) << c.zone;
+        EXPECT_EQ(ZoneBiasMinutes(clock.zone, clock.date), c.bias) << c.zone;
+        EXPECT_EQ(SunTimeCaption(clock, slash), QString::fromUtf8(c.caption)) << c.zone;
+    }
+    // A city of a state without a zone: the computer's clock, said so.
+    const SiteClock none = SiteClockAt(QTimeZone(), false, boaVistaEvening);
+    EXPECT_TRUE(none.computers);
+    EXPECT_EQ(none.zone, QTimeZone::systemTimeZone());
+}
+
 } // namespace

@@ -58,6 +58,48 @@ TEST(JobSheet, NextOutagesAreThoseNotEndedAtMostAsManyAsAsked)
     EXPECT_EQ(c.outages.back().date, QStringLiteral("15/03/2026"));
 }
 
+// Rows peaking on day..day+n-1 of a month.
+std::vector<OutageRow> DaysOf(int year, int month, int firstDay, int n)
+{
+    std::vector<OutageRow> rows;
+    for (int i = 0; i < n; ++i) {
+        OutageRow r;
+        r.peakDate = QDate(year, month, firstDay + i);
+        r.date = r.peakDate.toString(QStringLiteral("dd/MM/yyyy"));
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+TEST(JobSheet, ListsTheComingSeasonWholeThenTheNextWhileThereIsRoom)
+{
+    std::vector<OutageRow> rows;
+    for (const auto& [year, month] : {std::pair{2026, 3}, {2026, 9}, {2027, 3}, {2027, 9}})
+        for (const OutageRow& r : DaysOf(year, month, 1, 8))
+            rows.push_back(r);
+    // In December the coming season is next March: all of it, then
+    // September's first six, only March's marked.
+    const SeasonOutageRows december = SeasonOutages(rows, QDate(2026, 12, 25), kJobSheetOutageRows);
+    ASSERT_EQ(december.rows.size(), static_cast<size_t>(kJobSheetOutageRows));
+    EXPECT_EQ(december.rows.front().peakDate, QDate(2027, 3, 1));
+    EXPECT_EQ(december.rows[7].peakDate, QDate(2027, 3, 8));
+    EXPECT_EQ(december.rows[8].peakDate, QDate(2027, 9, 1));
+    for (size_t i = 0; i < december.rows.size(); ++i)
+        EXPECT_EQ(december.rows[i].inSeason, i < 8) << i;
+    EXPECT_EQ(december.seasons,
+              QStringLiteral("Períodos de fevereiro a abril de 2027 (em destaque) e de agosto a outubro de 2027."));
+    // Within a season, all of it, the days already past included.
+    const SeasonOutageRows september = SeasonOutages(rows, QDate(2026, 9, 5), kJobSheetOutageRows);
+    EXPECT_EQ(september.rows.front().peakDate, QDate(2026, 9, 1));
+    EXPECT_EQ(september.rows.back().peakDate, QDate(2027, 3, 6));
+    // A season longer than the table: its first rows only, and said so.
+    const SeasonOutageRows long_ = SeasonOutages(DaysOf(2027, 3, 1, 20), QDate(2027, 1, 10), kJobSheetOutageRows);
+    ASSERT_EQ(long_.rows.size(), static_cast<size_t>(kJobSheetOutageRows));
+    EXPECT_EQ(long_.seasons, QStringLiteral("Períodos de fevereiro a abril de 2027."));
+    EXPECT_EQ(SeasonOutages({}, QDate(2027, 1, 10), kJobSheetOutageRows).seasons,
+              QStringLiteral("Nenhum período de fevereiro a abril de 2027 nem de agosto a outubro de 2027."));
+}
+
 TEST(JobSheet, PdfIsOneA4PageHoldingThePlaceTheAnglesInLargeTypeAndTheOutages)
 {
     QTemporaryDir dir;

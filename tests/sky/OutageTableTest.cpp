@@ -21,22 +21,29 @@ std::int64_t Utc(int y, int mo, int d, int h, int mi, int s)
 
 const NumberLocale kComma{QLatin1Char(','), QLatin1Char('.'), QLatin1Char('/')};
 
-TEST(OutageSeason, IsTheEquinoxPeriodNearestTheDateInItsYear)
+TEST(OutageSeason, IsTheNextEquinoxPeriodFromTheDate)
 {
+    // Around every month's turn: the season under way, then the coming one.
+    const QDate febApr26{2026, 2, 1}, augOct26{2026, 8, 1}, febApr27{2027, 2, 1};
     const struct {
-        QDate date, first, last;
+        QDate date, first;
     } cases[] = {
-        {QDate(2026, 1, 5), QDate(2026, 2, 1), QDate(2026, 4, 30)},
-        {QDate(2026, 3, 20), QDate(2026, 2, 1), QDate(2026, 4, 30)},
-        {QDate(2026, 6, 30), QDate(2026, 2, 1), QDate(2026, 4, 30)},
-        {QDate(2026, 7, 1), QDate(2026, 8, 1), QDate(2026, 10, 31)},
-        {QDate(2027, 12, 31), QDate(2027, 8, 1), QDate(2027, 10, 31)},
+        {QDate(2026, 1, 1), febApr26},   {QDate(2026, 1, 31), febApr26},  {QDate(2026, 2, 1), febApr26},
+        {QDate(2026, 3, 20), febApr26},  {QDate(2026, 4, 30), febApr26},  {QDate(2026, 5, 1), augOct26},
+        {QDate(2026, 6, 25), augOct26},  {QDate(2026, 7, 31), augOct26},  {QDate(2026, 8, 1), augOct26},
+        {QDate(2026, 9, 30), augOct26},  {QDate(2026, 10, 31), augOct26}, {QDate(2026, 11, 1), febApr27},
+        {QDate(2026, 12, 25), febApr27}, {QDate(2026, 12, 31), febApr27},
     };
     for (const auto& c : cases) {
         const OutageSeason s = SeasonNear(c.date);
         EXPECT_EQ(s.first, c.first) << c.date.toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(s.last, c.last) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(s.last, c.first.addMonths(3).addDays(-1)) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(s.last >= c.date) << c.date.toString(Qt::ISODate).toStdString();
     }
+    EXPECT_EQ(SeasonText(SeasonNear(QDate(2026, 12, 25))), QStringLiteral("fevereiro a abril de 2027"));
+    EXPECT_EQ(SeasonText(SeasonNear(QDate(2027, 6, 25))), QStringLiteral("agosto a outubro de 2027"));
+    EXPECT_EQ(SeasonAfter(SeasonNear(QDate(2027, 6, 25))).first, QDate(2028, 2, 1));
+    EXPECT_EQ(SeasonAfter(SeasonNear(QDate(2027, 1, 2))).first, QDate(2027, 8, 1));
 }
 
 TEST(OutageRows, AreInTheSitesClockSortedRoundedOutwardAndMarkedBySeason)
