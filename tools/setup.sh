@@ -83,18 +83,20 @@ case "$MODE" in
         ;;
     test-locales)
         # The suite again in the users' own locale with the computer's clock
-        # far from Brazil's, then in the C locale in São Paulo's zone: no
-        # verdict may hang on either.
+        # far from Brazil's (the "test" run has the machine's own, C in CI);
+        # PARVOLIN_LOCALES names other pairs, "pt_BR.UTF-8:Asia/Tokyo
+        # C:America/Sao_Paulo" for both. No verdict may hang on either.
         if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
             echo "the pt_BR.UTF-8 locale is missing" >&2
             exit 1
         fi
         cd "$BUILD"
-        for setting in "pt_BR.UTF-8 Asia/Tokyo" "C America/Sao_Paulo"; do
-            read -r loc zone <<<"$setting"
+        for setting in ${PARVOLIN_LOCALES:-pt_BR.UTF-8:Asia/Tokyo}; do
+            loc="${setting%%:*}"
+            zone="${setting#*:}"
             echo "== ctest under LANG=LC_ALL=$loc TZ=$zone"
             env LANG="$loc" LC_ALL="$loc" TZ="$zone" \
-                xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest --output-on-failure -j "$(nproc)"
+                xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest --output-on-failure -j "$JOBS"
         done
         ;;
     build)
