@@ -17,11 +17,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class CheckList;
 class ImageView;
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
 class QPrinter;
 class QPushButton;
 class QScrollArea;
@@ -41,6 +42,10 @@ public:
     void print();      // "Imprimir"
     void savePdf();    // "Gravar PDF"
     void setAllSatellitesChecked(bool checked);  // "Marcar todos", "Desmarcar todos"
+    // "Só os visíveis acima de N°": checks the satellites whose elevation
+    // (the sheet's, or else computed for the job's site) is above N,
+    // unchecks the others.
+    void checkVisibleAbove();
 
     // The satellite list from the sheet as it is now: the rows that have an
     // azimuth, each checked unless the user unchecked that name.
@@ -51,6 +56,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The elevation of a satellite sheet row in degrees: its cell, or else
+    // computed for the job's site; none without either.
+    std::optional<double> rowElevation(int row) const;
     // The sheet's cells with the azimuth of an unchecked satellite left
     // empty, so that every drawing skips it.
     tape::CellText checkedCells() const;
@@ -72,9 +80,11 @@ private:
     QPushButton* m_saveImageButton;
     QLineEdit* m_resolutionEdit;  // dpi, hidden
     QLineEdit* m_diameterEdit;    // of the pole, mm
-    QListWidget* m_satelliteList;
+    CheckList* m_satelliteList;
     QPushButton* m_checkAllButton;
     QPushButton* m_uncheckAllButton;
+    QPushButton* m_visibleButton;
+    QLineEdit* m_visibleEdit;  // N, degrees
     QPushButton* m_printButton;
     QPushButton* m_savePdfButton;
 
