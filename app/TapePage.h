@@ -1,7 +1,10 @@
 // The page "Fita": the azimuth tape of the satellite sheet, drawn
 // ("Executar"), written to an image file ("Gravar Imagem"), printed at true
 // size ("Imprimir") or written as a PDF ("Gravar PDF"), with the satellites
-// checked in its list.
+// checked in its list (searched by typing, toggled with Space, or checked by
+// elevation with "Só os visíveis acima de N°"). The print also carries the
+// marks to set the tape by: the site's declination on the job's date and
+// each satellite's shadow moment.
 #ifndef PARVOLIN_TAPEPAGE_H
 #define PARVOLIN_TAPEPAGE_H
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace tape {
@@ -50,6 +51,15 @@ const char* const kPaintFailed = "Não foi possível imprimir a fita";
 QString MagneticNorthLabel()
 {
     return QStringLiteral("N magn.");
+}
+
+// Where magnetic north lies on the tape: the true azimuth D mod 360 (D east
+// positive); none without a declination.
+std::optional<double> MagneticNorthAzimuth(const TapePrintContent& c)
+{
+    if (!c.declinationDeg || !std::isfinite(*c.declinationDeg))
+        return std::nullopt;
+    return std::fmod(std::fmod(*c.declinationDeg, 360.0) + 360.0, 360.0);
 }
 
 // The font of TapeDrawing, heightMm high (in hundredths of a millimetre),
@@ -310,10 +320,10 @@ void PaintNames(MmPainter& mp, const TapeMm& t, const NameRows& rows, const Tape
 // "N magn." across the tape at true azimuth D mod 360, whole at the ends.
 void PaintMagneticNorth(MmPainter& mp, const TapeMm& t, const TapePrintContent& c, const TapePrintStrip& strip)
 {
-    if (!c.declinationDeg || !std::isfinite(*c.declinationDeg))
+    const std::optional<double> azimuth = MagneticNorthAzimuth(c);
+    if (!azimuth)
         return;
-    const double azimuth = std::fmod(std::fmod(*c.declinationDeg, 360.0) + 360.0, 360.0);
-    const double x = t.x(azimuth);
+    const double x = t.x(*azimuth);
     const double H = t.mm(t.g.H), r = t.mm(t.g.r);
     mp.line(x, 0, x, H, kNorthMarkMm);
     mp.setFont(kMinNamePoints * kMmPerPoint, true);
@@ -355,11 +365,10 @@ QString DegreesText(double degrees)
 QStringList SettingLines(const TapePrintContent& c)
 {
     QStringList lines;
-    if (c.declinationDeg && std::isfinite(*c.declinationDeg)) {
-        const double at = std::fmod(std::fmod(*c.declinationDeg, 360.0) + 360.0, 360.0);
+    if (const std::optional<double> at = MagneticNorthAzimuth(c)) {
         lines << QStringLiteral("N magn.: o norte magnético, na marca de %1 (declinação magnética de %2 no local e "
                                 "na data, positiva para leste).")
-                     .arg(DegreesText(at), DegreesText(*c.declinationDeg));
+                     .arg(DegreesText(*at), DegreesText(*c.declinationDeg));
     } else {
         lines << QStringLiteral("Sem a declinação magnética do local e da data, a fita não traz a marca N magn.: "
                                 "acerte-a pela sombra.");
