@@ -1,12 +1,17 @@
 #include "app/TapePage.h"
 
+#include "app/CheckList.h"
 #include "app/Dialogs.h"
 #include "app/ImageView.h"
 #include "app/PageControls.h"
 #include "app/UpDown.h"
+#include "calc/calc.h"
 #include "calc/units.h"
 #include "sheet/NumberText.h"
+#include "sheet/SatelliteRow.h"
 #include "sheet/SheetColumns.h"
+#include "sky/FieldAids.h"
+#include "sky/Pointing.h"
 #include "tape/ImageExport.h"
 #include "tape/TapeDrawing.h"
 #include "tape/TapeGeometry.h"
@@ -33,6 +38,9 @@
 #include <stdexcept>
 
 namespace {
+
+// "Só os visíveis acima de N°": N until the user types another.
+constexpr int kDefaultVisibleAboveDeg = 5;
 
 // The view leaves this many pixels around the tape, half on each side.
 constexpr int kViewMargin = 10;
@@ -107,10 +115,13 @@ TapePage::TapePage(const JobModel& job, QWidget* parent) : QWidget(parent), m_jo
     m_printButton = MakeButton(this, "Button11", QStringLiteral("Imprimir"), kButtonWidth);
     m_savePdfButton = MakeButton(this, "Button12", QStringLiteral("Gravar PDF"), kButtonWidth);
     QLabel* listCaption = MakeLabel(this, "Label12", QStringLiteral("Satélites na fita"));
-    m_satelliteList = NamedControl(new QListWidget(this), "ListBox1");
+    m_satelliteList = NamedControl(new CheckList(this), "ListBox1");
     listCaption->setBuddy(m_satelliteList);
     m_checkAllButton = MakeButton(this, "Button9", QStringLiteral("Marcar todos"), 92);
     m_uncheckAllButton = MakeButton(this, "Button10", QStringLiteral("Desmarcar todos"), 92);
+    m_visibleButton = NamedControl(new QPushButton(QStringLiteral("Só os visíveis acima de"), this), "Button13");
+    m_visibleEdit = NamedControl(new QLineEdit(QString::number(kDefaultVisibleAboveDeg), this), "Edit5");
+    QLabel* visibleUnit = MakeLabel(this, "Label13", QStringLiteral("°"));
 
     // The tape takes the room; its controls lie in rows under it: the
     // measures, the commands, and the satellites the tape marks.
@@ -129,6 +140,12 @@ TapePage::TapePage(const JobModel& job, QWidget* parent) : QWidget(parent), m_jo
     resolution->addWidget(resolutionUnit);
     m_resolutionEdit->setFixedWidth(41);
 
+    m_visibleEdit->setFixedWidth(41);
+    auto* visible = new QHBoxLayout;
+    visible->setSpacing(4);
+    visible->addWidget(m_visibleEdit);
+    visible->addWidget(visibleUnit);
+    visible->addStretch(1);
     auto* measures = new QGridLayout;
     measures->setHorizontalSpacing(8);
     measures->setVerticalSpacing(4);
@@ -148,26 +165,31 @@ TapePage::TapePage(const JobModel& job, QWidget* parent) : QWidget(parent), m_jo
     measures->addLayout(resolution, 0, 5);
     measures->addWidget(m_savePdfButton, 2, 5);
 
-    m_satelliteList->setMinimumWidth(112);
-    m_satelliteList->setFixedHeight(70);
+    // The list takes the width a wider window gives, and the height of the
+    // buttons beside it; what a taller window adds goes to the tape.
+    m_satelliteList->setMinimumSize(64, 70);
+    m_satelliteList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     auto* listButtons = new QVBoxLayout;
+    listButtons->setSpacing(2);
     listButtons->addWidget(m_checkAllButton);
     listButtons->addWidget(m_uncheckAllButton);
+    listButtons->addWidget(m_visibleButton);
+    listButtons->addLayout(visible);
     listButtons->addStretch(1);
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(m_satelliteList);
-    listRow->addLayout(listButtons);
-    auto* satellitesOnTape = new QVBoxLayout;
-    satellitesOnTape->setSpacing(2);
-    satellitesOnTape->addWidget(listCaption);
-    satellitesOnTape->addLayout(listRow);
+    // The buttons stand beside the caption and the list both.
+    auto* satellitesOnTape = new QGridLayout;
+    satellitesOnTape->setVerticalSpacing(2);
+    satellitesOnTape->addWidget(listCaption, 0, 0);
+    satellitesOnTape->addWidget(m_satelliteList, 1, 0);
+    satellitesOnTape->addLayout(listButtons, 0, 1, 2, 1);
+    satellitesOnTape->setColumnStretch(0, 1);
+    satellitesOnTape->setRowStretch(1, 1);
 
     auto* controls = new QHBoxLayout;
     controls->setContentsMargins(8, 4, 8, 4);
     controls->setSpacing(24);
     controls->addLayout(measures);
-    controls->addLayout(satellitesOnTape);
-    controls->addStretch(1);
+    controls->addLayout(satellitesOnTape, 1);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -184,6 +206,8 @@ TapePage::TapePage(const JobModel& job, QWidget* parent) : QWidget(parent), m_jo
     QWidget::setTabOrder(m_savePdfButton, m_satelliteList);
     QWidget::setTabOrder(m_satelliteList, m_checkAllButton);
     QWidget::setTabOrder(m_checkAllButton, m_uncheckAllButton);
+    QWidget::setTabOrder(m_uncheckAllButton, m_visibleButton);
+    QWidget::setTabOrder(m_visibleButton, m_visibleEdit);
 
     ConnectHandler(m_drawButton, this, [this] { drawTape(); });
     ConnectHandler(m_saveImageButton, this, [this] { saveImage(); });
@@ -191,6 +215,7 @@ TapePage::TapePage(const JobModel& job, QWidget* parent) : QWidget(parent), m_jo
     ConnectHandler(m_savePdfButton, this, [this] { savePdf(); });
     ConnectHandler(m_checkAllButton, this, [this] { setAllSatellitesChecked(true); });
     ConnectHandler(m_uncheckAllButton, this, [this] { setAllSatellitesChecked(false); });
+    ConnectHandler(m_visibleButton, this, [this] { checkVisibleAbove(); });
     connect(m_satelliteList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (item->checkState() == Qt::Checked)
             m_uncheckedNames.remove(item->text());
@@ -235,6 +260,41 @@ void TapePage::setAllSatellitesChecked(bool checked)
     refreshSatelliteList();
     for (int i = 0; i < m_satelliteList->count(); ++i)
         m_satelliteList->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+std::optional<double> TapePage::rowElevation(int row) const
+{
+    const Sheet& sheet = m_job.satellites();
+    long double elevation = 0;
+    if (TryStrToFloat(sheet.cell(SatelliteColumn::Elevation, row), elevation) && std::isfinite(elevation))
+        return static_cast<double>(elevation);
+    const SatelliteChoice satellite = SatelliteChoiceOfRow(sheet, row);
+    const std::optional<Site> site = m_job.site();
+    if (!satellite.lon || !site)
+        return std::nullopt;
+    try {
+        return static_cast<double>(calc::SatelliteElevation(*satellite.lon, site->lat, site->lon,
+                                                            calc::KilometresFromMetres(site->altMetres)));
+    } catch (const calc::ArithmeticError&) {
+        return std::nullopt;
+    }
+}
+
+void TapePage::checkVisibleAbove()
+{
+    long double above = 0;
+    if (!TryStrToFloat(m_visibleEdit->text(), above) || !(above >= -90 && above <= 90))
+        throw std::runtime_error("A elevação de \"Só os visíveis acima de\" deve ser um número de -90 a 90 graus.");
+    refreshSatelliteList();
+    const Sheet& sheet = m_job.satellites();
+    for (int row = 1; row < sheet.rowCount(); ++row) {
+        if (tape::IsUnplacedAzimuth(sheet.cell(SatelliteColumn::Azimuth, row)))
+            continue;
+        const std::optional<double> elevation = rowElevation(row);
+        const bool visible = elevation && *elevation > static_cast<double>(above);
+        for (QListWidgetItem* item : m_satelliteList->findItems(sheet.cell(SatelliteColumn::Name, row), Qt::MatchExactly))
+            item->setCheckState(visible ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 tape::CellText TapePage::checkedCells() const
@@ -338,6 +398,23 @@ tape::TapePrintContent TapePage::printContent()
     c.markers = tape::CollectMarkers(m_job.satellites().rowCount(), checkedCells(), ParseDouble);
     c.place = m_job.place();
     c.date = m_job.date().isValid() ? m_job.date() : QDate::currentDate();
+
+    // The marks to set the tape by, for the job's site on the date.
+    const std::optional<Site> site = m_job.site();
+    if (!site || c.markers.empty())
+        return c;
+    PointingInput pointing = m_job.pointingInput();
+    pointing.date = c.date;
+    // Any satellite above the horizon gives the site's declination.
+    pointing.satellite = SatelliteChoiceOfRow(m_job.satellites(), c.markers.front().row);
+    c.declinationDeg = ComputePointing(pointing).declinationDeg;
+    const double lat = static_cast<double>(site->lat), lon = static_cast<double>(site->lon);
+    for (tape::TapeMarkerSpec& m : c.markers) {
+        if (const std::optional<SunMoment> moment = TapeShadowMoment(c.date, m_job.zone(), m.azimuthDegrees, lat, lon)) {
+            m.shadowTime = moment->time;
+            m.bySun = moment->kind == calc::SunAlignmentKind::Sun;
+        }
+    }
     return c;
 }
 

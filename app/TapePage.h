@@ -1,7 +1,10 @@
 // The page "Fita": the azimuth tape of the satellite sheet, drawn
 // ("Executar"), written to an image file ("Gravar Imagem"), printed at true
 // size ("Imprimir") or written as a PDF ("Gravar PDF"), with the satellites
-// checked in its list.
+// checked in its list (searched by typing, toggled with Space, or checked by
+// elevation with "Só os visíveis acima de N°"). The print also carries the
+// marks to set the tape by: the site's declination on the job's date and
+// each satellite's shadow moment.
 #ifndef PARVOLIN_TAPEPAGE_H
 #define PARVOLIN_TAPEPAGE_H
 
@@ -17,11 +20,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+class CheckList;
 class ImageView;
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
 class QPrinter;
 class QPushButton;
 class QScrollArea;
@@ -41,6 +45,10 @@ public:
     void print();      // "Imprimir"
     void savePdf();    // "Gravar PDF"
     void setAllSatellitesChecked(bool checked);  // "Marcar todos", "Desmarcar todos"
+    // "Só os visíveis acima de N°": checks the satellites whose elevation
+    // (the sheet's, or else computed for the job's site) is above N,
+    // unchecks the others.
+    void checkVisibleAbove();
 
     // The satellite list from the sheet as it is now: the rows that have an
     // azimuth, each checked unless the user unchecked that name.
@@ -51,6 +59,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The elevation of a satellite sheet row in degrees: its cell, or else
+    // computed for the job's site; none without either.
+    std::optional<double> rowElevation(int row) const;
     // The sheet's cells with the azimuth of an unchecked satellite left
     // empty, so that every drawing skips it.
     tape::CellText checkedCells() const;
@@ -72,9 +83,11 @@ private:
     QPushButton* m_saveImageButton;
     QLineEdit* m_resolutionEdit;  // dpi, hidden
     QLineEdit* m_diameterEdit;    // of the pole, mm
-    QListWidget* m_satelliteList;
+    CheckList* m_satelliteList;
     QPushButton* m_checkAllButton;
     QPushButton* m_uncheckAllButton;
+    QPushButton* m_visibleButton;
+    QLineEdit* m_visibleEdit;  // N, degrees
     QPushButton* m_printButton;
     QPushButton* m_savePdfButton;
 

@@ -30,9 +30,21 @@ int FindRowByPrefix(const Sheet& sheet, int column, const QString& prefix, int f
     return -1;
 }
 
+int FindTextByPrefix(const QStringList& texts, const QString& prefix, int fromIndex)
+{
+    if (prefix.isEmpty())
+        return -1;
+    const QString wanted = prefix.normalized(QString::NormalizationForm_C);
+    for (int i = std::max(fromIndex, 0); i < texts.size(); ++i) {
+        if (startsWithFolded(texts[i], wanted))
+            return i;
+    }
+    return -1;
+}
+
 bool TypedPrefix::type(const QString& text, qint64 nowMs, int intervalMs)
 {
-    const bool fresh = text.isEmpty() || !m_typed || nowMs - m_lastMs > intervalMs;
+    const bool fresh = text.isEmpty() || !continues(nowMs, intervalMs);
     m_text = fresh ? text : m_text + text;
     m_typed = !text.isEmpty();
     m_lastMs = nowMs;

@@ -6,6 +6,7 @@
 #include "sheet/Sheet.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The first data row from fromRow on (never the header row) whose cell in
@@ -16,6 +17,10 @@
 // prefix typed with combining accents finds the name.
 int FindRowByPrefix(const Sheet& sheet, int column, const QString& prefix, int fromRow = 1);
 
+// The same over a list of texts (a list widget's rows): the index of the
+// first text from fromIndex on that starts with prefix, or -1.
+int FindTextByPrefix(const QStringList& texts, const QString& prefix, int fromIndex = 0);
+
 // The letters typed so far: a key typed within the interval after the
 // previous one adds to them; the first key, a key after a longer pause and
 // an empty text start them anew.
@@ -25,6 +30,8 @@ public:
     // it started a new prefix.
     bool type(const QString& text, qint64 nowMs, int intervalMs);
     const QString& text() const { return m_text; }
+    // Whether a key typed at nowMs would add to the letters typed so far.
+    bool continues(qint64 nowMs, int intervalMs) const { return m_typed && nowMs - m_lastMs <= intervalMs; }
 
 private:
     QString m_text;

@@ -342,6 +342,23 @@ QStringList FieldAidsSheetLines(const FieldAids& a, const NumberLocale& locale)
     return lines;
 }
 
+std::optional<SunMoment> TapeShadowMoment(const QDate& date, const QTimeZone& zone, double azimuthDeg, double lat,
+                                          double lon)
+{
+    if (!date.isValid() || !zone.isValid())
+        return std::nullopt;
+    std::optional<SunMoment> bySun;
+    for (const SunMoment& m : MomentsOn(date, zone, azimuthDeg, lat, lon)) {
+        if (m.use != calc::ShadowUse::Usable)
+            continue;
+        if (m.kind == calc::SunAlignmentKind::Shadow)
+            return m;
+        if (!bySun)
+            bySun = m;
+    }
+    return bySun;
+}
+
 QString SunMomentTip(double azimuthDeg, double lat, double lon, const QDate& date, const QTime& local,
                      const QTimeZone& zone)
 {

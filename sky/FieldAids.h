@@ -104,6 +104,13 @@ QStringList FieldAidsLines(const FieldAids& aids);
 // The same, short, for the job sheet's few lines under its sky chart.
 QStringList FieldAidsSheetLines(const FieldAids& aids, const NumberLocale& locale = CurrentNumberLocale());
 
+// The moment of the date (in the site's clock) a printed tape gives for
+// setting it by the pole's shadow: the first usable one with the shadow
+// pointing to the satellite, else the first usable one with the Sun on its
+// side; none when the date has no usable moment.
+std::optional<SunMoment> TapeShadowMoment(const QDate& date, const QTimeZone& zone, double azimuthDeg, double lat,
+                                          double lon);
+
 // The kind of moment the sheet's "Hora Az." stands for at a site: the Sun on
 // the azimuth or opposite it, and the sentence for its tooltip; empty for a
 // time that is no moment of that date.

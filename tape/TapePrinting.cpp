@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace tape {
@@ -27,17 +28,49 @@ constexpr double kMmPerInch = 25.4;
 // Text is set in hundredths of a millimetre: a font's pixel size is whole,
 // and a whole millimetre would be far too coarse for a 2.8 mm label.
 constexpr double kTextUnitsPerMm = 100;
-constexpr int kNamePoints = 9;   // as on the image
 constexpr int kDiscPixels = 20;  // as on the image
 constexpr double kNotesTextMm = 3.5;
 constexpr double kRulerMm = 100;
 constexpr double kMarkReachMm = 4;  // an alignment mark's reach past the tape's edges
+constexpr double kMmPerPoint = kMmPerInch / 72;
+// The rows of names: room between the scale and the first row, between
+// rows, between two names on a row, and between a leader line and its name.
+constexpr double kBandTopMm = 1.5;
+constexpr double kNameRowGapMm = 0.6;
+constexpr double kNameGapMm = 1.2;
+constexpr double kNameFlagGapMm = 0.5;
+constexpr double kLeaderMm = 0.12;
+constexpr double kNorthMarkMm = 0.35;
 
 // The PDF's margins, about 10 mm: whole points, because the PDF engine
 // rounds its printable area to whole points.
 constexpr double kPdfMarginPoints = 28;
 
 const char* const kPaintFailed = "Não foi possível imprimir a fita";
+
+QString MagneticNorthLabel()
+{
+    return QStringLiteral("N magn.");
+}
+
+// Where magnetic north lies on the tape: the true azimuth D mod 360 (D east
+// positive); none without a declination.
+std::optional<double> MagneticNorthAzimuth(const TapePrintContent& c)
+{
+    if (!c.declinationDeg || !std::isfinite(*c.declinationDeg))
+        return std::nullopt;
+    return std::fmod(std::fmod(*c.declinationDeg, 360.0) + 360.0, 360.0);
+}
+
+// The font of TapeDrawing, heightMm high (in hundredths of a millimetre),
+// with unhinted metrics so that widths scale exactly.
+QFont PrintFont(double heightMm, bool bold)
+{
+    QFont font = TapeFont(static_cast<int>(std::lround(heightMm * kTextUnitsPerMm)), bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
 
 // A painter whose unit is the millimetre, from the top-left corner of the
 // device's printable area.
@@ -62,13 +95,9 @@ public:
         p.setBrush(Qt::NoBrush);
     }
 
-    // The font of TapeDrawing, heightMm high, with unhinted metrics so
-    // that widths scale exactly.
     void setFont(double heightMm, bool bold)
     {
-        font_ = TapeFont(static_cast<int>(std::lround(heightMm * kTextUnitsPerMm)), bold);
-        font_.setHintingPreference(QFont::PreferNoHinting);
-        font_.setStyleStrategy(QFont::PreferDefault);
+        font_ = PrintFont(heightMm, bold);
         metrics_ = QFontMetricsF(font_);
     }
     double textWidth(const QString& s) const { return metrics_.horizontalAdvance(s) / kTextUnitsPerMm; }
@@ -147,14 +176,17 @@ void PaintScale(MmPainter& mp, const TapeMm& t, const TapePrintContent& c, const
         const double x = n * P / 72;
         const QString label = QString::number(360 - 5 * n);
         const double w = mp.textWidth(label), h = mp.textHeight();
-        if (!Shows(strip, x - w / 2, x + w / 2))
+        // "360" and "0" are moved inside their ends, whole: the other end
+        // has its own label of the same line.
+        const double left = WholeLabelLefts(x - w / 2, w, P).front();
+        if (!Shows(strip, left, left + w))
             continue;
         if (n % 2 != 0) {
             mp.line(x, r - t.mm(g.R), x, r + t.mm(g.Q), thin);
-            mp.text(x - w / 2, r - t.mm(g.R) - h, label, true);
+            mp.text(left, r - t.mm(g.R) - h, label, true);
         } else {
             mp.line(x, r + t.mm(g.R), x, r - t.mm(g.Q), thin);
-            mp.text(x - w / 2, r + t.mm(g.R) - h / 2, label, true);
+            mp.text(left, r + t.mm(g.R) - h / 2, label, true);
         }
     }
     for (int i = 0; i <= 144; ++i) {
@@ -165,21 +197,141 @@ void PaintScale(MmPainter& mp, const TapeMm& t, const TapePrintContent& c, const
     }
 }
 
-void PaintMarkers(MmPainter& mp, const TapeMm& t, const TapePrintContent& c, const TapePrintStrip& strip)
+// The discs at the satellites' azimuths, at the heights the image gives
+// them; their names go in the rows under the tape.
+void PaintDiscs(MmPainter& mp, const TapeMm& t, const TapePrintContent& c, const TapePrintStrip& strip)
 {
-    mp.setFont(t.px * FontPixelSize(kNamePoints, c.screenDpi), true);
     const double disc = kDiscPixels * t.px;
     for (const TapeMarkerSpec& m : c.markers) {
         if (!std::isfinite(m.azimuthDegrees))
             continue;
         const double x = t.x(m.azimuthDegrees);
-        const double w = std::max(mp.textWidth(m.name), disc);
-        if (!Shows(strip, x - w / 2, x + w / 2))
+        if (!Shows(strip, x - disc / 2, x + disc / 2))
             continue;
-        const double y = TapeGeometry::markerY(m.row) * t.px;
-        mp.disc(x, y, disc);
-        mp.text(x - mp.textWidth(m.name) / 2, y + disc, m.name);
+        mp.disc(x, TapeGeometry::markerY(m.row) * t.px, disc);
     }
+}
+
+// The names of the markers in rows at a size on paper.
+struct NameRows {
+    int points = kMinNamePoints;
+    double textHeightMm = 0, pitchMm = 0, bandMm = 0;
+    bool fits = true;  // within the page's room
+    QStringList labels;
+    std::vector<TapeName> names;
+    std::vector<PlacedName> placed;
+};
+
+double BandHeight(int rows, double pitchMm)
+{
+    return rows == 0 ? 0 : kBandTopMm + rows * pitchMm;
+}
+
+// The names at that size: in rows above their marks where those fit in
+// roomMm, else spread along as few rows as fit, else (fits false) stacked.
+NameRows LayOutNames(const TapePrintContent& c, const TapeMm& t, int points, double roomMm)
+{
+    NameRows rows;
+    rows.points = points;
+    const QFontMetricsF metrics(PrintFont(points * kMmPerPoint, true));
+    rows.textHeightMm = metrics.height() / kTextUnitsPerMm;
+    rows.pitchMm = rows.textHeightMm + kNameRowGapMm;
+    for (const TapeMarkerSpec& m : c.markers) {
+        if (!std::isfinite(m.azimuthDegrees))
+            continue;
+        rows.labels << MarkerLabel(m);
+        rows.names.push_back({t.x(m.azimuthDegrees), metrics.horizontalAdvance(rows.labels.back()) / kTextUnitsPerMm});
+    }
+    rows.placed = LayoutTapeNames(rows.names, t.g.P, kNameGapMm, kNameFlagGapMm);
+    rows.bandMm = BandHeight(NameRowCount(rows.placed), rows.pitchMm);
+    if (rows.bandMm <= roomMm)
+        return rows;
+    for (int count = 1; BandHeight(count, rows.pitchMm) <= roomMm; ++count) {
+        if (SpreadRowsFit(rows.names, t.g.P, kNameGapMm, count)) {
+            rows.placed = SpreadTapeNames(rows.names, t.g.P, kNameGapMm, kNameFlagGapMm, count);
+            rows.bandMm = BandHeight(count, rows.pitchMm);
+            return rows;
+        }
+    }
+    rows.fits = false;
+    return rows;
+}
+
+int RequestedNamePoints(const TapePrintContent& c)
+{
+    return std::max(c.fontPoints, kMinNamePoints);
+}
+
+// The largest size from the one asked down to kMinNamePoints whose names
+// fit; the smallest when none does (the layout then says they do not fit).
+NameRows FittingNames(const TapePrintContent& c, const TapeMm& t, double printableHeightMm)
+{
+    const double room = NamesBandRoomMm(printableHeightMm);
+    NameRows asked = LayOutNames(c, t, RequestedNamePoints(c), room);
+    if (asked.fits)
+        return asked;
+    int low = kMinNamePoints, high = RequestedNamePoints(c) - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (LayOutNames(c, t, middle, room).fits)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return LayOutNames(c, t, low, room);
+}
+
+// The rows under the scale, inside the tape's outline, each name with its
+// leader line from the tape's bottom edge at its mark.
+void PaintNames(MmPainter& mp, const TapeMm& t, const NameRows& rows, const TapePrintStrip& strip)
+{
+    if (rows.bandMm <= 0)
+        return;
+    const double P = t.g.P, H = t.mm(t.g.H), bottom = H + rows.bandMm;
+    mp.line(0, H, 0, bottom, 2 * t.px);
+    mp.line(P, H, P, bottom, 2 * t.px);
+    mp.line(0, bottom, P, bottom, 2 * t.px);
+    mp.setFont(rows.points * kMmPerPoint, true);
+    const auto top = [&](const PlacedName& p) { return H + kBandTopMm + p.row * rows.pitchMm; };
+    const auto shown = [&](const PlacedName& p) {
+        return Shows(strip, std::min(p.leftMm, p.leaderMm), std::max(p.rightMm(rows.names), p.leaderMm));
+    };
+    // Leaders first: one that passes behind a name is hidden by its white box.
+    for (const PlacedName& p : rows.placed) {
+        if (!shown(p))
+            continue;
+        const double left = p.leftMm, right = p.rightMm(rows.names);
+        const double middle = top(p) + rows.textHeightMm / 2;
+        // A leader that meets its name from above stops at the row; one
+        // beside it turns under the tape towards the name's near end.
+        if (p.leaderMm > left && p.leaderMm < right) {
+            mp.line(p.leaderMm, H, p.leaderMm, top(p), kLeaderMm);
+            continue;
+        }
+        const double turn = H + kBandTopMm / 2;
+        mp.line(p.leaderMm, H, p.leaderMm, turn, kLeaderMm);
+        mp.line(p.leaderMm, turn, p.leaderMm < left ? left : right, middle, kLeaderMm);
+    }
+    for (const PlacedName& p : rows.placed)
+        if (shown(p))
+            mp.text(p.leftMm, top(p), rows.labels[static_cast<int>(p.name)], true);
+}
+
+// "N magn." across the tape at true azimuth D mod 360, whole at the ends.
+void PaintMagneticNorth(MmPainter& mp, const TapeMm& t, const TapePrintContent& c, const TapePrintStrip& strip)
+{
+    const std::optional<double> azimuth = MagneticNorthAzimuth(c);
+    if (!azimuth)
+        return;
+    const double x = t.x(*azimuth);
+    const double H = t.mm(t.g.H), r = t.mm(t.g.r);
+    mp.line(x, 0, x, H, kNorthMarkMm);
+    mp.setFont(kMinNamePoints * kMmPerPoint, true);
+    const QString label = MagneticNorthLabel();
+    const double w = mp.textWidth(label);
+    for (double left : WholeLabelLefts(x - w / 2, w, t.g.P))
+        if (Shows(strip, left, left + w))
+            mp.text(left, r + 1, label, true);
 }
 
 // A line across the tape and past both edges at each mark, and the
@@ -204,7 +356,33 @@ QString MmText(double mm)
     return QString::fromStdString(FixedPointC(mm, 3)).replace(QLatin1Char('.'), CurrentNumberLocale().decimal);
 }
 
-void PaintNotes(MmPainter& mp, const TapePrintContent& c, double top, double width, int page, int pages)
+QString DegreesText(double degrees)
+{
+    return FormatFixed2(degrees) + QChar(0x00B0);
+}
+
+// What to line up with what once the tape is round the pole.
+QStringList SettingLines(const TapePrintContent& c)
+{
+    QStringList lines;
+    if (const std::optional<double> at = MagneticNorthAzimuth(c)) {
+        lines << QStringLiteral("N magn.: o norte magnético, na marca de %1 (declinação magnética de %2 no local e "
+                                "na data, positiva para leste).")
+                     .arg(DegreesText(*at), DegreesText(*c.declinationDeg));
+    } else {
+        lines << QStringLiteral("Sem a declinação magnética do local e da data, a fita não traz a marca N magn.: "
+                                "acerte-a pela sombra.");
+    }
+    lines << QStringLiteral("Como colocar: recorte a fita pelo contorno, enrole-a no tubo com o 360 encostado no 0 e "
+                            "gire-a até que a marca N magn. fique voltada para onde aponta a agulha de uma bússola "
+                            "longe de metais; ou, na hora impressa depois do nome de um satélite, até que a marca "
+                            "dele fique no meio da sombra do tubo (no meio do lado iluminado quando a hora vem com "
+                            "\"sol\"). Cada marca fica então voltada para o seu satélite.");
+    return lines;
+}
+
+void PaintNotes(MmPainter& mp, const TapePrintContent& c, const NameRows& names, double top, double width, int page,
+                int pages)
 {
     // The calibration ruler: a millimetre scale 100 mm long.
     mp.line(0, top, kRulerMm, top, 0.25);
@@ -220,14 +398,18 @@ void PaintNotes(MmPainter& mp, const TapePrintContent& c, double top, double wid
     mp.setFont(kNotesTextMm, false);
     mp.text(kRulerMm + 4, top, QStringLiteral("Régua de calibração: 100 mm. Confira com uma régua antes de recortar."));
 
-    QStringList satellites;
-    for (const TapeMarkerSpec& m : c.markers)
-        satellites << QStringLiteral("%1 (%2°)").arg(m.name, FormatFixed2(m.azimuthDegrees));
+    QString satellites = QStringLiteral("Satélites: %1 na fita").arg(names.names.size());
+    if (!names.names.empty()) {
+        satellites += QStringLiteral(", nomes em %1 pt").arg(names.points);
+        if (names.points < RequestedNamePoints(c))
+            satellites += QStringLiteral(" (em %1 pt não caberiam na página)").arg(RequestedNamePoints(c));
+    }
     QStringList lines;
     lines << QStringLiteral("Local: %1").arg(c.place ? PlaceText(*c.place) : QString())
           << QStringLiteral("Data: %1").arg(c.date.toString(QStringLiteral("dd/MM/yyyy")))
           << QStringLiteral("Perímetro: %1 mm (tamanho real: 1 mm da fita é 1 mm no papel)").arg(MmText(c.perimeterMm))
-          << QStringLiteral("Satélites: %1").arg(satellites.isEmpty() ? QStringLiteral("nenhum") : satellites.join(QStringLiteral(", ")));
+          << satellites + QLatin1Char('.');
+    lines << SettingLines(c);
     if (pages > 1)
         lines << QStringLiteral("Página %1 de %2. Cole as tiras em ordem, uma marca de junção sobre a outra "
                                 "(sobreposição de %3 mm).")
@@ -249,9 +431,22 @@ std::vector<TapeMarkerSpec> CollectMarkers(int rowCount, const CellText& cell, c
         if (IsUnplacedAzimuth(azimuthText))
             continue;
         const double azimuth = parseReal(azimuthText);
-        markers.push_back({row, cell(SatelliteColumn::Name, row), azimuth});
+        markers.push_back({row, cell(SatelliteColumn::Name, row), azimuth, QTime(), false});
     }
     return markers;
+}
+
+QString MarkerLabel(const TapeMarkerSpec& marker)
+{
+    if (!marker.shadowTime.isValid())
+        return marker.name;
+    QString label = marker.name + QLatin1Char(' ') + marker.shadowTime.toString(QStringLiteral("HH:mm"));
+    return marker.bySun ? label + QStringLiteral(" sol") : label;
+}
+
+int PrintedNamePoints(const TapePrintContent& content, double printableHeightMm)
+{
+    return FittingNames(content, TapeMm(content), printableHeightMm).points;
 }
 
 void PaintTapePages(QPagedPaintDevice& device, const TapePrintContent& content)
@@ -260,8 +455,11 @@ void PaintTapePages(QPagedPaintDevice& device, const TapePrintContent& content)
     if (content.fontPoints < kMinFontPoints || content.fontPoints > kMaxFontPoints)
         throw TapeSizeError("O tamanho da fonte deve ser um número inteiro de 1 a 1000.");
     const QRectF printable = device.pageLayout().paintRect(QPageLayout::Millimeter);
-    const TapePrintLayout layout = LayoutTapePrint(t.g.P, printable.width(), printable.height());
+    const NameRows names = FittingNames(content, t, printable.height());
+    const TapePrintLayout layout =
+        LayoutTapePrint(t.g.P, printable.width(), printable.height(), kStripOverlapMm, names.bandMm);
     const double tapeHeight = t.mm(t.g.H);
+    const double cutHeight = tapeHeight + names.bandMm;
 
     QPainter painter;
     if (!painter.begin(&device))
@@ -277,13 +475,16 @@ void PaintTapePages(QPagedPaintDevice& device, const TapePrintContent& content)
         painter.save();
         painter.translate(strip.leftMm - strip.tapeFromMm, strip.topMm);
         // The 2-pixel frame shows its inner half, as on the image.
-        painter.setClipRect(QRectF(strip.tapeFromMm, 0, strip.tapeToMm - strip.tapeFromMm, tapeHeight));
-        painter.fillRect(QRectF(strip.tapeFromMm, 0, strip.tapeToMm - strip.tapeFromMm, tapeHeight), Qt::white);
+        const QRectF shown(strip.tapeFromMm, 0, strip.tapeToMm - strip.tapeFromMm, cutHeight);
+        painter.setClipRect(shown);
+        painter.fillRect(shown, Qt::white);
         PaintScale(mp, t, content, strip);
-        PaintMarkers(mp, t, content, strip);
+        PaintDiscs(mp, t, content, strip);
+        PaintMagneticNorth(mp, t, content, strip);
+        PaintNames(mp, t, names, strip);
         painter.restore();
-        PaintMarks(mp, strip, i, tapeHeight);
-        PaintNotes(mp, content, layout.notesTopMm, printable.width(), i + 1, pages);
+        PaintMarks(mp, strip, i, cutHeight);
+        PaintNotes(mp, content, names, layout.notesTopMm, printable.width(), i + 1, pages);
     }
     if (!painter.end())
         throw std::runtime_error(kPaintFailed);

@@ -1,9 +1,13 @@
 // The tape at true size as vector graphics (lines and text, no bitmap) on
 // the pages of any paged device: a printer, or a PDF through QPdfWriter.
-// The strips follow LayoutTapePrint; the scale and the markers follow the
+// The strips follow LayoutTapePrint; the scale and the discs follow the
 // rules of TapeDrawing, their fixed pixel sizes taken at the tape's
 // resolution, so that the print matches the image printed at that
-// resolution, only sharper.
+// resolution, only sharper. Unlike the image, the print is read on a roof:
+// the names go in rows under the scale at a size on paper, with leader
+// lines to their marks (LayoutTapeNames), every label is whole at the
+// tape's ends, and a magnetic north mark and the notes say how to set the
+// tape on the pole.
 #ifndef PARVOLIN_TAPE_PRINTING_H
 #define PARVOLIN_TAPE_PRINTING_H
 
@@ -11,6 +15,7 @@
 #include "tape/TapeDrawing.h"
 
 #include <QDate>
+#include <QTime>
 
 #include <QPageSize>
 #include <QString>
@@ -26,7 +31,15 @@ struct TapeMarkerSpec {
     int row = 0;       // sheet row: fixes the marker's height, as on the image
     QString name;
     double azimuthDegrees = 0;
+    // A moment of the date at which the pole's shadow gives the satellite's
+    // line, in the site's clock (invalid for none); bySun when the Sun then
+    // stands on the satellite's side rather than opposite it.
+    QTime shadowTime;
+    bool bySun = false;
 };
+
+// The smallest size of the printed names, in points on paper (about 2.5 mm).
+constexpr int kMinNamePoints = 7;
 
 struct TapePrintContent {
     double perimeterMm = 0;
@@ -37,7 +50,19 @@ struct TapePrintContent {
     std::vector<TapeMarkerSpec> markers;
     std::optional<Place> place;  // the job's; none while its site is wrong
     QDate date;                  // printed as dd/MM/yyyy
+    // The site's magnetic declination on the date, degrees east positive;
+    // none without a model that answers. The "N magn." mark sits at true
+    // azimuth D mod 360.
+    std::optional<double> declinationDeg;
 };
+
+// The point size the names are printed at: fontPoints, at least
+// kMinNamePoints; smaller, down to kMinNamePoints, where the rows of names
+// would not fit under the tape on a page of that printable height.
+int PrintedNamePoints(const TapePrintContent& content, double printableHeightMm);
+
+// The label of a marker: its name, and its shadow time when it has one.
+QString MarkerLabel(const TapeMarkerSpec& marker);
 
 // The markers DrawMarkers would draw, in the same order, with the same
 // skipping and the same error on an azimuth that parseReal refuses.

@@ -4,12 +4,15 @@
 
 #include "tests/tape/PdfMeasure.h"
 
+#include "app/CheckList.h"
 #include "app/Dialogs.h"
+#include "sky/FieldAids.h"
 #include "tape/TapeDrawing.h"
 #include "tape/TapePrintLayout.h"
 
 #include <QListWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -103,6 +106,123 @@ TEST_F(TapePagePrint, TheListHoldsTheSatellitesWithAnAzimuthAndOnlyTheCheckedOne
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(TapePagePrint, LettersFindASatelliteAndOnlySpaceTogglesIt)
+{
+    start("pt_BR");
+    calcular();
+    ui->checkAllButton->click();
+    auto* list = qobject_cast<CheckList*>(ui->satelliteList);
+    ASSERT_NE(list, nullptr);
+    qint64 nowMs = 0;
+    list->setTypingClock([&nowMs] { return nowMs += 10; });
+    const auto checks = [&] {
+        QStringList checked;
+        for (const QString& name : listed())
+            if (item(name)->checkState() == Qt::Checked)
+                checked << name;
+        return checked;
+    };
+    const QStringList all = listed();
+    list->setFocus();
+    list->setCurrentRow(2);
+
+    // A name typed in one go, spaces and all: found, nothing toggled.
+    QTest::keyClicks(list, QStringLiteral("Star One C2"));
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Star One C2"));
+    EXPECT_EQ(checks(), all);
+    // After a pause, Space toggles the current row, and again.
+    nowMs += 5000;
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(checks(), (QStringList{QStringLiteral("SES-6"), QStringLiteral("Eutelsat 8 West B")}));
+    nowMs += 5000;
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(checks(), all);
+
+    // Letters in either case, after a pause: a new search; a prefix that
+    // matches nothing stays where it was.
+    nowMs += 5000;
+    QTest::keyClicks(list, QStringLiteral("ses"));
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("SES-6"));
+    nowMs += 5000;
+    QTest::keyClicks(list, QStringLiteral("eu"));
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Eutelsat 8 West B"));
+    QTest::keyClicks(list, QStringLiteral("x"));
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Eutelsat 8 West B"));
+    EXPECT_EQ(checks(), all);
+    // The arrows still move.
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("SES-6"));
+    EXPECT_EQ(checks(), all);
+}
+
+TEST_F(TapePagePrint, OnlyTheVisibleAboveTheTypedElevationAreChecked)
+{
+    start("pt_BR");
+    calcular();
+    EXPECT_EQ(ui->visibleAboveButton->text(), QStringLiteral("Só os visíveis acima de"));
+    EXPECT_EQ(ui->visibleAboveEdit->text(), QStringLiteral("5"));
+    // The sheet's elevations, from the initial site.
+    std::vector<std::pair<QString, double>> elevations;
+    for (int row : {1, 4, 5})
+        elevations.emplace_back(ui->satelliteSheet->cell(SatelliteColumn::Name, row),
+                                static_cast<double>(StrToFloat(ui->satelliteSheet->cell(SatelliteColumn::Elevation, row))));
+    std::sort(elevations.begin(), elevations.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    // Between the lowest and the next: all but the lowest; above all: none.
+    const double between = (elevations[0].second + elevations[1].second) / 2;
+    ui->visibleAboveEdit->setText(n(QString::number(between, 'f', 2).toLatin1().constData()));
+    ui->visibleAboveButton->click();
+    EXPECT_EQ(item(elevations[0].first)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(item(elevations[1].first)->checkState(), Qt::Checked);
+    EXPECT_EQ(item(elevations[2].first)->checkState(), Qt::Checked);
+    ui->visibleAboveEdit->setText(QStringLiteral("90"));
+    ui->visibleAboveButton->click();
+    for (const auto& e : elevations)
+        EXPECT_EQ(item(e.first)->checkState(), Qt::Unchecked) << e.first.toStdString();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+
+    ui->visibleAboveEdit->setText(QStringLiteral("alto"));
+    ui->visibleAboveButton->click();
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+TEST_F(TapePagePrint, ThePdfCarriesTheNorthMarkAndTheShadowTimesOfTheJobsDate)
+{
+    start("pt_BR");
+    form->setNowClock([] { return QDateTime(QDate(2025, 6, 21), QTime(12, 0), QTimeZone::utc()); });
+    calcular();
+    ASSERT_TRUE(out.isValid());
+    const QString path = out.filePath(QStringLiteral("fita.pdf"));
+    dialogs.saveAnswers.push_back(SaveFileAnswer{path, 0});
+    ui->savePdfButton->click();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+
+    QStringList words;
+    for (const PdfWord& w : PdfWords(path))
+        words << w.text;
+    const QString all = words.join(QLatin1Char(' '));
+    EXPECT_TRUE(all.contains(QStringLiteral("Data: 21/06/2025"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("N magn.: o norte magnético, na marca de"))) << all.toStdString();
+    // Each satellite's time is the pole's shadow moment of the site and
+    // date; one without a usable moment has none.
+    int timed = 0;
+    for (int row : {1, 4, 5}) {
+        const QString name = ui->satelliteSheet->cell(SatelliteColumn::Name, row);
+        const double azimuth = static_cast<double>(StrToFloat(ui->satelliteSheet->cell(SatelliteColumn::Azimuth, row)));
+        const std::optional<SunMoment> moment =
+            TapeShadowMoment(QDate(2025, 6, 21), QTimeZone::systemTimeZone(), azimuth, -21, -45);
+        if (!moment) {
+            EXPECT_FALSE(all.contains(QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(" \\d\\d:"))));
+            continue;
+        }
+        ++timed;
+        QString label = name + QLatin1Char(' ') + moment->time.toString(QStringLiteral("HH:mm"));
+        if (moment->kind == calc::SunAlignmentKind::Sun)
+            label += QStringLiteral(" sol");
+        EXPECT_TRUE(all.contains(label)) << label.toStdString() << " in " << all.toStdString();
+    }
+    EXPECT_GE(timed, 2);
+}
+
 TEST_F(TapePagePrint, TheDiameterFillsThePerimeterAndTypingThePerimeterClearsIt)
 {
     const struct {
@@ -146,8 +266,8 @@ TEST_F(TapePagePrint, ABadDiameterShowsTheConversionMessage)
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("O diâmetro do tubo deve ser um número maior que zero.")});
 }
 
-// The centres of the scale labels "360" and "0" on the tape band, as
-// positions along the tape.
+// The centres of the scale labels "355" and "5" on the tape band, as
+// positions along the tape ("360" and "0" sit inside the ends, whole).
 struct ScaleEnds {
     double first = -1, last = -1;
 };
@@ -163,9 +283,9 @@ ScaleEnds MeasureScaleEnds(const QString& pdf, double marginLeftMm, double margi
         if (w.yMin < top || w.yMax > top + tape::kPrintTapeHeightMm)
             continue;
         const double along = w.centreX() - marginLeftMm - strip.leftMm + strip.tapeFromMm;
-        if (w.text == QLatin1String("360"))
+        if (w.text == QLatin1String("355"))
             ends.first = along;
-        if (w.text == QLatin1String("0"))
+        if (w.text == QLatin1String("5"))
             ends.last = along;
     }
     return ends;
@@ -190,7 +310,7 @@ TEST_F(TapePagePrint, GravarPdfWritesA4LandscapeAtTrueSize)
     EXPECT_NEAR(boxes[0].height(), 210, 0.1);
     const double margin = PointsToMm(28);
     const ScaleEnds ends = MeasureScaleEnds(path, margin, margin, 297 - 2 * margin, 210 - 2 * margin, 239.389);
-    EXPECT_NEAR(ends.last - ends.first, 239.389, 0.1);
+    EXPECT_NEAR(ends.last - ends.first, 239.389 * 70 / 72, 0.1);
 
     // A cancelled dialog writes nothing.
     QFile::remove(path);
@@ -225,7 +345,7 @@ TEST_F(TapePagePrint, ImprimirPrintsThroughThePreviewAtTrueSizeOnAsManyPagesAsNe
     EXPECT_NEAR(boxes[0].width(), paper.width(), 0.1);
     const ScaleEnds ends =
         MeasureScaleEnds(path, printable.left(), printable.top(), printable.width(), printable.height(), 400);
-    EXPECT_NEAR(ends.last - ends.first, 400, 0.1);
+    EXPECT_NEAR(ends.last - ends.first, 400.0 * 70 / 72, 0.1);
 }
 
 TEST(TapePrintDialog, WithoutPrintersThePrinterPrintsToAPdfInTheDocumentsFolder)

@@ -94,6 +94,8 @@ struct WindowControls {
     QListWidget* satelliteList = find<QListWidget>("ListBox1");
     QPushButton* checkAllButton = find<QPushButton>("Button9");     // "Marcar todos"
     QPushButton* uncheckAllButton = find<QPushButton>("Button10");  // "Desmarcar todos"
+    QPushButton* visibleAboveButton = find<QPushButton>("Button13");  // "Só os visíveis acima de"
+    QLineEdit* visibleAboveEdit = find<QLineEdit>("Edit5");            // its N, degrees
 
     // "Apontamento"
     PointingPage* pointingPage = find<PointingPage>("TabSheet3");

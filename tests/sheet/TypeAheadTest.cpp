@@ -36,6 +36,16 @@ TEST_P(FindRowByPrefixTest, FindsTheFirstRowFromTheGivenOne)
 {
     const PrefixCase& c = GetParam();
     EXPECT_EQ(FindRowByPrefix(names(), c.column, QString::fromUtf8(c.prefix), c.fromRow), c.row) << c.prefix;
+    // A list of the same names (a list widget's rows, from index 0) finds
+    // the same one.
+    if (c.column != 0 || c.fromRow < 1)
+        return;
+    QStringList list;
+    const Sheet sheet = names();
+    for (int r = 1; r < sheet.rowCount(); ++r)
+        list << sheet.cell(0, r);
+    EXPECT_EQ(FindTextByPrefix(list, QString::fromUtf8(c.prefix), c.fromRow - 1), c.row < 0 ? -1 : c.row - 1)
+        << c.prefix;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -180,6 +180,35 @@ TEST(FieldAids, SunMomentsSayWhichWayTheShadowPointsAndFindTheNearestUsableDates
     EXPECT_TRUE(june.sunLines.front().contains(FormatFixed2(m.sunElevationDeg, kComma) + kDegree));
 }
 
+TEST(FieldAids, TheTapesShadowMomentIsTheFirstUsableOnePreferringTheShadowOnTheSatellite)
+{
+    for (const QDate& date : {QDate(2026, 6, 21), QDate(2026, 3, 20), QDate(2026, 12, 25)}) {
+        for (long double lon : {-65.0L, -45.0L, -15.0L, -100.0L}) {
+            FieldAidsInput in = SaoPaulo(date);
+            in.satellite = Satellite("S", lon);
+            const FieldAids aids = ComputeFieldAids(in, kComma);
+            ASSERT_TRUE(aids.pointed);
+            std::optional<SunMoment> expected;
+            for (const SunMoment& m : aids.sunMoments) {
+                if (m.use != calc::ShadowUse::Usable)
+                    continue;
+                if (!expected || (expected->kind == calc::SunAlignmentKind::Sun && m.kind == calc::SunAlignmentKind::Shadow))
+                    expected = m;
+            }
+            const std::optional<SunMoment> got =
+                TapeShadowMoment(date, in.zone, aids.azimuthDeg, static_cast<double>(in.site->lat),
+                                 static_cast<double>(in.site->lon));
+            const std::string what = date.toString(Qt::ISODate).toStdString() + " " + std::to_string(static_cast<double>(lon));
+            ASSERT_EQ(got.has_value(), expected.has_value()) << what;
+            if (got) {
+                EXPECT_EQ(got->time, expected->time) << what;
+                EXPECT_EQ(got->kind, expected->kind) << what;
+            }
+        }
+    }
+    EXPECT_FALSE(TapeShadowMoment(QDate(), QTimeZone("America/Sao_Paulo"), 0, -23, -46));
+}
+
 // The sheet's "Hora Az." keeps its text; its tip says which moment it is,
 // the same as the Sun section's kind at that time.
 TEST(FieldAids, SheetsSunTimeTipNamesTheMomentsKind)

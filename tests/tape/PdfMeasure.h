@@ -49,6 +49,17 @@ inline std::vector<QSizeF> PdfMediaBoxesMm(const QString& path)
     return boxes;
 }
 
+// A word as pdftotext -bbox writes it, its XML escapes read back.
+inline QString PdfWordText(QString text)
+{
+    return text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#39;"), QLatin1String("'"))
+        .replace(QLatin1String("&apos;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
 inline std::vector<PdfWord> PdfWords(const QString& path)
 {
     std::vector<PdfWord> words;
@@ -63,7 +74,7 @@ inline std::vector<PdfWord> PdfWords(const QString& path)
             continue;
         }
         words.push_back({page, PointsToMm(m.captured(1).toDouble()), PointsToMm(m.captured(2).toDouble()),
-                         PointsToMm(m.captured(3).toDouble()), PointsToMm(m.captured(4).toDouble()), m.captured(5)});
+                         PointsToMm(m.captured(3).toDouble()), PointsToMm(m.captured(4).toDouble()), PdfWordText(m.captured(5))});
     }
     return words;
 }

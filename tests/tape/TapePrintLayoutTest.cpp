@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -78,6 +80,119 @@ TEST(TapePrintLayout, RefusesWhatCannotBeLaidOut)
     EXPECT_THROW(tape::LayoutTapePrint(100, 20, 190), tape::TapeSizeError);   // no wider than two overlaps
     EXPECT_THROW(tape::LayoutTapePrint(100, 277, 60), tape::TapeSizeError);  // no room for the notes
     EXPECT_NO_THROW(tape::LayoutTapePrint(100, 21, 190));
+}
+
+struct WholeCase {
+    const char* what;
+    double left, width;
+    std::vector<double> lefts;
+};
+
+TEST(TapePrintLayout, ALabelCutAtAnEndIsMovedInsideItAndRepeatedAtTheOther)
+{
+    const WholeCase cases[] = {
+        {"inside", 50, 20, {50}},
+        {"touching both ends", 0, 100, {0}},
+        {"past the start", -5, 20, {0, 80}},
+        {"past the end", 90, 20, {80, 0}},
+        {"wider than the tape", -5, 150, {0, 0}},
+    };
+    for (const WholeCase& c : cases) {
+        const std::vector<double> lefts = tape::WholeLabelLefts(c.left, c.width, 100);
+        ASSERT_EQ(lefts.size(), c.lefts.size()) << c.what;
+        for (size_t i = 0; i < lefts.size(); ++i)
+            EXPECT_DOUBLE_EQ(lefts[i], c.lefts[i]) << c.what;
+    }
+}
+
+// What every layout of names must hold: each name whole on the tape, at
+// least once, and no two boxes of a row closer than the gap.
+void ExpectApartAndWhole(const std::vector<tape::TapeName>& names, const std::vector<tape::PlacedName>& placed,
+                         double length, double gap, const char* what)
+{
+    std::vector<int> seen(names.size());
+    for (const tape::PlacedName& p : placed) {
+        ++seen[p.name];
+        EXPECT_GE(p.leftMm, -1e-9) << what;
+        EXPECT_LE(p.rightMm(names), length + 1e-9) << what;
+        for (const tape::PlacedName& q : placed) {
+            if (&p != &q && p.row == q.row) {
+                EXPECT_TRUE(p.rightMm(names) + gap <= q.leftMm + 1e-9 || q.rightMm(names) + gap <= p.leftMm + 1e-9)
+                    << what << ": names " << p.name << " and " << q.name << " on row " << p.row;
+            }
+        }
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_GE(seen[i], 1) << what << ": name " << i;
+}
+
+std::vector<tape::TapeName> RandomNames(int count, double length, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> anchor(0, length), width(5, 40);
+    std::vector<tape::TapeName> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back({anchor(random), width(random)});
+    return names;
+}
+
+TEST(TapeNames, InRowsNoneOverlapsAndEachLeaderStartsAtItsMark)
+{
+    // Ten names on one mark: ten rows, each a flag right of the mark.
+    const std::vector<tape::TapeName> stacked(10, tape::TapeName{50, 20});
+    const std::vector<tape::PlacedName> rows = tape::LayoutTapeNames(stacked, 200, 1, 0.5);
+    ExpectApartAndWhole(stacked, rows, 200, 1, "one mark");
+    EXPECT_EQ(tape::NameRowCount(rows), 10);
+    for (const tape::PlacedName& p : rows) {
+        EXPECT_DOUBLE_EQ(p.leaderMm, 50);
+        EXPECT_DOUBLE_EQ(p.leftMm, 50.5);
+    }
+
+    for (unsigned seed : {1u, 2u, 3u}) {
+        const std::vector<tape::TapeName> names = RandomNames(150, 240, seed);
+        const std::vector<tape::PlacedName> placed = tape::LayoutTapeNames(names, 240, 1.2, 0.5);
+        ExpectApartAndWhole(names, placed, 240, 1.2, "random");
+        // A name that fits is placed once, its leader at its mark.
+        for (const tape::PlacedName& p : placed) {
+            if (names[p.name].anchorMm + 0.5 + names[p.name].widthMm <= 240) {
+                EXPECT_DOUBLE_EQ(p.leaderMm, names[p.name].anchorMm);
+            }
+        }
+    }
+}
+
+TEST(TapeNames, ANameAtTheRightEndIsWholeThereAndAtTheStartWhereItsMarkContinues)
+{
+    const std::vector<tape::TapeName> names = {{195, 20}};
+    std::vector<tape::PlacedName> placed = tape::LayoutTapeNames(names, 200, 1, 0.5);
+    ASSERT_EQ(placed.size(), 2u);
+    std::sort(placed.begin(), placed.end(),
+              [](const tape::PlacedName& a, const tape::PlacedName& b) { return a.leftMm > b.leftMm; });
+    ExpectApartAndWhole(names, placed, 200, 1, "seam");
+    EXPECT_DOUBLE_EQ(placed[0].leftMm, 180);
+    EXPECT_DOUBLE_EQ(placed[0].leaderMm, 195);
+    EXPECT_DOUBLE_EQ(placed[1].leftMm, 0.5);
+    EXPECT_DOUBLE_EQ(placed[1].leaderMm, 0);
+}
+
+TEST(TapeNames, SpreadAlongRowsTheyKeepTheirMarksOrderAndNoneOverlaps)
+{
+    const std::vector<tape::TapeName> names = RandomNames(150, 240, 7);
+    int rows = 1;
+    while (!tape::SpreadRowsFit(names, 240, 1.2, rows))
+        ++rows;
+    EXPECT_FALSE(tape::SpreadRowsFit(names, 240, 1.2, rows - 1));
+    const std::vector<tape::PlacedName> placed = tape::SpreadTapeNames(names, 240, 1.2, 0.5, rows);
+    ASSERT_EQ(placed.size(), names.size());
+    EXPECT_EQ(tape::NameRowCount(placed), rows);
+    ExpectApartAndWhole(names, placed, 240, 1.2, "spread");
+    for (const tape::PlacedName& p : placed) {
+        for (const tape::PlacedName& q : placed) {
+            if (p.row == q.row && names[p.name].anchorMm < names[q.name].anchorMm) {
+                EXPECT_LT(p.leftMm, q.leftMm);
+            }
+        }
+    }
 }
 
 } // namespace
