@@ -31,8 +31,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -189,12 +191,14 @@ TapePage::TapePage(const JobModel& job, QWidget* parent) : QWidget(parent), m_jo
     controls->setContentsMargins(8, 4, 8, 4);
     controls->setSpacing(24);
     controls->addLayout(measures);
+    controls->setAlignment(measures, Qt::AlignTop);  // only the list grows taller
     controls->addLayout(satellitesOnTape, 1);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(m_tapeScrollArea, 1);
     page->addLayout(controls);
+    fitTapeRoom();
 
     QWidget::setTabOrder(m_perimeterEdit, m_diameterEdit);
     QWidget::setTabOrder(m_diameterEdit, m_fontSizeEdit);
@@ -327,6 +331,15 @@ void TapePage::checkDiameter()
     m_refusedDiameter.clear();
 }
 
+void TapePage::fitTapeRoom()
+{
+    // A 50 mm tape at the default 300 dpi, with the view's margin.
+    static const int defaultTapeHeight = tape::ComputeTapeGeometry(1, 300).H + kViewMargin;
+    const int tape = std::max(m_tapeView->height(), defaultTapeHeight);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tapeScrollArea);
+    m_tapeScrollArea->setMaximumHeight(tape + 2 * m_tapeScrollArea->frameWidth() + scrollBar);
+}
+
 void TapePage::drawTape()
 {
     checkDiameter();
@@ -350,6 +363,7 @@ void TapePage::drawTape()
     tape::SetImageResolutionDpi(bitmap, m_tapeView->resolutionX());
     m_tapeView->resize(g.W + kViewMargin, g.H + kViewMargin);
     m_tapeView->setBackgroundColor(Qt::white);
+    fitTapeRoom();
 
     const int screenDpi = ScreenDpi();
     const int fontPoints = StrToInt(m_fontSizeEdit->text());

@@ -59,6 +59,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The tape's room grows as far as the tape drawn (or one at the default
+    // resolution) needs; a taller window then gives the rest to the list.
+    void fitTapeRoom();
     // The elevation of a satellite sheet row in degrees: its cell, or else
     // computed for the job's site; none without either.
     std::optional<double> rowElevation(int row) const;

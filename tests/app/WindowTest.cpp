@@ -224,6 +224,16 @@ TEST_P(Window, TheTapePage)
     EXPECT_EQ(ui->tapeScrollArea->size(), tape + QSize(210, 96));
     EXPECT_EQ(ui->drawButton->pos(), draw + QPoint(0, 96));
     expectControlsUnderTheTape();
+
+    // Once the tape has all the room it can use, the list of satellites
+    // takes what a still taller window adds.
+    const int list = ui->satelliteList->height();
+    form->resize(form->width(), form->height() + 600);
+    QApplication::processEvents();
+    EXPECT_EQ(ui->tapeScrollArea->height(), ui->tapeScrollArea->maximumHeight());
+    EXPECT_GE(ui->tapeScrollArea->height(), 600) << "a 50 mm tape at 300 dpi fits without scrolling";
+    EXPECT_GE(ui->satelliteList->height(), list + 200);
+    expectControlsUnderTheTape();
 }
 
 TEST_P(Window, TheSpinnerRewritesTheFontSize)
