@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -80,6 +81,19 @@ QString* TextField(JobRecord& r, RecordColumn c)
     }
 }
 
+// "2026-12-25T20:23:01-03:00": the offset written out also when it is
+// zero, where Qt would write "Z".
+QString IsoWithOffset(const QDateTime& when)
+{
+    const int offset = when.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return when.toOffsetFromUtc(offset).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+           + QStringLiteral("%1%2:%3")
+                 .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                 .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 [[noreturn]] void Refuse(RecordColumn c, const QString& text)
 {
     throw RecordError(QStringLiteral("O valor \u201c%1\u201d não serve para a coluna %2.")
@@ -144,7 +158,7 @@ std::optional<double> ColumnNumber(const JobRecord& r, RecordColumn c)
 QString ColumnText(const JobRecord& r, RecordColumn c)
 {
     if (c == RecordColumn::When)
-        return r.when.isValid() ? r.when.toString(Qt::ISODate) : QString();
+        return r.when.isValid() ? IsoWithOffset(r.when) : QString();
     if (IsNumberColumn(c)) {
         const std::optional<double> v = ColumnNumber(r, c);
         return v ? QString::number(*v, 'g', QLocale::FloatingPointShortest) : QString();
@@ -166,11 +180,9 @@ void SetColumnNumber(JobRecord& r, RecordColumn c, std::optional<double> value)
 void SetColumnText(JobRecord& r, RecordColumn c, const QString& text)
 {
     if (c == RecordColumn::When) {
-        QDateTime when = QDateTime::fromString(text, Qt::ISODate);
+        const QDateTime when = QDateTime::fromString(text, Qt::ISODate);
         // The offset is part of the moment: a time without one is refused.
-        if (when.isValid() && when.timeSpec() == Qt::UTC)
-            when = when.toOffsetFromUtc(0);
-        if (!when.isValid() || when.timeSpec() != Qt::OffsetFromUTC)
+        if (!when.isValid() || (when.timeSpec() != Qt::OffsetFromUTC && when.timeSpec() != Qt::UTC))
             Refuse(c, text);
         r.when = when;
     } else if (IsNumberColumn(c)) {
