@@ -1,6 +1,7 @@
 #include "app/PointingPage.h"
 
 #include "app/DateEdit.h"
+#include "app/JobSheets.h"
 #include "app/Dialogs.h"
 #include "app/PageControls.h"
 #include "calc/calc.h"
@@ -148,8 +149,11 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     connect(printAction, &QAction::triggered, this, [this] { RunHandler(this, [this] { printJobSheet(); }); });
     connect(pdfAction, &QAction::triggered, this, [this] { RunHandler(this, [this] { saveJobSheetPdf(); }); });
 
-    grid->setRowMinimumHeight(12, 12 - kRowSpacing);
-    buildOutageSection(grid, 13);
+    m_saveJobButton = MakeButton(page, "SaveJobButton", QStringLiteral("Gravar serviço"), kFieldWidth);
+    grid->addWidget(m_saveJobButton, 12, 1);
+    ConnectHandler(m_saveJobButton, this, [this] { saveJobRecord(); });
+    grid->setRowMinimumHeight(13, 12 - kRowSpacing);
+    buildOutageSection(grid, 14);
     buildFieldAidsSection(grid, grid->rowCount());
     grid->setRowStretch(grid->rowCount(), 1);
     m_column->setWidgetResizable(true);
@@ -524,6 +528,7 @@ void PointingPage::setClock(DateClock clock)
 
 void PointingPage::setNowClock(std::function<QDateTime()> now)
 {
+    m_now = now;
     setClock([this, now = std::move(now)] { return m_job.siteClock(now()).date; });
 }
 
@@ -544,20 +549,7 @@ void PointingPage::refresh()
         zoneLines << m_fields.warning;
     m_zoneLine->setText(zoneLines.join(QLatin1Char('\n')));
 
-    SkyScene scene;
-    if (m_fields.site) {
-        const Site& site = *m_fields.site;
-        const double lat = static_cast<double>(site.lat), lon = static_cast<double>(site.lon);
-        scene.belt = GeostationaryArc(site);
-        scene.satellites = VisibleSatellites(m_job.satellites(), site, m_job.currentSatelliteRow());
-        scene.sunPath = SunPath(m_job.date(), m_job.zone(), lat, lon);
-        scene.current = m_fields.satelliteDirection;
-        scene.sunAtShadow = m_fields.sunAtShadow;
-        scene.shadowTime = m_fields.sunAtShadow ? m_fields.shadowTime : QString();
-        scene.declinationDeg = m_fields.declinationDeg;
-    } else {
-        scene.message = m_fields.line;
-    }
+    SkyScene scene = JobSkyScene(m_job, m_fields, m_aids);
     m_sky->setScene(std::move(scene));
     fillSecondSatellites();
     showFieldAids();
@@ -581,32 +573,22 @@ void PointingPage::saveFigure()
 
 JobSheetContent PointingPage::jobSheetContent() const
 {
-    JobSheetContent c;
-    c.satellite = m_fields.satellite;
-    c.place = m_job.place();
-    const QDate date = m_job.date();
-    const OutageInput in = m_job.outageInput();
-    c.date = date;
-    c.zone = in.zone;
-    c.trueAzimuth = m_fields.trueAzimuth;
-    c.magneticAzimuth = m_fields.magneticAzimuth;
-    c.declination = m_fields.declination;
-    c.elevation = m_fields.elevation;
-    c.skew = m_fields.skew;
-    c.shadowTime = m_fields.shadowTime;
-    c.line = m_fields.line;
-    c.sky = m_sky->scene();
-    c.aids = FieldAidsSheetLines(m_aids);
-    // Calculated here rather than taken from the table: the worker's result
-    // for the newest input may not have arrived yet.
-    const OutageTable table = ComputeOutageTable(in);
-    const SeasonOutageRows seasons = SeasonOutages(table.rows, date, kJobSheetOutageRows);
-    c.outages = seasons.rows;
-    c.outageNote = table.rows.empty() ? table.message
-                                      : QStringLiteral("Antena de %1 m em %2 GHz. ")
-                                                .arg(FigureAsTyped(in.diameterM), FigureAsTyped(in.frequencyGHz))
-                                            + seasons.seasons;
-    return c;
+    return JobSheetOfJob(m_job);
+}
+
+void PointingPage::saveJobRecord()
+{
+    if (!m_records)
+        return;
+    JobRecord record = RecordOfJob(m_job, m_now());
+    record.installer = m_records->installer();
+    if (!AskRecord(window(), record, QStringLiteral("Gravar serviço"), RecordSummary(record)))
+        return;
+    m_records->store(window()).save(record);
+    m_records->setInstaller(record.installer);
+    Dialogs().showInformation(window(), QStringLiteral("Serviço gravado: %1.")
+                                            .arg(record.customer.name.isEmpty() ? RecordSummary(record)
+                                                                                : record.customer.name));
 }
 
 void PointingPage::printJobSheet()

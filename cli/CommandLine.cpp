@@ -526,9 +526,7 @@ int recordsCommand(const Invocation& in)
     }
     const std::vector<JobRecord> jobs = ReadRecordsCsvFile(file);
     const ImportResult result = openRecords()->importRecords(jobs);
-    say(stdout, QStringLiteral("%1 serviço(s) importado(s); %2 já estava(m) gravado(s).")
-                    .arg(result.added)
-                    .arg(result.alreadyHeld));
+    say(stdout, ImportSummary(result));
     return kExitOk;
 }
 

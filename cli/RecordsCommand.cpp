@@ -2,17 +2,6 @@
 
 #include <QStringList>
 
-namespace {
-
-QString Figure(double v, const NumberLocale& locale)
-{
-    QString text = QString::number(v, 'g', 6);
-    text.replace(QLatin1Char('.'), locale.decimal);
-    return text;
-}
-
-} // namespace
-
 QByteArray RecordsListing(const std::vector<JobRecord>& records, const std::vector<CitySite>& cities,
                           const NumberLocale& locale)
 {
@@ -25,15 +14,9 @@ QByteArray RecordsListing(const std::vector<JobRecord>& records, const std::vect
                           PlaceText(PlaceOfRecord(r, cities), locale)};
         if (!r.satellite.isEmpty())
             parts << r.satellite;
-        QStringList readings;
-        if (r.readings.levelPct)
-            readings << QStringLiteral("nível %1 %").arg(Figure(*r.readings.levelPct, locale));
-        if (r.readings.qualityPct)
-            readings << QStringLiteral("qualidade %1 %").arg(Figure(*r.readings.qualityPct, locale));
-        if (r.readings.merDb)
-            readings << QStringLiteral("MER %1 dB").arg(Figure(*r.readings.merDb, locale));
+        const QString readings = ReadingsText(r.readings, locale);
         if (!readings.isEmpty())
-            parts << readings.join(QLatin1String(", "));
+            parts << readings;
         parts << QStringLiteral("id %1").arg(r.id);
         // A name or a note written over several lines stays on the job's.
         out += parts.join(QLatin1String(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('\n');

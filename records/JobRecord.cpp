@@ -142,6 +142,26 @@ Place PlaceOfRecord(const JobRecord& record, const std::vector<CitySite>& cities
     return place;
 }
 
+QString ReadingFigure(double value, const NumberLocale& locale)
+{
+    QString text = QString::number(value, 'g', 6);
+    text.replace(QLatin1Char('.'), locale.decimal);
+    return text;
+}
+
+QString ReadingsText(const JobReadings& readings, const NumberLocale& locale)
+{
+    const auto figure = [&locale](double v) { return ReadingFigure(v, locale); };
+    QStringList parts;
+    if (readings.levelPct)
+        parts << QStringLiteral("nível %1 %").arg(figure(*readings.levelPct));
+    if (readings.qualityPct)
+        parts << QStringLiteral("qualidade %1 %").arg(figure(*readings.qualityPct));
+    if (readings.merDb)
+        parts << QStringLiteral("MER %1 dB").arg(figure(*readings.merDb));
+    return parts.join(QLatin1String(", "));
+}
+
 QString FoldForSearch(const QString& text)
 {
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);

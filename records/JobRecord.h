@@ -68,6 +68,13 @@ QString RestoreJob(const JobRecord& record, JobModel& job);
 // typed site.
 Place PlaceOfRecord(const JobRecord& record, const std::vector<CitySite>& cities);
 
+// A reading's figure in the locale's notation, as few figures as it has
+// (six at most): "78", "11,2".
+QString ReadingFigure(double value, const NumberLocale& locale = CurrentNumberLocale());
+// "nível 78 %, qualidade 65 %, MER 11,2 dB", each figure as given in the
+// locale's notation, those not typed left out; empty for none.
+QString ReadingsText(const JobReadings& readings, const NumberLocale& locale = CurrentNumberLocale());
+
 // The text searched for a record: customer, city, satellite and notes,
 // folded (FoldForSearch).
 QString SearchTextOf(const JobRecord& record);

@@ -198,6 +198,13 @@ struct RecordStore::Database {
     }
 };
 
+QString ImportSummary(const ImportResult& result)
+{
+    return QStringLiteral("%1 serviço(s) importado(s); %2 já estava(m) gravado(s).")
+        .arg(result.added)
+        .arg(result.alreadyHeld);
+}
+
 QString RecordStore::DefaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)

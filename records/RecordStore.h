@@ -40,6 +40,8 @@ struct RecordQuery {
 struct ImportResult {
     int added = 0, alreadyHeld = 0;
 };
+// "2 serviço(s) importado(s); 1 já estava(m) gravado(s)."
+QString ImportSummary(const ImportResult& result);
 
 class RecordStore {
 public:
