@@ -1,5 +1,7 @@
 #include "app/JobRecordDialog.h"
 
+#include "app/PageControls.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -45,11 +47,7 @@ bool AskJobRecordInDialog(QWidget* parent, JobRecordFormText& form)
     notes->setTabChangesFocus(true);
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 4 + 12);
     layout->addRow(QStringLiteral("Notas:"), notes);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Gravar"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox* buttons = SaveCancelButtons(dialog);
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return false;

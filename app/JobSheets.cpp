@@ -1,6 +1,9 @@
 #include "app/JobSheets.h"
 
+#include "app/Dialogs.h"
 #include "sky/SkyGeometry.h"
+
+#include <QPrinter>
 
 SkyScene JobSkyScene(const JobModel& job, const PointingFields& fields, const FieldAids& aids)
 {
@@ -68,4 +71,15 @@ JobSheetRecord JobSheetRecordOf(const JobRecord& r, const NumberLocale& locale)
         out.readings[0] = out.readings[0].toUpper();
     out.notes = r.notes;
     return out;
+}
+
+void PreviewJobSheet(QWidget* parent, std::shared_ptr<QPrinter>& printer, const JobSheetContent& content)
+{
+    if (!printer) {
+        printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageOrientation(QPageLayout::Portrait);
+    }
+    printer->setDocName(QStringLiteral("Ficha de instalação"));
+    Dialogs().askPrintPreview(parent, *printer, [content](QPrinter& p) { PaintJobSheet(p, content); });
 }

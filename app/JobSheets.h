@@ -9,6 +9,11 @@
 #include "sky/JobSheet.h"
 #include "sky/SkyView.h"
 
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
 // The sky chart of the job: the arc, the satellites in view, the Sun's path
 // and the current satellite; the sentence of fields when there is no site.
 SkyScene JobSkyScene(const JobModel& job, const PointingFields& fields, const FieldAids& aids);
@@ -20,5 +25,9 @@ JobSheetContent JobSheetOfJob(const JobModel& job);
 // the readings in the locale's notation ("Nível 78 %, qualidade 65 %, MER
 // 11,2 dB"), the notes.
 JobSheetRecord JobSheetRecordOf(const JobRecord& record, const NumberLocale& locale = CurrentNumberLocale());
+
+// The sheet in the print preview (Dialogs()) on printer, made A4 portrait
+// the first time; printer keeps what the print dialog chose.
+void PreviewJobSheet(QWidget* parent, std::shared_ptr<QPrinter>& printer, const JobSheetContent& content);
 
 #endif

@@ -593,15 +593,7 @@ void PointingPage::saveJobRecord()
 
 void PointingPage::printJobSheet()
 {
-    const JobSheetContent content = jobSheetContent();
-    if (!m_printer) {
-        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageSize(QPageSize(QPageSize::A4));
-        m_printer->setPageOrientation(QPageLayout::Portrait);
-    }
-    m_printer->setDocName(QStringLiteral("Ficha de instalação"));
-    Dialogs().askPrintPreview(window(), *m_printer,
-                              [content](QPrinter& printer) { PaintJobSheet(printer, content); });
+    PreviewJobSheet(window(), m_printer, jobSheetContent());
 }
 
 void PointingPage::saveJobSheetPdf()

@@ -200,14 +200,7 @@ void ServicesPage::printSelected()
     restore(record);
     JobSheetContent content = JobSheetOfJob(m_job);
     content.record = JobSheetRecordOf(record);
-    if (!m_printer) {
-        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageSize(QPageSize(QPageSize::A4));
-        m_printer->setPageOrientation(QPageLayout::Portrait);
-    }
-    m_printer->setDocName(QStringLiteral("Ficha de instalação"));
-    Dialogs().askPrintPreview(window(), *m_printer,
-                              [content](QPrinter& printer) { PaintJobSheet(printer, content); });
+    PreviewJobSheet(window(), m_printer, content);
 }
 
 void ServicesPage::editSelected()

@@ -5,6 +5,7 @@
 #include "records/RecordStore.h"
 
 #include "sheet/SheetColumns.h"
+#include "tests/support/ManausJob.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -15,29 +16,14 @@ namespace {
 
 const NumberLocale kComma{QLatin1Char(','), QLatin1Char('.'), QLatin1Char('/')};
 
+// A second row of the first satellite's name, elsewhere on the arc.
 Sheet Satellites()
 {
-    Sheet s = Sheet::withTitles({"Satelite", "Posição", "Azimute", "Elevação", "Hora Az.", "Polarização", ""}, 4);
-    s.setCell(SatelliteColumn::Name, 1, QStringLiteral("Star One C2"));
-    s.setCell(SatelliteColumn::Position, 1, QStringLiteral("-70,0"));
-    s.setCell(SatelliteColumn::Name, 2, QStringLiteral("Amazonas Nexus"));
-    s.setCell(SatelliteColumn::Position, 2, QStringLiteral("-61,0"));
-    // A second row of the same name, elsewhere on the arc.
+    Sheet s = TwoSatellites();
+    s.setRowCount(4);
     s.setCell(SatelliteColumn::Name, 3, QStringLiteral("Star One C2"));
     s.setCell(SatelliteColumn::Position, 3, QStringLiteral("-65,0"));
     return s;
-}
-
-CitySite Manaus()
-{
-    CitySite c;
-    c.row = 7;
-    c.city = QStringLiteral("Manaus");
-    c.state = QStringLiteral("AM");
-    c.lat = -3.119L;
-    c.lon = -60.0217L;
-    c.altMetres = 92;
-    return c;
 }
 
 class JobRecords : public ::testing::Test {
