@@ -347,10 +347,41 @@ void PointingPage::buildFieldAidsSection(QGridLayout* grid, int row)
     grid->addWidget(m_sunLines, row++, 0, 1, 2);
 }
 
+namespace {
+
+// The dish's and the offset's figures as their edits give them.
+Entry<double> DiameterEntry(const QString& text)
+{
+    return FigureEntry(text, QStringLiteral("O diâmetro da antena"), kDishDiameterRangeM);
+}
+
+Entry<double> FrequencyEntry(const QString& text)
+{
+    return FigureEntry(text, QStringLiteral("A frequência"), kFrequencyRangeGHz);
+}
+
+Entry<double> OffsetEntry(const QString& text)
+{
+    return OptionalFigureEntry(text, QStringLiteral("O ângulo de offset"), kOffsetRangeDeg);
+}
+
+// An edit shows the job's figure when the job took another from elsewhere
+// (a job reopened from the records), so that the next edit typed does not
+// write the old one back; a figure the edit gave stays as it was typed.
+void FollowFigure(QLineEdit* edit, const Entry<double>& held, const Entry<double>& shown)
+{
+    if (held.value == shown.value || !held.problem.isEmpty())
+        return;
+    const QSignalBlocker quiet(edit);
+    edit->setText(held.value ? FigureAsTyped(held) : QString());
+}
+
+} // namespace
+
 void PointingPage::fieldAidsTyped()
 {
     FieldAidsEntries e;
-    e.offsetDeg = OptionalFigureEntry(m_offsetEdit->text(), QStringLiteral("O ângulo de offset"), kOffsetRangeDeg);
+    e.offsetDeg = OffsetEntry(m_offsetEdit->text());
     e.obstacleDistanceM = OptionalFigureEntry(m_obstacleDistanceEdit->text(), QStringLiteral("A distância do obstáculo"),
                                               kObstacleDistanceRangeM);
     e.obstacleHeightM = OptionalFigureEntry(m_obstacleHeightEdit->text(), QStringLiteral("A altura do obstáculo"),
@@ -429,12 +460,12 @@ void PointingPage::frequencyTyped(const QString& text)
             m_bandChoice->setCurrentIndex(i);
         }
     }
-    m_job.setDishFrequency(FigureEntry(text, QStringLiteral("A frequência"), kFrequencyRangeGHz));
+    m_job.setDishFrequency(FrequencyEntry(text));
 }
 
 void PointingPage::diameterTyped(const QString& text)
 {
-    m_job.setDishDiameter(FigureEntry(text, QStringLiteral("O diâmetro da antena"), kDishDiameterRangeM));
+    m_job.setDishDiameter(DiameterEntry(text));
 }
 
 void PointingPage::jobChanged(JobModel::Aspects what)
@@ -448,6 +479,12 @@ void PointingPage::jobChanged(JobModel::Aspects what)
         const QSignalBlocker quiet(m_dateEdit);
         m_dateEdit->setDate(m_job.date());
     }
+    if (what.testFlag(JobModel::Aspect::Dish)) {
+        FollowFigure(m_diameterEdit, m_job.dish().diameterM, DiameterEntry(m_diameterEdit->text()));
+        FollowFigure(m_frequencyEdit, m_job.dish().frequencyGHz, FrequencyEntry(m_frequencyEdit->text()));
+    }
+    if (what.testFlag(JobModel::Aspect::FieldAids))
+        FollowFigure(m_offsetEdit, m_job.fieldAidsEntries().offsetDeg, OffsetEntry(m_offsetEdit->text()));
     // The dish changes only the outages and the obstacle, the hand-set
     // inputs only their sections; everything else the whole page.
     if (what == JobModel::Aspects(JobModel::Aspect::FieldAids)) {

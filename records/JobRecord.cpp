@@ -81,8 +81,6 @@ JobRecord RecordOfJob(const JobModel& job, const QDateTime& now)
 
 QString RestoreJob(const JobRecord& record, JobModel& job)
 {
-    if (record.when.isValid())
-        job.setDate(record.when.date());
     if (!record.siteTyped()) {
         CitySite city;
         city.city = record.city;
@@ -96,6 +94,9 @@ QString RestoreJob(const JobRecord& record, JobModel& job)
         job.typeSiteField(JobModel::SiteField::Longitude, record.longitude);
         job.typeSiteField(JobModel::SiteField::Altitude, record.altitudeM);
     }
+    // After the site: a page moves the date to a new site's today.
+    if (record.when.isValid())
+        job.setDate(record.when.date());
     if (record.diameterM)
         job.setDishDiameter(Entry<double>::of(*record.diameterM));
     if (record.frequencyGHz)

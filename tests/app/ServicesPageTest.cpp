@@ -55,7 +55,7 @@ protected:
         form.reset();
         form = std::make_unique<MainWindow>(folder.path());
         form->records().useFile(recordsFile(), &settings);
-        form->setNowClock([] { return QDateTime(QDate(2026, 3, 20), QTime(15, 30), QTimeZone::utc()); });
+        form->setNowClock([this] { return now; });
         Sheet cities = MainWindow::BuiltInCitySheet();
         const char* rows[][5] = {{"Manaus", "AM", "-3,119", "-60,0217", "92"},
                                  {"São Paulo", "SP", "-23,5505", "-46,6333", "760"}};
@@ -106,6 +106,7 @@ protected:
         return f;
     }
 
+    QDateTime now{QDate(2026, 3, 20), QTime(15, 30), QTimeZone::utc()};
     FakeDialogs dialogs;
     ProgramFolder folder;
     QTemporaryDir data;
@@ -121,6 +122,10 @@ TEST_F(ServicesWindow, ASavedJobIsFoundNextWeekReopenedOnItsSiteAndReprintedWith
 {
     chooseCity(1);  // Manaus, Star One C2
     ui->pages->setCurrentWidget(ui->pointingPage);
+    control<QLineEdit>("DishDiameterEdit")->setText(QStringLiteral("0,9"));
+    control<QLineEdit>("OffsetEdit")->setText(QStringLiteral("22,6"));
+    const QString tilt = ui->pointingPage->fieldAids().reflectorInclination;
+    ASSERT_FALSE(tilt.isEmpty());
     const QString azimuth = ui->pointingPage->fields().trueAzimuth;
     ASSERT_FALSE(azimuth.isEmpty());
     // A reading that is no number is refused, the form offered again as typed.
@@ -136,13 +141,17 @@ TEST_F(ServicesWindow, ASavedJobIsFoundNextWeekReopenedOnItsSiteAndReprintedWith
     EXPECT_EQ(dialogs.jobRecordOffers[1].level, QStringLiteral("setenta"));
     EXPECT_EQ(dialogs.informations, QStringList{QStringLiteral("Serviço gravado: João da Conceição.")});
 
-    // The program closed and opened again next week, on another site.
+    // The program closed and opened again next week, on another site and
+    // another dish.
+    now = QDateTime(QDate(2026, 3, 27), QTime(15, 30), QTimeZone::utc());
     open();
     chooseCity(2);
     ui->pages->setCurrentWidget(ui->pointingPage);
     click("SaveJobButton");  // cancelled: the installer's name is offered
     EXPECT_EQ(dialogs.jobRecordOffers.back().installer, QStringLiteral("Joaquim"));
     ASSERT_EQ(form->job().city()->name, QStringLiteral("São Paulo"));
+    ASSERT_EQ(form->job().date(), QDate(2026, 3, 27));
+    ASSERT_EQ(form->job().dish().diameterM.value, 0.6);
 
     showServices();
     auto* table = control<QTableWidget>("ServicesTable");
@@ -164,6 +173,14 @@ TEST_F(ServicesWindow, ASavedJobIsFoundNextWeekReopenedOnItsSiteAndReprintedWith
     EXPECT_EQ(form->job().date(), QDate(2026, 3, 20));
     ui->pages->setCurrentWidget(ui->pointingPage);
     EXPECT_EQ(ui->pointingPage->fields().trueAzimuth, azimuth);
+    EXPECT_EQ(ui->pointingPage->fieldAids().reflectorInclination, tilt);
+    EXPECT_EQ(ui->dateEdit->date(), QDate(2026, 3, 20));
+    // The page's edits show the dish reopened, and keep it when another
+    // figure is typed.
+    EXPECT_EQ(control<QLineEdit>("DishDiameterEdit")->text(), QStringLiteral("0,90"));
+    EXPECT_EQ(control<QLineEdit>("OffsetEdit")->text(), QStringLiteral("22,60"));
+    control<QLineEdit>("FocalEdit")->setText(QStringLiteral("450"));
+    EXPECT_EQ(form->job().fieldAidsEntries().offsetDeg.value, 22.6);
     EXPECT_TRUE(control<QLabel>("ServicesOpened")->text().contains(QStringLiteral("João da Conceição")));
     chooseCity(2);
     EXPECT_TRUE(control<QLabel>("ServicesOpened")->text().isEmpty()) << "another site is no longer the job opened";
