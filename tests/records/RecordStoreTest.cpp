@@ -66,6 +66,7 @@ std::set<QString> Ids(const std::vector<JobRecord>& jobs)
 
 TEST_F(Records, TheDefaultFileIsInTheUsersDataFolder)
 {
+    const bool had = qEnvironmentVariableIsSet("XDG_DATA_HOME");
     const QByteArray old = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.path().toUtf8());
     EXPECT_EQ(RecordStore::DefaultPath(), dir.filePath(QStringLiteral("parvolin/servicos.sqlite")));
@@ -74,7 +75,10 @@ TEST_F(Records, TheDefaultFileIsInTheUsersDataFolder)
         store.save(Job(QStringLiteral("a"), QStringLiteral("Ana"), At(1, 9)));
     }
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("parvolin/servicos.sqlite"))));
-    qputenv("XDG_DATA_HOME", old);
+    if (had)
+        qputenv("XDG_DATA_HOME", old);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(Records, ASavedJobComesBackWholeAfterTheFileIsClosed)
