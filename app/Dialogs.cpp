@@ -1,6 +1,7 @@
 #include "app/Dialogs.h"
 
 #include "app/GridBoundsDialog.h"
+#include "app/JobRecordDialog.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -86,6 +87,23 @@ public:
     bool askGridBounds(QWidget* parent, const QString& satellite, GridBoundsText& bounds) override
     {
         return AskGridBoundsInDialog(parent, satellite, bounds);
+    }
+
+    bool askJobRecord(QWidget* parent, JobRecordFormText& form) override { return AskJobRecordInDialog(parent, form); }
+
+    bool askConfirmation(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Question, kCaption, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setDefaultButton(QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+        return box.exec() == QMessageBox::Yes;
+    }
+
+    QString askOpenFile(QWidget* parent, const QString& caption, const QStringList& filters,
+                        const QString& directory) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, directory, filters.join(QLatin1String(";;")));
     }
 
 private:

@@ -36,6 +36,16 @@ struct SaveFileAnswer {
     int selectedFilter = 0;
 };
 
+// The form of "Gravar serviço", and of a saved job edited: the texts as
+// typed, read by the page that asked (app/JobRecordForm.h).
+struct JobRecordFormText {
+    QString caption;  // the dialog's title
+    QString summary;  // the job it is: place, satellite, date (not edited)
+    QString customer, phone, address, installer;
+    QString level, quality, mer;  // the readings: signal level and quality in %, MER in dB
+    QString notes;
+};
+
 class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
@@ -59,6 +69,15 @@ public:
     // satellite, offered as bounds holds them; true when the user confirms,
     // bounds then holding what was typed.
     virtual bool askGridBounds(QWidget* parent, const QString& satellite, GridBoundsText& bounds) = 0;
+
+    // The job record's form, offered as form holds it; true when the user
+    // saves, form then holding what was typed.
+    virtual bool askJobRecord(QWidget* parent, JobRecordFormText& form) = 0;
+    // A question answered yes or no, caption "Parvolin"; true for yes.
+    virtual bool askConfirmation(QWidget* parent, const QString& text) = 0;
+    // The open dialog; the empty text when the user cancels.
+    virtual QString askOpenFile(QWidget* parent, const QString& caption, const QStringList& filters,
+                                const QString& directory) = 0;
 };
 
 // The path with ".suffix" appended when its file name has no extension, as

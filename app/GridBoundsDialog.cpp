@@ -1,5 +1,7 @@
 #include "app/GridBoundsDialog.h"
 
+#include "app/PageControls.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -29,11 +31,7 @@ bool AskGridBoundsInDialog(QWidget* parent, const QString& satellite, GridBounds
         edits[i]->setObjectName(QStringLiteral("gridEdit%1").arg(i));
         form->addRow(QString::fromUtf8(fields[i].label), edits[i]);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Gravar"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox* buttons = SaveCancelButtons(dialog);
     form->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -68,6 +68,9 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     m_pages->addTab(m_tapePage, QStringLiteral("Fita"));
     m_pointingPage = new PointingPage(m_job, m_pages);
     m_pages->addTab(m_pointingPage, QStringLiteral("Apontamento"));
+    m_pointingPage->setRecords(&m_records);
+    m_servicesPage = new ServicesPage(m_job, m_records, m_pages);
+    m_pages->addTab(m_servicesPage, QStringLiteral("Serviços"));
     m_pages->setCurrentIndex(0);
 
     resize(790, 504);

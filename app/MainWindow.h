@@ -1,12 +1,14 @@
 // The one window of the program, Form1: the page "Planilhas" (SheetsPage)
-// the page "Fita" (TapePage) and the page "Apontamento" (PointingPage) on a
-// tab widget.
+// the page "Fita" (TapePage), the page "Apontamento" (PointingPage) and the
+// page "Serviços" (ServicesPage) on a tab widget.
 #ifndef PARVOLIN_MAINWINDOW_H
 #define PARVOLIN_MAINWINDOW_H
 
 #include "app/PointingPage.h"
+#include "app/ServicesPage.h"
 #include "app/SheetsPage.h"
 #include "app/TapePage.h"
+#include "app/WindowRecords.h"
 #include "job/JobModel.h"
 
 #include <QMainWindow>
@@ -48,6 +50,10 @@ public:
     SheetsPage& sheetsPage() const { return *m_sheetsPage; }
     TapePage& tapePage() const { return *m_tapePage; }
     PointingPage& pointingPage() const { return *m_pointingPage; }
+    ServicesPage& servicesPage() const { return *m_servicesPage; }
+    // The job records of "Gravar serviço" and the page "Serviços": the
+    // user's file, opened when first needed.
+    WindowRecords& records() { return m_records; }
 
     // Start-up: reads the satellite table, then the city table, from the
     // program folder over the sheets the page holds (ReadTablePair). When
@@ -65,10 +71,12 @@ private:
     QStringList m_triedInVain;  // before m_programFolder: filled by its search
     QString m_programFolder;
     JobModel m_job;  // before the pages, which hold it
+    WindowRecords m_records;
     QTabWidget* m_pages;
     SheetsPage* m_sheetsPage;
     TapePage* m_tapePage;
     PointingPage* m_pointingPage;
+    ServicesPage* m_servicesPage;
 };
 
 #endif

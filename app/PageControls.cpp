@@ -1,5 +1,8 @@
 #include "app/PageControls.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -55,4 +58,14 @@ QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, in
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+QDialogButtonBox* SaveCancelButtons(QDialog& dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Gravar"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
 }

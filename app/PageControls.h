@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QDialog;
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -27,6 +29,9 @@ QLabel* MakeElidedLabel(QWidget* page, const char* name, const QString& text);
 
 // A push button that is never the default one: Enter starts no command.
 // minimumWidth keeps a row of buttons as wide as the widest text needs.
+// A dialog's "Gravar" and "Cancelar", accepting and rejecting it.
+QDialogButtonBox* SaveCancelButtons(QDialog& dialog);
+
 QPushButton* MakeButton(QWidget* page, const char* name, const QString& text, int minimumWidth = 0);
 
 #endif

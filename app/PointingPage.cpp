@@ -1,6 +1,7 @@
 #include "app/PointingPage.h"
 
 #include "app/DateEdit.h"
+#include "app/JobSheets.h"
 #include "app/Dialogs.h"
 #include "app/PageControls.h"
 #include "calc/calc.h"
@@ -148,8 +149,11 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     connect(printAction, &QAction::triggered, this, [this] { RunHandler(this, [this] { printJobSheet(); }); });
     connect(pdfAction, &QAction::triggered, this, [this] { RunHandler(this, [this] { saveJobSheetPdf(); }); });
 
-    grid->setRowMinimumHeight(12, 12 - kRowSpacing);
-    buildOutageSection(grid, 13);
+    m_saveJobButton = MakeButton(page, "SaveJobButton", QStringLiteral("Gravar serviço"), kFieldWidth);
+    grid->addWidget(m_saveJobButton, 12, 1);
+    ConnectHandler(m_saveJobButton, this, [this] { saveJobRecord(); });
+    grid->setRowMinimumHeight(13, 12 - kRowSpacing);
+    buildOutageSection(grid, 14);
     buildFieldAidsSection(grid, grid->rowCount());
     grid->setRowStretch(grid->rowCount(), 1);
     m_column->setWidgetResizable(true);
@@ -343,10 +347,41 @@ void PointingPage::buildFieldAidsSection(QGridLayout* grid, int row)
     grid->addWidget(m_sunLines, row++, 0, 1, 2);
 }
 
+namespace {
+
+// The dish's and the offset's figures as their edits give them.
+Entry<double> DiameterEntry(const QString& text)
+{
+    return FigureEntry(text, QStringLiteral("O diâmetro da antena"), kDishDiameterRangeM);
+}
+
+Entry<double> FrequencyEntry(const QString& text)
+{
+    return FigureEntry(text, QStringLiteral("A frequência"), kFrequencyRangeGHz);
+}
+
+Entry<double> OffsetEntry(const QString& text)
+{
+    return OptionalFigureEntry(text, QStringLiteral("O ângulo de offset"), kOffsetRangeDeg);
+}
+
+// An edit shows the job's figure when the job took another from elsewhere
+// (a job reopened from the records), so that the next edit typed does not
+// write the old one back; a figure the edit gave stays as it was typed.
+void FollowFigure(QLineEdit* edit, const Entry<double>& held, const Entry<double>& shown)
+{
+    if (held.value == shown.value || !held.problem.isEmpty())
+        return;
+    const QSignalBlocker quiet(edit);
+    edit->setText(held.value ? FigureAsTyped(held) : QString());
+}
+
+} // namespace
+
 void PointingPage::fieldAidsTyped()
 {
     FieldAidsEntries e;
-    e.offsetDeg = OptionalFigureEntry(m_offsetEdit->text(), QStringLiteral("O ângulo de offset"), kOffsetRangeDeg);
+    e.offsetDeg = OffsetEntry(m_offsetEdit->text());
     e.obstacleDistanceM = OptionalFigureEntry(m_obstacleDistanceEdit->text(), QStringLiteral("A distância do obstáculo"),
                                               kObstacleDistanceRangeM);
     e.obstacleHeightM = OptionalFigureEntry(m_obstacleHeightEdit->text(), QStringLiteral("A altura do obstáculo"),
@@ -425,12 +460,12 @@ void PointingPage::frequencyTyped(const QString& text)
             m_bandChoice->setCurrentIndex(i);
         }
     }
-    m_job.setDishFrequency(FigureEntry(text, QStringLiteral("A frequência"), kFrequencyRangeGHz));
+    m_job.setDishFrequency(FrequencyEntry(text));
 }
 
 void PointingPage::diameterTyped(const QString& text)
 {
-    m_job.setDishDiameter(FigureEntry(text, QStringLiteral("O diâmetro da antena"), kDishDiameterRangeM));
+    m_job.setDishDiameter(DiameterEntry(text));
 }
 
 void PointingPage::jobChanged(JobModel::Aspects what)
@@ -444,6 +479,12 @@ void PointingPage::jobChanged(JobModel::Aspects what)
         const QSignalBlocker quiet(m_dateEdit);
         m_dateEdit->setDate(m_job.date());
     }
+    if (what.testFlag(JobModel::Aspect::Dish)) {
+        FollowFigure(m_diameterEdit, m_job.dish().diameterM, DiameterEntry(m_diameterEdit->text()));
+        FollowFigure(m_frequencyEdit, m_job.dish().frequencyGHz, FrequencyEntry(m_frequencyEdit->text()));
+    }
+    if (what.testFlag(JobModel::Aspect::FieldAids))
+        FollowFigure(m_offsetEdit, m_job.fieldAidsEntries().offsetDeg, OffsetEntry(m_offsetEdit->text()));
     // The dish changes only the outages and the obstacle, the hand-set
     // inputs only their sections; everything else the whole page.
     if (what == JobModel::Aspects(JobModel::Aspect::FieldAids)) {
@@ -524,6 +565,7 @@ void PointingPage::setClock(DateClock clock)
 
 void PointingPage::setNowClock(std::function<QDateTime()> now)
 {
+    m_now = now;
     setClock([this, now = std::move(now)] { return m_job.siteClock(now()).date; });
 }
 
@@ -544,20 +586,7 @@ void PointingPage::refresh()
         zoneLines << m_fields.warning;
     m_zoneLine->setText(zoneLines.join(QLatin1Char('\n')));
 
-    SkyScene scene;
-    if (m_fields.site) {
-        const Site& site = *m_fields.site;
-        const double lat = static_cast<double>(site.lat), lon = static_cast<double>(site.lon);
-        scene.belt = GeostationaryArc(site);
-        scene.satellites = VisibleSatellites(m_job.satellites(), site, m_job.currentSatelliteRow());
-        scene.sunPath = SunPath(m_job.date(), m_job.zone(), lat, lon);
-        scene.current = m_fields.satelliteDirection;
-        scene.sunAtShadow = m_fields.sunAtShadow;
-        scene.shadowTime = m_fields.sunAtShadow ? m_fields.shadowTime : QString();
-        scene.declinationDeg = m_fields.declinationDeg;
-    } else {
-        scene.message = m_fields.line;
-    }
+    SkyScene scene = JobSkyScene(m_job, m_fields, m_aids);
     m_sky->setScene(std::move(scene));
     fillSecondSatellites();
     showFieldAids();
@@ -581,45 +610,27 @@ void PointingPage::saveFigure()
 
 JobSheetContent PointingPage::jobSheetContent() const
 {
-    JobSheetContent c;
-    c.satellite = m_fields.satellite;
-    c.place = m_job.place();
-    const QDate date = m_job.date();
-    const OutageInput in = m_job.outageInput();
-    c.date = date;
-    c.zone = in.zone;
-    c.trueAzimuth = m_fields.trueAzimuth;
-    c.magneticAzimuth = m_fields.magneticAzimuth;
-    c.declination = m_fields.declination;
-    c.elevation = m_fields.elevation;
-    c.skew = m_fields.skew;
-    c.shadowTime = m_fields.shadowTime;
-    c.line = m_fields.line;
-    c.sky = m_sky->scene();
-    c.aids = FieldAidsSheetLines(m_aids);
-    // Calculated here rather than taken from the table: the worker's result
-    // for the newest input may not have arrived yet.
-    const OutageTable table = ComputeOutageTable(in);
-    const SeasonOutageRows seasons = SeasonOutages(table.rows, date, kJobSheetOutageRows);
-    c.outages = seasons.rows;
-    c.outageNote = table.rows.empty() ? table.message
-                                      : QStringLiteral("Antena de %1 m em %2 GHz. ")
-                                                .arg(FigureAsTyped(in.diameterM), FigureAsTyped(in.frequencyGHz))
-                                            + seasons.seasons;
-    return c;
+    return JobSheetOfJob(m_job);
+}
+
+void PointingPage::saveJobRecord()
+{
+    if (!m_records)
+        return;
+    JobRecord record = RecordOfJob(m_job, m_now());
+    record.installer = m_records->installer();
+    if (!AskRecord(window(), record, QStringLiteral("Gravar serviço"), RecordSummary(record)))
+        return;
+    m_records->store(window()).save(record);
+    m_records->setInstaller(record.installer);
+    Dialogs().showInformation(window(), QStringLiteral("Serviço gravado: %1.")
+                                            .arg(record.customer.name.isEmpty() ? RecordSummary(record)
+                                                                                : record.customer.name));
 }
 
 void PointingPage::printJobSheet()
 {
-    const JobSheetContent content = jobSheetContent();
-    if (!m_printer) {
-        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageSize(QPageSize(QPageSize::A4));
-        m_printer->setPageOrientation(QPageLayout::Portrait);
-    }
-    m_printer->setDocName(QStringLiteral("Ficha de instalação"));
-    Dialogs().askPrintPreview(window(), *m_printer,
-                              [content](QPrinter& printer) { PaintJobSheet(printer, content); });
+    PreviewJobSheet(window(), m_printer, jobSheetContent());
 }
 
 void PointingPage::saveJobSheetPdf()

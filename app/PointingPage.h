@@ -8,6 +8,7 @@
 #ifndef PARVOLIN_POINTINGPAGE_H
 #define PARVOLIN_POINTINGPAGE_H
 
+#include "app/WindowRecords.h"
 #include "job/JobModel.h"
 #include "sky/JobSheet.h"
 #include "sky/OutageTable.h"
@@ -88,6 +89,13 @@ public:
     void printJobSheet();
     void saveJobSheetPdf();
 
+    // "Gravar serviço": the job at hand with the angles shown, the customer,
+    // the readings and the notes asked in a form (the installer's name
+    // offered as last typed), saved in the records. Without records (none
+    // set) the button does nothing.
+    void setRecords(WindowRecords* records) { m_records = records; }
+    void saveJobRecord();
+
 signals:
     void outagesShown();
 
@@ -150,6 +158,9 @@ private:
     QLabel* m_zoneLine;
     QPushButton* m_saveFigureButton;
     QPushButton* m_jobSheetButton;
+    QPushButton* m_saveJobButton;
+    WindowRecords* m_records = nullptr;
+    std::function<QDateTime()> m_now;  // the instant a saved job is dated
     QLineEdit* m_diameterEdit;   // m
     QLineEdit* m_frequencyEdit;  // GHz
     QComboBox* m_bandChoice;

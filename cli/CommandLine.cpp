@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/PointCommand.h"
+#include "cli/RecordsCommand.h"
 
 #include "batch/BatchExport.h"
 #include "batch/BatchFolder.h"
@@ -9,6 +10,8 @@
 #include "formats/SaveFile.h"
 #include "formats/TableFile.h"
 #include "formats/TableFolder.h"
+#include "records/RecordCsv.h"
+#include "records/RecordStore.h"
 #include "sheet/SheetCalculation.h"
 #include "sheet/SheetColumns.h"
 #include "sheet/SiteLimits.h"
@@ -32,6 +35,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -164,7 +168,9 @@ const OptionSpec kOptions[] = {
     {"obstaculo", "DIST_M ALTURA_M", "apontar: distância do obstáculo e altura acima da antena"},
     {"segundo-satelite", "NOME", "apontar: o satélite de um segundo LNB"},
     {"focal", "MM", "apontar: distância focal da antena"},
-    {"formato", "texto|json", "apontar: a saída (padrão texto)"},
+    {"formato", "texto|json", "apontar, servicos listar: a saída (padrão texto)"},
+    {"de", "AAAA-MM-DD", "servicos listar: os serviços desse dia em diante"},
+    {"ate", "AAAA-MM-DD", "servicos listar: os serviços até esse dia"},
 };
 
 // The grid's default bound each grid option stands for, as the dialog
@@ -203,7 +209,12 @@ QString usageText()
         "                            a planilha de satélites do local, como \"Calcular\",\n"
         "                            em CSV na saída padrão; a data e o fuso na saída de erro\n"
         "  apontar --cidade NOME | --lat GRAUS --lon GRAUS [--alt METROS] --satelite NOME\n"
-        "                            o que a página Apontamento mostra, em texto ou JSON\n");
+        "                            o que a página Apontamento mostra, em texto ou JSON\n"
+        "  servicos listar [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--formato texto|json]\n"
+        "                            os serviços gravados, do mais novo ao mais antigo\n"
+        "  servicos exportar ARQUIVO.csv\n"
+        "  servicos importar ARQUIVO.csv\n"
+        "                            os serviços em CSV; a importação não repete um serviço\n");
 }
 
 QString helpText()
@@ -236,6 +247,7 @@ QString helpText()
         "Exemplos:\n"
         "  parvolin calcular --lat -23,55 --lon -46,63 --alt 760\n"
         "  parvolin apontar --cidade \"São Paulo - SP\" --satelite \"Star One C2\" --obstaculo 4 2 --formato json\n"
+        "  parvolin servicos listar --de 2026-12-01 --formato json\n"
         "  parvolin exportar cidades ~/paginas\n"
         "  parvolin exportar grade ~/grade --satelite \"Star One C2\" --passo 0.5\n"
         "  parvolin exportar satelites ~/tabelas --tabelas ~/minhas-tabelas\n");
@@ -595,6 +607,69 @@ int pointCommand(const Invocation& in, const std::optional<QString>& obstacleHei
     return kExitOk;
 }
 
+QDate dateOption(const Invocation& in, const QString& name)
+{
+    if (!in.has(name))
+        return QDate();
+    const QDate date = QDate::fromString(in.value(name), Qt::ISODate);
+    if (!date.isValid())
+        refuse(QStringLiteral("--%1: \"%2\" não é uma data AAAA-MM-DD").arg(name, in.value(name)));
+    return date;
+}
+
+// The user's records file; a damaged one set aside is said on standard
+// error.
+std::unique_ptr<RecordStore> openRecords()
+{
+    auto store = std::make_unique<RecordStore>();
+    if (!store->damageMessage().isEmpty())
+        say(g_err, store->damageMessage());
+    return store;
+}
+
+int recordsCommand(const Invocation& in)
+{
+    const QStringList& w = in.words();
+    const QString what = w.size() > 1 ? w[1] : QString();
+    if (what == QLatin1String("listar")) {
+        if (w.size() != 2)
+            refuse(QStringLiteral("servicos listar não leva argumentos além das opções"));
+        in.allowOnly({QStringLiteral("de"), QStringLiteral("ate"), QStringLiteral("formato"), QStringLiteral("tabelas")});
+        RecordQuery query;
+        query.from = dateOption(in, QStringLiteral("de"));
+        query.until = dateOption(in, QStringLiteral("ate"));
+        const QString format = in.has(QStringLiteral("formato")) ? in.value(QStringLiteral("formato")) : QStringLiteral("texto");
+        if (format != QLatin1String("texto") && format != QLatin1String("json"))
+            refuse(QStringLiteral("--formato: \"%1\" não é texto nem json").arg(format));
+        const std::vector<JobRecord> jobs = openRecords()->list(query);
+        if (format == QLatin1String("json")) {
+            writeOut(g_out, RecordsJson(jobs));
+            return kExitOk;
+        }
+        // A typed site is named by its nearest municipality.
+        Sheet satellites, cities;
+        in.loadTables(satellites, cities);
+        writeOut(g_out, RecordsListing(jobs, ReadableCities(cities)));
+        return kExitOk;
+    }
+    if (what != QLatin1String("exportar") && what != QLatin1String("importar"))
+        refuse(QStringLiteral("servicos pede listar, exportar ARQUIVO.csv ou importar ARQUIVO.csv"));
+    if (w.size() != 3)
+        refuse(QStringLiteral("servicos %1 pede um ARQUIVO.csv").arg(what));
+    in.allowOnly({});
+    const QString file = w[2];
+    if (what == QLatin1String("exportar")) {
+        const std::vector<JobRecord> jobs = openRecords()->list();
+        WriteRecordsCsv(file, jobs);
+        say(g_out, QStringLiteral("%1 serviço(s) gravado(s) em \"%2\".").arg(jobs.size()).arg(QDir::toNativeSeparators(file)));
+        return kExitOk;
+    }
+    const std::vector<JobRecord> jobs = ReadRecordsCsvFile(file);
+    const ImportResult result = openRecords()->importRecords(jobs);
+    say(g_out, ImportSummary(result));
+    return kExitOk;
+}
+
 // --obstaculo DIST_M ALTURA_M takes two values, either of which may be
 // negative (and so look like an option to the parser): both are taken out
 // here, the distance left as the option's value, the height returned.
@@ -654,7 +729,8 @@ int RunCommand(const QStringList& arguments, const CommandLineSeams& seams)
         writeOut(g_out, helpText().toUtf8());
         return checkedStatus(kExitOk);
     }
-    if (first != QLatin1String("exportar") && first != QLatin1String("calcular") && first != QLatin1String("apontar")) {
+    if (first != QLatin1String("exportar") && first != QLatin1String("calcular") && first != QLatin1String("apontar")
+        && first != QLatin1String("servicos")) {
         say(g_err, QStringLiteral("\"%1\" não é um comando. O comando vem primeiro, antes das opções.\n").arg(first));
         writeOut(g_err, usageText().toUtf8());
         say(g_err, QStringLiteral("Veja: parvolin --help"));
@@ -667,6 +743,8 @@ int RunCommand(const QStringList& arguments, const CommandLineSeams& seams)
             return checkedStatus(pointCommand(Invocation(taken), height));
         }
         const Invocation in(arguments);
+        if (first == QLatin1String("servicos"))
+            return checkedStatus(recordsCommand(in));
         return checkedStatus(first == QLatin1String("exportar") ? exportCommand(in, seams) : calculateCommand(in));
     } catch (const UsageError& e) {
         say(g_err, QString::fromUtf8(e.what()));

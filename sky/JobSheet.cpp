@@ -129,12 +129,49 @@ void Outages(Layout& s, double x, double y, double w, const JobSheetContent& c)
         y += rowH;
     };
     row(heads, true, false);
-    for (const OutageRow& r : c.outages) {
+    const size_t room = c.record ? kJobSheetOutageRowsWithRecord : kJobSheetOutageRows;
+    for (size_t i = 0; i < c.outages.size() && i < room; ++i) {
+        const OutageRow& r = c.outages[i];
         const QString cells[] = {r.date, r.start, r.peak, r.end};
         row(cells, false, r.inSeason);
     }
     s.painter().setPen(QPen(kRule, 0));
     s.painter().drawLine(s.mm(x, y, w, 0).topLeft(), s.mm(x, y, w, 0).topRight());
+}
+
+// The customer, the readings and the notes, and the line the customer signs.
+void Record(Layout& s, double y, double h, const JobSheetRecord& r)
+{
+    s.painter().setPen(QPen(kRule, 0));
+    s.painter().drawLine(s.mm(0, y, kWidthMm, 0).topLeft(), s.mm(0, y, kWidthMm, 0).topRight());
+    constexpr double lineH = 5.5, half = kWidthMm / 2;
+    y += 1.5;
+    s.fitted(s.mm(0, y, half + 20, lineH), QStringLiteral("Cliente: ") + OrDash(r.customer), 4.2, true,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    s.fitted(s.mm(half + 22, y, half - 22, lineH), QStringLiteral("Telefone: ") + OrDash(r.phone), 4, false,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    y += lineH;
+    s.fitted(s.mm(0, y, kWidthMm, lineH), QStringLiteral("Endereço: ") + OrDash(r.address).replace(QLatin1Char('\n'), QLatin1String(", ")),
+             4, false, Qt::AlignLeft | Qt::AlignVCenter);
+    y += lineH;
+    s.fitted(s.mm(0, y, half + 20, lineH), QStringLiteral("Instalador: ") + OrDash(r.installer), 4, false,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    s.fitted(s.mm(half + 22, y, half - 22, lineH), QStringLiteral("Serviço: ") + OrDash(r.when), 4, false,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    y += lineH;
+    s.fitted(s.mm(0, y, kWidthMm, lineH), QStringLiteral("Leituras: ") + OrDash(r.readings), 4.2, true,
+             Qt::AlignLeft | Qt::AlignVCenter);
+    y += lineH;
+    const double signatureTop = y + h - 5 * lineH - 8;
+    s.font(3.6);
+    s.wrapped(s.mm(0, y, kWidthMm, signatureTop - y - 1), QStringLiteral("Notas: ") + OrDash(r.notes));
+    // The line to sign on, its caption under it.
+    const double lineY = signatureTop + 3;
+    s.painter().setPen(QPen(Qt::black, 0));
+    s.painter().drawLine(s.mm(half, lineY, half, 0).topLeft(), s.mm(half, lineY, half, 0).topRight());
+    s.font(3.4);
+    s.text(s.mm(half, lineY + 0.5, half, 4.5), QStringLiteral("Assinatura do cliente"), Qt::AlignHCenter | Qt::AlignTop,
+           kGrey);
 }
 
 } // namespace
@@ -211,15 +248,19 @@ void PaintJobSheet(QPainter& painter, const QRectF& area, const JobSheetContent&
     s.font(4.2, true);
     s.wrapped(s.mm(0, facts + 9, kWidthMm, 14), c.line);
 
-    constexpr double lower = facts + 25, skySide = 104;
+    // A saved job's lines take the foot; the chart gives up the room.
+    constexpr double recordHeight = 42;
+    const double lower = facts + 25, skySide = c.record ? 70 : 104;
+    const double bottom = kHeightMm - 7 - (c.record ? recordHeight : 0);
     DrawSky(painter, s.mm(0, lower, skySide, skySide), c.sky);
     Outages(s, skySide + 4, lower, kWidthMm - skySide - 4, c);
 
     // The hand-set angles under the chart, beside the outage table, in the
     // room above the foot.
     s.font(3);
-    s.wrapped(s.mm(0, lower + skySide + 1, skySide, kHeightMm - 7 - (lower + skySide + 1)),
-              c.aids.join(QLatin1Char('\n')));
+    s.wrapped(s.mm(0, lower + skySide + 1, skySide, bottom - (lower + skySide + 1)), c.aids.join(QLatin1Char('\n')));
+    if (c.record)
+        Record(s, bottom + 1, recordHeight - 1, *c.record);
 
     s.font(3);
     s.text(s.mm(0, kHeightMm - 6, kWidthMm, 6),

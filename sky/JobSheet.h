@@ -22,6 +22,15 @@
 class QPagedPaintDevice;
 class QPainter;
 
+// A saved job's own lines, as printed: who and when, what was read on the
+// meter at the end, the notes; the sheet then ends with a signature line.
+struct JobSheetRecord {
+    QString customer, phone, address, installer;
+    QString when;      // the job's date and time in its own clock
+    QString readings;  // "Nível 78 %, qualidade 65 %, MER 11,2 dB"; empty when none were typed
+    QString notes;
+};
+
 struct JobSheetContent {
     QString satellite;  // as the page's field shows it
     std::optional<Place> place;  // the job's; none while its site is wrong
@@ -33,10 +42,13 @@ struct JobSheetContent {
     std::vector<OutageRow> outages;  // the next ones (NextOutages)
     QString outageNote;              // the dish and the band, or why there are none
     QStringList aids;                // the hand-set angles that apply (FieldAidsSheetLines)
+    std::optional<JobSheetRecord> record;  // a saved job's; none for the job at hand
 };
 
-// As many outage rows as the sheet's table holds.
+// As many outage rows as the sheet's table holds; fewer on a saved job's,
+// whose customer, readings and signature take the foot of the page.
 constexpr int kJobSheetOutageRows = 14;
+constexpr int kJobSheetOutageRowsWithRecord = 8;
 
 // The rows whose outage has not ended at fromUtc, at most count of them.
 std::vector<OutageRow> NextOutages(const std::vector<OutageRow>& rows, std::int64_t fromUtc, int count);

@@ -13,7 +13,7 @@ MODE="${1:-build}"
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${PARVOLIN_BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(cmake g++ make pkg-config qt6-base-dev libjpeg-dev libgtest-dev libgmock-dev
+PACKAGES=(cmake g++ make pkg-config qt6-base-dev libqt6sql6-sqlite libjpeg-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation xvfb xauth qt6-translations-l10n
           poppler-utils libjpeg-turbo-progs python3 locales
           desktop-file-utils appstream dpkg-dev tzdata lintian

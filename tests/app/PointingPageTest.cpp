@@ -188,7 +188,7 @@ private:
 
 TEST_P(PointingWindow, ThirdPageReachedByCtrlTabWithItsCaptionsAsBuddies)
 {
-    ASSERT_EQ(ui->pages->count(), 3);
+    ASSERT_EQ(ui->pages->count(), 4);
     EXPECT_EQ(ui->pages->tabText(2), QStringLiteral("Apontamento"));
     ui->pages->setCurrentIndex(1);
     ui->perimeterEdit->setFocus();

@@ -92,10 +92,11 @@ TEST_P(Window, CaptionPagesAndControlsWhereTheyBelong)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Parvolin v. 0.5 beta"));
     EXPECT_EQ(ui->pages->size(), QSize(790, 504));
-    ASSERT_EQ(ui->pages->count(), 3);
+    ASSERT_EQ(ui->pages->count(), 4);
     EXPECT_EQ(ui->pages->tabText(0), QStringLiteral("Planilhas"));
     EXPECT_EQ(ui->pages->tabText(1), QStringLiteral("Fita"));
     EXPECT_EQ(ui->pages->tabText(2), QStringLiteral("Apontamento"));
+    EXPECT_EQ(ui->pages->tabText(3), QStringLiteral("Serviços"));
     EXPECT_EQ(ui->pages->currentWidget(), ui->sheetsPage);
 
     // The city sheet over the satellite sheet; right of them the site box

@@ -6,6 +6,7 @@
 #include "calc/calc.h"
 #include "sheet/SheetColumns.h"
 #include "sheet/SiteTimeZone.h"
+#include "tests/support/ManausJob.h"
 
 #include <QSignalSpy>
 
@@ -17,28 +18,6 @@ namespace {
 
 const QString kDegree(QChar(0x00B0));
 const NumberLocale kComma{QLatin1Char(','), QLatin1Char('.'), QLatin1Char('/')};
-
-Sheet TwoSatellites()
-{
-    Sheet s = Sheet::withTitles({"Satelite", "Posição", "Azimute", "Elevação", "Hora Az.", "Polarização", ""}, 3);
-    s.setCell(SatelliteColumn::Name, 1, QStringLiteral("Star One C2"));
-    s.setCell(SatelliteColumn::Position, 1, QStringLiteral("-70,0"));
-    s.setCell(SatelliteColumn::Name, 2, QStringLiteral("Amazonas Nexus"));
-    s.setCell(SatelliteColumn::Position, 2, QStringLiteral("-61,0"));
-    return s;
-}
-
-CitySite Manaus()
-{
-    CitySite c;
-    c.row = 7;
-    c.city = QStringLiteral("Manaus");
-    c.state = QStringLiteral("AM");
-    c.lat = -3.119L;
-    c.lon = -60.0217L;
-    c.altMetres = 92;
-    return c;
-}
 
 class Job : public ::testing::Test {
 protected:

@@ -138,6 +138,46 @@ TEST(JobSheet, PdfIsOneA4PageHoldingThePlaceTheAnglesInLargeTypeAndTheOutages)
     EXPECT_GT(height(*angle), 8);  // millimetres: read from a roof
 }
 
+TEST(JobSheet, ASavedJobsSheetAddsTheCustomerTheReadingsAndASignatureLineClearOfTheRest)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("servico.pdf"));
+    JobSheetContent c = Content();
+    c.aids = QStringList{QStringLiteral("Motor: 12,30° a leste"), QStringLiteral("Obstáculo: livra por 1,20 m"),
+                         QStringLiteral("Alinhamento pelo Sol: 09:12 (Sol no azimute)")};
+    JobSheetRecord r;
+    r.customer = QStringLiteral("Maria Conceição");
+    r.phone = QStringLiteral("(92) 99999-0000");
+    r.address = QStringLiteral("Rua das Flores, 10\nCentro");
+    r.installer = QStringLiteral("Joaquim");
+    r.when = QStringLiteral("20/03/2026 11:30");
+    r.readings = QStringLiteral("Nível 78 %, qualidade 65 %, MER 11,2 dB");
+    r.notes = QStringLiteral("Antena no telhado.");
+    c.record = r;
+    WriteJobSheetPdf(path, c);
+    ASSERT_EQ(PdfMediaBoxesMm(path).size(), 1u);
+
+    const QString text = PopplerOutput(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    for (const QString& s : {r.customer, r.phone, QStringLiteral("Rua das Flores, 10, Centro"), r.installer, r.when,
+                             r.readings, r.notes, QStringLiteral("Assinatura do cliente"), c.aids.front(),
+                             c.aids.back(), c.outages.front().date,
+                             c.outages.at(kJobSheetOutageRowsWithRecord - 1).date})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(c.outages.at(kJobSheetOutageRowsWithRecord).date)) << "an outage row past the room";
+
+    // No word covers another: the saved job's lines took room of their own.
+    const std::vector<PdfWord> words = PdfWords(path);
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_LE(words[i].yMax, 297 - 12 + 0.5) << words[i].text.toStdString();
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const PdfWord &a = words[i], &b = words[j];
+            const double dx = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const double dy = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            EXPECT_FALSE(dx > 0.3 && dy > 0.3) << a.text.toStdString() << " covers " << b.text.toStdString();
+        }
+    }
+}
+
 TEST(JobSheet, FailedWriteSaysWhereAndLeavesNoFile)
 {
     QTemporaryDir dir;

@@ -99,6 +99,47 @@ public:
             bounds = *a;
         return a.has_value();
     }
+
+    // What each job record form showed; an answer's texts replace the
+    // form's whole (nullopt or an empty queue = cancel).
+    std::vector<JobRecordFormText> jobRecordOffers;
+    std::deque<std::optional<JobRecordFormText>> jobRecordAnswers;
+
+    bool askJobRecord(QWidget*, JobRecordFormText& form) override
+    {
+        jobRecordOffers.push_back(form);
+        if (jobRecordAnswers.empty())
+            return false;
+        auto a = jobRecordAnswers.front();
+        jobRecordAnswers.pop_front();
+        if (a)
+            form = *a;
+        return a.has_value();
+    }
+
+    QStringList confirmations;             // the questions asked
+    std::deque<bool> confirmationAnswers;  // empty queue = no
+
+    bool askConfirmation(QWidget*, const QString& text) override
+    {
+        confirmations << text;
+        if (confirmationAnswers.empty())
+            return false;
+        const bool a = confirmationAnswers.front();
+        confirmationAnswers.pop_front();
+        return a;
+    }
+
+    std::deque<QString> openAnswers;  // empty queue = cancel
+
+    QString askOpenFile(QWidget*, const QString&, const QStringList&, const QString&) override
+    {
+        if (openAnswers.empty())
+            return QString();
+        QString a = openAnswers.front();
+        openAnswers.pop_front();
+        return a;
+    }
 };
 
 #endif
