@@ -466,32 +466,16 @@ int exportCommand(const Invocation& in, const CommandLineSeams& seams)
     refuse(QStringLiteral("Exportação desconhecida: %1 (cidades, satelites ou grade)").arg(kind));
 }
 
-// The city row of "Nome" or "Nome - UF": the exact name first, then
-// regardless of case and surrounding blanks; a name several states share
-// must name its state.
+// The city row of "Nome" or "Nome - UF" (RowNamed); a name several states
+// share must name its state.
 CitySite cityNamed(const Sheet& cities, const QString& given)
 {
-    QString name = given.trimmed(), state;
-    const qsizetype dash = name.lastIndexOf(QLatin1String(" - "));
-    if (dash > 0) {
-        state = name.mid(dash + 3).trimmed();
-        name = name.left(dash).trimmed();
-    }
-    for (const bool loose : {false, true}) {
-        std::vector<int> rows;
-        for (int row = 1; row < cities.rowCount(); ++row) {
-            const QString cell = cities.cell(CityColumn::City, row);
-            const bool same = loose ? cell.trimmed().compare(name, Qt::CaseInsensitive) == 0 : cell == name;
-            if (same && (state.isEmpty() || cities.cell(CityColumn::State, row).trimmed().compare(state, Qt::CaseInsensitive) == 0))
-                rows.push_back(row);
-        }
-        if (rows.size() > 1)
-            refuse(QStringLiteral("Há %1 cidades \"%2\" na tabela: escreva também o estado (\"%2 - UF\")")
-                       .arg(rows.size()).arg(name));
-        if (rows.size() == 1)
-            return CitySiteOfRow(cities, rows.front());
-    }
-    throw BatchError(QStringLiteral("A cidade \"%1\" não está na tabela de cidades").arg(given).toStdString());
+    const NamedRow named = RowNamed(cities, CityColumn::City, given.trimmed(), CityColumn::State);
+    if (!named.ambiguity.isEmpty())
+        refuse(named.ambiguity);
+    if (named.row < 0)
+        throw BatchError(QStringLiteral("A cidade \"%1\" não está na tabela de cidades").arg(given).toStdString());
+    return CitySiteOfRow(cities, named.row);
 }
 
 int calculateCommand(const Invocation& in)

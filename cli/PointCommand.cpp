@@ -69,47 +69,9 @@ private:
     const NumberLocale& m_locale;
 };
 
-// The row of that name, the exact text first, then regardless of case and
-// blanks; for a city, "Nome - UF" (as calcular takes it, and the printouts
-// write it) or "Nome/UF" tells apart towns of the same name.
-int RowNamed(const Sheet& sheet, int column, const QString& name, int stateColumn = -1)
-{
-    QString wanted = name, state;
-    const qsizetype dash = name.lastIndexOf(QLatin1String(" - "));
-    if (stateColumn >= 0 && dash > 0) {
-        wanted = name.left(dash);
-        state = name.mid(dash + 3).trimmed();
-    } else if (stateColumn >= 0 && name.contains(QLatin1Char('/'))) {
-        wanted = name.section(QLatin1Char('/'), 0, -2);
-        state = name.section(QLatin1Char('/'), -1).trimmed();
-    }
-    for (const bool loose : {false, true}) {
-        int found = -1;
-        QStringList states;
-        for (int row = 1; row < sheet.rowCount(); ++row) {
-            const QString cell = sheet.cell(column, row);
-            const bool same = loose ? cell.trimmed().compare(wanted.trimmed(), Qt::CaseInsensitive) == 0 : cell == wanted;
-            if (!same)
-                continue;
-            if (!state.isEmpty() && sheet.cell(stateColumn, row).trimmed().compare(state, Qt::CaseInsensitive) != 0)
-                continue;
-            if (found < 0)
-                found = row;
-            if (stateColumn >= 0)
-                states << sheet.cell(stateColumn, row).trimmed();
-        }
-        if (states.size() > 1)
-            Refuse(QStringLiteral("Há mais de uma cidade \"%1\" (%2): escreva \"%1 - UF\"")
-                       .arg(wanted.trimmed(), states.join(QStringLiteral(", "))));
-        if (found >= 0)
-            return found;
-    }
-    return -1;
-}
-
 SatelliteChoice SatelliteNamed(const Sheet& satellites, const QString& name)
 {
-    const int row = RowNamed(satellites, SatelliteColumn::Name, name);
+    const int row = RowNamed(satellites, SatelliteColumn::Name, name).row;
     if (row < 0)
         throw PointFailure(QStringLiteral("O satélite \"%1\" não está na tabela de satélites").arg(name).toStdString());
     return SatelliteChoiceOfRow(satellites, row);
@@ -148,7 +110,10 @@ Job ReadJob(const PointRequest& r, const Options& o, const NumberLocale& locale)
     if (city) {
         if (o.has("alt") || o.has("fuso"))
             Refuse(QStringLiteral("Com --cidade, a altitude e o fuso são os da cidade: tire --alt e --fuso"));
-        const int row = RowNamed(r.cities, CityColumn::City, o.text("cidade"), CityColumn::State);
+        const NamedRow named = RowNamed(r.cities, CityColumn::City, o.text("cidade"), CityColumn::State);
+        if (!named.ambiguity.isEmpty())
+            Refuse(named.ambiguity);
+        const int row = named.row;
         if (row < 0)
             throw PointFailure(
                 QStringLiteral("A cidade \"%1\" não está na tabela de cidades").arg(o.text("cidade")).toStdString());

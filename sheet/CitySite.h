@@ -27,4 +27,16 @@ int ReadCitySite(const Sheet& cities, int row, CitySite& site, const NumberLocal
 // ("'x' is not a valid floating point value"): what choosing the city does.
 CitySite CitySiteOfRow(const Sheet& cities, int row, const NumberLocale& locale = CurrentNumberLocale());
 
+// The data row whose cell in column is name: the exact text first, then
+// regardless of case and surrounding blanks. With a state column (the city
+// sheet), "Nome - UF" or "Nome/UF" tells apart towns of the same name, and
+// a name several states share without one gives no row and the sentence
+// that says so ("Há mais de uma cidade \"Bonito\" (MS, PA, PE): escreva
+// \"Bonito - UF\""). row is -1 when nothing matches.
+struct NamedRow {
+    int row = -1;
+    QString ambiguity;
+};
+NamedRow RowNamed(const Sheet& sheet, int column, const QString& name, int stateColumn = -1);
+
 #endif
