@@ -1,6 +1,7 @@
 #include "sheet/NumberText.h"
 
 #include "calc/angles.h"
+#include "calc/figures.h"
 
 #include <charconv>
 #include <clocale>
@@ -246,47 +247,28 @@ QString FormatFixed2(long double value, const NumberLocale& locale)
 {
     if (!std::isfinite(value))
         throw ConversionError("cannot format a value that is not finite");
-    const long double v = std::fabs(value);
-    if (!(v < kIntegerFormatLimit))
+    if (!(std::fabs(value) < kIntegerFormatLimit))
         return formatFixed2FromDigits(value, locale);
-    // 100 v as an exact pair hi + lo of extended values: 100 v = 64 v + 32 v
-    // + 4 v, each product exact, summed with Knuth's two-sum (round to
-    // nearest), so that the half is judged on the exact value, not on the
-    // rounded product.
-    const auto twoSum = [](long double a, long double b, long double& error) {
-        const long double sum = a + b;
-        const long double bb = sum - a;
-        error = (a - (sum - bb)) + (b - bb);
-        return sum;
-    };
-    long double e1 = 0, e2 = 0;
-    const long double hi = twoSum(twoSum(v * 64, v * 32, e1), v * 4, e2);
-    const long double lo = e1 + e2;  // exact: a few units of v's last place
-    // floor(hi + lo): lo is below half a unit of hi's last place, so it only
-    // matters when hi is a whole number.
-    long double floored = calc::WholeFloor(hi);
-    if (floored == hi && lo < 0)
-        floored -= 1;
-    // The distance from the half, exact on hi's grid; lo decides a tie.
-    const long double t = (hi - floored) - 0.5L;
-    // A whole number below 2^53 goes through double exactly, and double to
-    // an integer is a plain SSE truncation; llrint is a library call.
-    long long h = floored < 0x1p53L ? static_cast<long long>(static_cast<double>(floored)) : std::llrint(floored);
-    if (t > 0 || (t == 0 && lo >= 0))
-        ++h;
+    return HundredthsText(calc::RoundedHundredths(value), locale);
+}
+
+QString HundredthsText(long long hundredths, const NumberLocale& locale)
+{
     // Into a buffer from the right: two decimals, the separator, the rest.
+    unsigned long long h = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                          : static_cast<unsigned long long>(hundredths);
     char16_t buf[24];
     int at = 24;
-    const auto digit = [&](long long d) { buf[--at] = static_cast<char16_t>(u'0' + d); };
+    const auto digit = [&](unsigned long long d) { buf[--at] = static_cast<char16_t>(u'0' + d); };
     digit(h % 10);
     digit(h / 10 % 10);
     buf[--at] = locale.decimal.unicode();
-    long long whole = h / 100;
+    unsigned long long whole = h / 100;
     do {
         digit(whole % 10);
         whole /= 10;
     } while (whole > 0);
-    if (std::signbit(value) && h != 0)
+    if (hundredths < 0)
         buf[--at] = u'-';
     return QString(reinterpret_cast<const QChar*>(buf + at), 24 - at);
 }

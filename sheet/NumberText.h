@@ -53,6 +53,9 @@ int StrToInt(const QString& text);
 // extended value; no thousands separator; a value that rounds to zero has no
 // minus sign (-0.001 -> "0.00", 359.996 -> "360.00", 0.125 -> "0.13").
 QString FormatFixed2(long double value, const NumberLocale& locale = CurrentNumberLocale());
+// The same text for a number of hundredths, as calc::RoundedHundredths
+// gives it: FormatFixed2(v) is HundredthsText(calc::RoundedHundredths(v)).
+QString HundredthsText(long long hundredths, const NumberLocale& locale = CurrentNumberLocale());
 
 // Fixed-point text of value with the given number of decimals, in C
 // notation (a point), correctly rounded from the exact binary value, and
