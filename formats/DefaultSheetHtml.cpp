@@ -5,5 +5,5 @@
 
 QByteArray SatelliteSheetHtmlInDefaultColours(const Sheet& sheet)
 {
-    return SheetToHtml(sheet, SatelliteCellRightAligned, HtmlColours::qtDefault());
+    return SheetToHtml(sheet, SatelliteCellRightAligned, HtmlColourTexts::qtDefault());
 }

@@ -5,7 +5,6 @@
 #include "formats/SaveFile.h"
 #include "formats/TableFile.h"
 
-#include <QPalette>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -70,10 +69,14 @@ void appendCellText(std::string& markup, const QString& text)
     }
 }
 
-QByteArray colourText(const QColor& c)
+// Qt 6's built-in light palette: Button, ButtonText, ToolTipBase, Base
+// and Text, in that order, as red, green and blue.
+constexpr int kQtDefaultRgb[5][3] = {
+    {0xEF, 0xEF, 0xEF}, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xDC}, {0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
+
+QColor qtDefaultColour(int role)
 {
-    // "#RRGGBB", upper-case digits.
-    return c.name(QColor::HexRgb).toUpper().toLatin1();
+    return QColor(kQtDefaultRgb[role][0], kQtDefaultRgb[role][1], kQtDefaultRgb[role][2]);
 }
 
 // A cell's markup up to its text, for one alignment and pair of colours.
@@ -108,35 +111,37 @@ void appendCell(std::string& markup, bool right, const CellStarts& starts, const
 
 } // namespace
 
-HtmlColours HtmlColours::fromPalette(const QPalette& palette)
-{
-    HtmlColours c;
-    c.header = palette.color(QPalette::Active, QPalette::Button);
-    c.headerText = palette.color(QPalette::Active, QPalette::ButtonText);
-    c.band1 = palette.color(QPalette::Active, QPalette::ToolTipBase);
-    c.band2 = palette.color(QPalette::Active, QPalette::Base);
-    c.text = palette.color(QPalette::Active, QPalette::Text);
-    return c;
-}
-
+// QColor's constructor from red, green and blue is inline: no Qt Gui code.
 HtmlColours HtmlColours::qtDefault()
 {
-    // Qt 6's built-in light palette: Button, ButtonText, ToolTipBase, Base
-    // and Text, in that order.
-    static const QColor kButton(0xEF, 0xEF, 0xEF);
-    static const QColor kButtonText(0x00, 0x00, 0x00);
-    static const QColor kToolTipBase(0xFF, 0xFF, 0xDC);
-    static const QColor kBase(0xFF, 0xFF, 0xFF);
-    static const QColor kText(0x00, 0x00, 0x00);
-    return HtmlColours{kButton, kButtonText, kToolTipBase, kBase, kText};
+    return HtmlColours{qtDefaultColour(0), qtDefaultColour(1), qtDefaultColour(2), qtDefaultColour(3),
+                       qtDefaultColour(4)};
+}
+
+QByteArray HtmlColourText(int red, int green, int blue)
+{
+    return QByteArray::number((red << 16) | (green << 8) | blue, 16).toUpper().rightJustified(6, '0').prepend('#');
+}
+
+HtmlColourTexts HtmlColourTexts::qtDefault()
+{
+    const auto text = [](int role) {
+        return HtmlColourText(kQtDefaultRgb[role][0], kQtDefaultRgb[role][1], kQtDefaultRgb[role][2]);
+    };
+    HtmlColourTexts t;
+    t.header = text(0);
+    t.headerText = text(1);
+    t.band1 = text(2);
+    t.band2 = text(3);
+    t.text = text(4);
+    return t;
 }
 
 QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
-                       const HtmlColours& colours)
+                       const HtmlColourTexts& colours)
 {
-    const CellStarts header(colourText(colours.header), colourText(colours.headerText));
-    const QByteArray text = colourText(colours.text);
-    const CellStarts bands[2] = {{colourText(colours.band1), text}, {colourText(colours.band2), text}};
+    const CellStarts header(colours.header, colours.headerText);
+    const CellStarts bands[2] = {{colours.band1, colours.text}, {colours.band2, colours.text}};
 
     const int rows = sheet.rowCount();
     QByteArray out;
@@ -165,7 +170,7 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
 }
 
 QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
-                           const HtmlColours& colours, const QString& caption)
+                           const HtmlColourTexts& colours, const QString& caption)
 {
     QByteArray table = SheetToHtml(sheet, rightAligned, colours);
     if (!caption.isEmpty()) {
@@ -179,7 +184,7 @@ QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row,
 }
 
 void SaveSheetAsHtml(const Sheet& sheet, const QString& path, const std::function<bool(int, int)>& rightAligned,
-                     const HtmlColours& colours, const QString& caption)
+                     const HtmlColourTexts& colours, const QString& caption)
 {
     const QByteArray html = SheetToHtmlPage(sheet, rightAligned, colours, caption);
     QSaveFile file(path);
