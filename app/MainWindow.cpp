@@ -62,8 +62,9 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     setCentralWidget(room);
     // Each page is built inside the window, so that its captions are
     // measured in the window's font.
-    // The magnetic model (WMM*.COF): the tables' folder first, then the tables' own search.
-    m_job.setMagneticModel(LoadMagneticModel(MagneticModelCandidates(m_programFolder)));
+    // The magnetic model (WMM*.COF): the tables' folder first, then the
+    // tables' own search; read when first needed.
+    m_job.setMagneticModelLoader([folder = m_programFolder] { return LoadMagneticModel(MagneticModelCandidates(folder)); });
     m_job.setSatellites(BuiltInSatelliteSheet());
     m_sheetsPage = new SheetsPage(m_job, BuiltInCitySheet(), m_pages);
     m_pages->addTab(m_sheetsPage, QString::fromUtf8(kPageTitles[SheetsTab]));
