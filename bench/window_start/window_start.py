@@ -3,7 +3,7 @@
 
 Run under one X server without a window manager, e.g.
     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-        python3 bench/window_start/window_start.py BUILD_DIR [RUNS]
+        python3 bench/window_start/window_start.py BUILD_DIR [RUNS] [OTHER_PARVOLIN]
 
 Each run starts one program through map_time, pinned to one core (CORE,
 default 5): the milliseconds from its start to its main window's MapNotify,
@@ -11,7 +11,8 @@ then its PSS and RSS after the window has idled IDLE_MS (default 1000). The
 two programs take turns, after two warm-up runs each that are not counted,
 with the same environment: fresh settings and data folders, so that no kept
 window place or records file tells one run from another. Prints the medians
-and the ratios of the program to the hello-world.
+and the ratios of the program to the hello-world. OTHER_PARVOLIN, another
+build's program (an earlier commit's), takes its turn too, as "other".
 """
 import os
 import statistics
@@ -27,6 +28,8 @@ programs = {
     "hello": [os.path.join(build, "bench_hello_window")],
     "parvolin": [os.path.join(build, "parvolin")],
 }
+if len(sys.argv) > 3:
+    programs["other"] = [sys.argv[3]]
 map_time = os.path.join(build, "bench_map_time")
 
 results = {name: [] for name in programs}
@@ -59,5 +62,6 @@ for column, what, unit in ((0, "mapped", "ms"), (1, "PSS", "kB"), (2, "RSS", "kB
     for name in programs:
         lo, hi = quartiles(name, column)
         line.append(f"{name} {median(name, column):.1f} {unit} [{lo:.1f}–{hi:.1f}]")
-    ratio = median("parvolin", column) / median("hello", column)
-    print(f"{what:7s} " + "  ".join(line) + f"  ratio {ratio:.3f}")
+    ratios = "  ".join(f"{name}/hello {median(name, column) / median('hello', column):.3f}"
+                       for name in programs if name != "hello")
+    print(f"{what:7s} " + "  ".join(line) + "  " + ratios)
