@@ -3,6 +3,7 @@
 #include "calc/sun_time.h"
 
 #include "calc/arithmetic.h"
+#include "calc/sun_time_internal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +18,7 @@ constexpr int kHoursPerDay = 24;
 constexpr int kMinutesPerHour = 60;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kMinutesPerDay = 1440;
-constexpr int kSecondsPerDay = 86400;
+constexpr int kSecondsPerDay = kSecondsPerSunDay;
 // The Earth's turn in an hour of time, degrees.
 constexpr int kDegreesPerHour = 15;
 
@@ -69,16 +70,10 @@ void appendTwoDigits(std::string& out, int n)
     }
 }
 
-// The Sun's right ascension and declination, and Greenwich's sidereal angle
-// at 0 h, degrees (the last unreduced), at day number d: the classic
-// low-precision formulas, with the elements of the apparent orbit linear in
-// the day number. With them the declination's sine, cosine and tangent,
-// which every azimuth asks for.
-struct SunEquatorial {
-    Real ra, decl, g0;
-    Real sinDecl, cosDecl, tanDecl;
-};
+} // namespace
 
+// The classic low-precision formulas, with the elements of the apparent
+// orbit linear in the day number.
 SunEquatorial SunAt(Real d)
 {
     const Real w = kPerihelionArg0 + kPerihelionArgRate * d;
@@ -105,8 +100,6 @@ SunEquatorial SunAt(Real d)
     // The declination is within 90 degrees: its tangent is finite.
     return {ReduceDegrees(Atan2Deg(y, x)), decl, meanLon + kDegreesPerHalfTurn, dt.sin, dt.cos, TanDeg(decl)};
 }
-
-} // namespace
 
 double DayNumber(int day, int month, int year, int hour, int minute, int second)
 {
@@ -412,6 +405,17 @@ SunTimeDate::SunTimeDate(int day, int month, int year) : m_shared(std::make_shar
 
 namespace {
 
+// The Sun of the second pass at h1:m1:s1 of the date.
+SunEquatorial secondSun(SunTimeDate::Shared& s, int h1, int m1, int s1)
+{
+    const auto compute = [&] { return sunOfDayNumber(DayNumber(s.day, s.month, s.year, h1, m1, s1)); };
+    // Only a time of the day itself has its entry (at the meridian the
+    // first hour may lie outside [0, 24)).
+    if (h1 < 0 || h1 >= kHoursPerDay || m1 < 0 || m1 >= kMinutesPerHour || s1 < 0 || s1 >= kSecondsPerMinute)
+        return compute();
+    return s.seconds.get((h1 * kMinutesPerHour + m1) * kSecondsPerMinute + s1, compute);
+}
+
 NoHour dateTimeText(Real az, Real lon, Real lat, SunTimeDate::Shared& s, int biasMinutes, std::string& text)
 {
     // SunAzimuthHour's checks in its order, then its Sun of the date.
@@ -422,18 +426,23 @@ NoHour dateTimeText(Real az, Real lon, Real lat, SunTimeDate::Shared& s, int bia
     if (s.error)
         std::rethrow_exception(s.error);
     const AzimuthPlane plane = planeOf(az, lat);
-    const auto sunOfSecond = [&](int h1, int m1, int s1) {
-        const auto compute = [&] { return sunOfDayNumber(DayNumber(s.day, s.month, s.year, h1, m1, s1)); };
-        // Only a time of the day itself has its entry (at the meridian the
-        // first hour may lie outside [0, 24)).
-        if (h1 < 0 || h1 >= kHoursPerDay || m1 < 0 || m1 >= kMinutesPerHour || s1 < 0 || s1 >= kSecondsPerMinute)
-            return compute();
-        return s.seconds.get((h1 * kMinutesPerHour + m1) * kSecondsPerMinute + s1, compute);
-    };
+    const auto sunOfSecond = [&](int h1, int m1, int s1) { return secondSun(s, h1, m1, s1); };
     return timeTextFrom(hourOf(plane, s.noonSun, lon), plane, lon, biasMinutes, sunOfSecond, text);
 }
 
 } // namespace
+
+const SunEquatorial* SunTimeDateAccess::NoonSun(const SunTimeDate& date)
+{
+    return date.m_shared->error ? nullptr : &date.m_shared->noonSun;
+}
+
+SunEquatorial SunTimeDateAccess::SecondSun(const SunTimeDate& date, int secondOfDay)
+{
+    const int perHour = kMinutesPerHour * kSecondsPerMinute;
+    return secondSun(*date.m_shared, secondOfDay / perHour, secondOfDay % perHour / kSecondsPerMinute,
+                     secondOfDay % kSecondsPerMinute);
+}
 
 std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes)
 {
