@@ -404,9 +404,15 @@ Outcome HourOf(const Plane& plane, const Site& site, const Sun& sun, Bounded lon
     return Outcome::Sure;
 }
 
+inline void Trace(FastTrace* trace, BoundedValue FastTrace::*field, Bounded x)
+{
+    if (trace)
+        trace->*field = {x.v, x.e};
+}
+
 template <bool kGuarded>
 bool SunTime(Bounded az, Real lat, Bounded lon, const Site& site, const SunTimeDate& date, int biasMinutes,
-             RowFigures& out)
+             RowFigures& out, FastTrace* trace)
 {
     using D = Decide<kGuarded>;
     const SunEquatorial* noon = SunTimeDateAccess::NoonSun(date);
@@ -427,9 +433,12 @@ bool SunTime(Bounded az, Real lat, Bounded lon, const Site& site, const SunTimeD
     case Outcome::Sure:
         break;
     }
+    Trace(trace, &FastTrace::firstHour, first);
     long long second = 0;
     if (!D::whole(first, kSecondsPerHour, second) || second < 0 || second >= kSecondsPerSunDay)
         return false;
+    if (trace)
+        trace->firstSecond = second;
     Bounded hour{};
     switch (HourOf<kGuarded>(plane, site, SunOf(SunTimeDateAccess::SecondSun(date, static_cast<int>(second))),
                              lon, hour)) {
@@ -441,6 +450,7 @@ bool SunTime(Bounded az, Real lat, Bounded lon, const Site& site, const SunTimeD
     case Outcome::Sure:
         break;
     }
+    Trace(trace, &FastTrace::secondHour, hour);
     // The local clock, taken to double twice and brought into [0, 24) by
     // whole days: two more roundings of a value below 24 hours past |t|.
     Bounded t = hour - Constant(static_cast<Real>(biasMinutes) / static_cast<Real>(kMinutesPerHourD));
@@ -476,7 +486,7 @@ bool InOrdinaryRange(Real satLon, Real lat, Real lon, Real altKm, int biasMinute
 
 template <bool kGuarded>
 bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date, int biasMinutes,
-                  RowFigures& out)
+                  RowFigures& out, FastTrace* trace = nullptr)
 {
     using D = Decide<kGuarded>;
     if (!InOrdinaryRange(satLon, lat, lon, altKm, biasMinutes))
@@ -520,6 +530,7 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
     default:
         return false;
     }
+    Trace(trace, &FastTrace::elevation, elevation);
     // Exactly on the horizon is left to the extended path.
     const int sky = D::side(elevation, Exact(0));
     if (sky < 0)
@@ -532,6 +543,7 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
     // (360 gives 0, a value under 0 gives one under 360).
     const Bounded t = Degrees(Atan2(Tan(Radians(d)), site.sinPhi));
     const Bounded azimuth = t + kHalfTurn;
+    Trace(trace, &FastTrace::azimuth, azimuth);
     if (kGuarded && lat < 0 && !(D::side(azimuth, Exact(0)) > 0 && D::side(azimuth, kTurn) < 0))
         return false;
 
@@ -539,12 +551,13 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
     if (!D::hundredths(azimuth, out.look.azimuth) || !D::hundredths(elevation, out.look.elevation))
         return false;
     const Bounded skew = Degrees(Atan(Sin(Radians(d)) / site.tanPhi));
+    Trace(trace, &FastTrace::skew, skew);
     if (!D::hundredths(skew, out.look.skew))
         return false;
     out.look.hasSkew = true;
     if (!date)
         return true;
-    return SunTime<kGuarded>(azimuth, lat, lonB, site, *date, biasMinutes, out);
+    return SunTime<kGuarded>(azimuth, lat, lonB, site, *date, biasMinutes, out, trace);
 }
 
 } // namespace
@@ -553,6 +566,13 @@ bool FastRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDa
                     RowFigures& out)
 {
     return RowFiguresIn<true>(satLon, lat, lon, altKm, date, biasMinutes, out);
+}
+
+bool TracedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date, int biasMinutes,
+                      RowFigures& out, FastTrace& trace)
+{
+    trace = FastTrace{};
+    return RowFiguresIn<true>(satLon, lat, lon, altKm, date, biasMinutes, out, &trace);
 }
 
 bool UnguardedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date,

@@ -23,6 +23,22 @@ RowFigures ExtendedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const
 bool FastRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date, int biasMinutes,
                     RowFigures& out);
 
+// The double values FastRowFigures decides on, with their bounds (before
+// the decisions' margin), as far as it got; for the tests of the bounds
+// themselves. A value it did not reach has bound -1.
+struct BoundedValue {
+    double value = 0, bound = -1;
+};
+struct FastTrace {
+    BoundedValue azimuth, elevation, skew;
+    // The Sun's hour of UT in the first pass (at noon's Sun), the whole
+    // second it falls in (-1 when not reached), and the second pass's hour.
+    BoundedValue firstHour, secondHour;
+    long long firstSecond = -1;
+};
+bool TracedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date, int biasMinutes,
+                      RowFigures& out, FastTrace& trace);
+
 // The same double values with no guard: each figure decided on the double
 // value as it stands, wherever it lies. Wrong next to a boundary; for the
 // tests that show the guard is needed. False only for inputs outside the

@@ -277,6 +277,64 @@ TEST(FastFigures, RandomSites)
     std::printf("random: %lld rows, fallback %.4f %%\n", tally.rows, 100 * tally.fallbackRate());
 }
 
+// Every bound the fast path carries holds: the double value lies within it
+// of the extended one, on random sites and on sites a hair from the
+// equator and from the satellite's meridian, where the bounds grow.
+TEST(FastFigures, BoundsHold)
+{
+    std::mt19937_64 random(23);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto any = [&](double lo, double hi) {
+        return static_cast<Real>(lo + (hi - lo) * unit(random)) + static_cast<Real>(unit(random)) * 0x1p-50L;
+    };
+    const auto hair = [&] { return (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0L, -any(1, 15)); };
+    const SunTimeDate date(kDates[0][0], kDates[0][1], kDates[0][2]);
+    const Real noon = calc::DayNumber(kDates[0][0], kDates[0][1], kDates[0][2], 12, 0, 0);
+    double worst = 0;
+    long long checked = 0;
+    const auto expectWithin = [&](const calc::BoundedValue& fast, Real extended, const Row& r, const char* what) {
+        if (fast.bound < 0 || !std::isfinite(fast.bound))
+            return;
+        const double off = std::fabs(static_cast<double>(static_cast<Real>(fast.value) - extended));
+        ++checked;
+        if (fast.bound > 0)
+            worst = std::max(worst, off / fast.bound);
+        // A hair from the meridian the double difference of the longitudes
+        // is 0 and the bound is the two conversions' errors, which the
+        // extended difference can equal: the bound is tight there, save for
+        // the rounding of its own arithmetic.
+        EXPECT_LE(off, fast.bound * (1 + 0x1p-40)) << what << " " << Describe(r, 180);
+    };
+    for (int i = 0; i < 40000; ++i) {
+        Row r{any(-180, 180), any(-89.9, 89.9), any(-180, 180), any(-0.4, 6)};
+        if (i % 4 == 1)
+            r.lat = hair();
+        if (i % 4 == 2)
+            r.lon = r.sat + hair();
+        RowFigures out;
+        calc::FastTrace trace;
+        calc::TracedRowFigures(r.sat, r.lat, r.lon, r.altKm, &date, 180, out, trace);
+        const Real az = calc::SatelliteAzimuth(r.sat, r.lat, r.lon, r.altKm);
+        // The traced azimuth is before the wrap at 360.
+        const Real unwrapped = trace.azimuth.value > 180 && az < 90 ? az + 360 : az;
+        expectWithin(trace.azimuth, unwrapped, r, "azimuth");
+        expectWithin(trace.elevation, calc::SatelliteElevation(r.sat, r.lat, r.lon, r.altKm), r, "elevation");
+        if (trace.skew.bound >= 0)
+            expectWithin(trace.skew, calc::PolarizationSkew(r.sat, r.lat, r.lon), r, "skew");
+        if (trace.firstHour.bound >= 0)
+            expectWithin(trace.firstHour, calc::SunAzimuthHour(noon, az, r.lon, r.lat), r, "first hour");
+        if (trace.secondHour.bound >= 0) {
+            const int s = static_cast<int>(trace.firstSecond);
+            const double d = calc::DayNumber(kDates[0][0], kDates[0][1], kDates[0][2], s / 3600, s / 60 % 60, s % 60);
+            expectWithin(trace.secondHour, calc::SunAzimuthHour(d, az, r.lon, r.lat), r, "second hour");
+        }
+        if (HasFailure())
+            return;
+    }
+    std::printf("bounds: %lld values, the largest error %.3g of its bound\n", checked, worst);
+    EXPECT_GT(checked, 50000);
+}
+
 // The singular and ragged places: the equator and latitudes a hair from
 // it, the site under the satellite's meridian and a hair beside it, the
 // poles, inputs outside the ordinary range and those that are not finite
