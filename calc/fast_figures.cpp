@@ -127,14 +127,14 @@ inline Bounded Abs(Bounded a)
     return {std::fabs(a.v), a.e};
 }
 
-// |sqrt(a) - sqrt(a')| = |a - a'| / (sqrt(a) + sqrt(a')).
+// |sqrt(a) - sqrt(a')| = |a - a'| / (sqrt(a) + sqrt(a')) <= |a - a'| / sqrt(a)
+// for a' > 0.
 inline Bounded Sqrt(Bounded a)
 {
-    const double low = a.v - a.e;
-    if (!(low > 0))
+    if (!(a.v - a.e > 0))
         return {0, kNoBound};
     const double v = std::sqrt(a.v);
-    return {v, a.e / (v + std::sqrt(low)) + Rounding(v)};
+    return {v, a.e / v + Rounding(v)};
 }
 
 inline double LibmError(double v)
@@ -335,8 +335,23 @@ constexpr int kHoursPerDay = 24;
 constexpr int kFirstHourShown = 6;
 constexpr int kLastHourShown = 18;
 
+// tan of an angle whose tangent is known another way: tangent is the
+// double value with its bound from the exact tangent; the extended path
+// takes tanl of its own angle, within angle.e (radians) of the exact one,
+// which moves it by up to angle.e / cos^2 more (see Tan).
+inline Bounded TanKnown(Bounded angle, Bounded tangent)
+{
+    const double high = std::fabs(tangent.v) + tangent.e;
+    const double cosLow = (1 - 0x1p-40) / std::sqrt(1 + high * high) - angle.e;
+    if (!(cosLow > 0))
+        return {tangent.v, kNoBound};
+    return {tangent.v, tangent.e + angle.e / (cosLow * cosLow) + LibmError(tangent.v)};
+}
+
+// tanA is the tangent of the satellite's azimuth, known from its atan2:
+// the turned azimuth differs from it by half turns, which keep the tangent.
 template <bool kGuarded>
-Outcome PlaneOf(Bounded az, Real lat, const Site& site, Plane& plane)
+Outcome PlaneOf(Bounded az, Bounded tanAz, Real lat, const Site& site, Plane& plane)
 {
     using D = Decide<kGuarded>;
     // South of the equator: ReduceDegrees(180 - (360 - az)), a turn added
@@ -357,7 +372,7 @@ Outcome PlaneOf(Bounded az, Real lat, const Site& site, Plane& plane)
         plane.southEast = false;
     else
         return Outcome::NotSure;
-    const Bounded tanA = Tan(Radians(turned));
+    const Bounded tanA = TanKnown(Radians(turned), tanAz);
     plane.psi = Atan(tanA * site.sinPhi);
     plane.divisor = Sqrt(kOne / (tanA * tanA) + site.sinPhi * site.sinPhi);
     return Outcome::Sure;
@@ -411,7 +426,7 @@ inline void Trace(FastTrace* trace, BoundedValue FastTrace::*field, Bounded x)
 }
 
 template <bool kGuarded>
-bool SunTime(Bounded az, Real lat, Bounded lon, const Site& site, const SunTimeDate& date, int biasMinutes,
+bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site, const SunTimeDate& date, int biasMinutes,
              RowFigures& out, FastTrace* trace)
 {
     using D = Decide<kGuarded>;
@@ -419,7 +434,7 @@ bool SunTime(Bounded az, Real lat, Bounded lon, const Site& site, const SunTimeD
     if (!noon)
         return false;
     Plane plane{};
-    if (PlaneOf<kGuarded>(az, lat, site, plane) != Outcome::Sure)
+    if (PlaneOf<kGuarded>(az, tanAz, lat, site, plane) != Outcome::Sure)
         return false;
     // First pass at noon: the whole second it finds picks the Sun of the
     // second pass.
@@ -501,8 +516,10 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
     // The elevation: the line of sight in the site's north and up.
     const Bounded turn = Radians(-d);
     const Bounded geoRadius = Constant(kLookAngleGeostationaryRadiusKm);
-    const Bounded x = geoRadius * Cos(turn) - site.r;
-    const Bounded y = geoRadius * Sin(turn);
+    // sin and cos of d itself, for the azimuth and the skew (sin is odd).
+    const Bounded cosD = Cos(turn), sinD = -Sin(turn);
+    const Bounded x = geoRadius * cosD - site.r;
+    const Bounded y = geoRadius * -sinD;
     const Bounded north = -x * site.sinPhi - site.z * site.cosPhi;
     const Bounded up = x * site.cosPhi - site.z * site.sinPhi;
     const int farBelow = D::side(up, FromReal(kFarBelowUpKm));
@@ -541,7 +558,10 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
     // The azimuth: north of the equator t + 180 lies in (90, 270); south of
     // it t + 180 lies in [0, 90) or (270, 360], and the ends are the wrap
     // (360 gives 0, a value under 0 gives one under 360).
-    const Bounded t = Degrees(Atan2(Tan(Radians(d)), site.sinPhi));
+    // tan d as sin d / cos d: the same value, one libm call fewer; tan t is
+    // then tan d / sin(phi).
+    const Bounded tanD = sinD / cosD;
+    const Bounded t = Degrees(Atan2(tanD, site.sinPhi));
     const Bounded azimuth = t + kHalfTurn;
     Trace(trace, &FastTrace::azimuth, azimuth);
     if (kGuarded && lat < 0 && !(D::side(azimuth, Exact(0)) > 0 && D::side(azimuth, kTurn) < 0))
@@ -550,14 +570,14 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
     out.look.sky = SkyPlace::Above;
     if (!D::hundredths(azimuth, out.look.azimuth) || !D::hundredths(elevation, out.look.elevation))
         return false;
-    const Bounded skew = Degrees(Atan(Sin(Radians(d)) / site.tanPhi));
+    const Bounded skew = Degrees(Atan(sinD / site.tanPhi));
     Trace(trace, &FastTrace::skew, skew);
     if (!D::hundredths(skew, out.look.skew))
         return false;
     out.look.hasSkew = true;
     if (!date)
         return true;
-    return SunTime<kGuarded>(azimuth, lat, lonB, site, *date, biasMinutes, out, trace);
+    return SunTime<kGuarded>(azimuth, tanD / site.sinPhi, lat, lonB, site, *date, biasMinutes, out, trace);
 }
 
 } // namespace

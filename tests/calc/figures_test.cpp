@@ -5,17 +5,16 @@
 #include "calc/figures_internal.h"
 #include "calc/look_angles.h"
 #include "calc/units.h"
+#include "tests/support/PlainTables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
-#include <locale>
 #include <random>
 #include <sstream>
 #include <string>
@@ -118,55 +117,18 @@ void ExpectRow(const Row& r, const SunTimeDate& date, int bias, Tally& tally, bo
 const int kDates[][3] = {{26, 12, 2026}, {21, 6, 2026}, {20, 3, 2027}};
 const int kBiases[] = {180, 240, 120, 0, -540};
 
-std::vector<std::string> CsvFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, ','))
-        fields.push_back(field);
-    return fields;
-}
-
-Real ReadReal(const std::string& text)
-{
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    Real value = 0;
-    in >> value;
-    return value;
-}
-
-// The program's tables: each city's site (altitude in metres, as the table
-// has it) and each satellite's position.
+// The program's tables: each city's site and each satellite's position.
 std::vector<Row> Cities()
 {
-    std::ifstream in(PARVOLIN_DATA_DIR "/municipios.csv", std::ios::binary);
     std::vector<Row> rows;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::vector<std::string> f = CsvFields(line);
-        if (f.size() >= 5)
-            rows.push_back({0, ReadReal(f[2]), ReadReal(f[3]), calc::KilometresFromMetres(ReadReal(f[4]))});
-    }
+    for (const plain_tables::City& c : plain_tables::Cities(PARVOLIN_DATA_DIR))
+        rows.push_back({0, c.lat, c.lon, c.altKm});
     return rows;
 }
 
 std::vector<Real> Satellites()
 {
-    std::ifstream in(PARVOLIN_DATA_DIR "/satelite.csv", std::ios::binary);
-    std::vector<Real> positions;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        const std::vector<std::string> f = CsvFields(line);
-        if (f.size() >= 2)
-            positions.push_back(ReadReal(f[1]));
-    }
-    return positions;
+    return plain_tables::Satellites(PARVOLIN_DATA_DIR);
 }
 
 TEST(FastFigures, TablesAreRead)
