@@ -210,6 +210,17 @@ inline Bounded Radians(Bounded deg)
 
 // ---- The decisions ---------------------------------------------------------
 
+// floor(w) for |w| below 2^52 by the SSE truncation, without a call to
+// floor (no SSE4.1 rounding instruction in the baseline x86-64); a NaN or a
+// larger |w| gives a NaN, which no decision passes.
+inline double SmallFloor(double w)
+{
+    if (!(std::fabs(w) < 0x1p52))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double n = static_cast<double>(static_cast<long long>(w));
+    return n > w ? n - 1 : n;
+}
+
 // The guard: kGuarded decides only where the bound keeps clear of the
 // boundary; without it (the tests' unguarded figures) on the double value
 // as it stands.
@@ -240,7 +251,7 @@ struct Decide {
         }
         const double a = std::fabs(x.v) * 100;
         const double margin = kBoundFactor * (x.e * 100 + Rounding(a)) + kSlack;
-        const double n = std::floor(a + 0.5);
+        const double n = SmallFloor(a + 0.5);
         if (!(a - margin > n - 0.5 && a + margin < n + 0.5))
             return false;
         const long long h = static_cast<long long>(n);
@@ -252,8 +263,8 @@ struct Decide {
     static bool whole(Bounded x, double scale, long long& out)
     {
         const double w = x.v * scale;
-        const double n = std::floor(w);
-        if (!(std::fabs(w) < 0x1p52))
+        const double n = SmallFloor(w);
+        if (std::isnan(n))
             return false;
         out = static_cast<long long>(n);
         if (!kGuarded)
@@ -279,7 +290,10 @@ struct Site {
 Site SiteAt(Real lat, Real altKm)
 {
     const Bounded phi = Radians(FromReal(lat));
-    Site site{Sin(phi), Cos(phi), Tan(phi), {}, {}};
+    // tan as sin / cos: one libm call fewer, and the quotient's bound
+    // covers tanl's own (see the azimuth's tan d).
+    Site site{Sin(phi), Cos(phi), {}, {}, {}};
+    site.tanPhi = site.sinPhi / site.cosPhi;
     const Bounded f = Constant(kIau1976.Flattening());
     const Bounded e2 = Constant(kIau1976.EccentricitySquared());
     const Bounded n = Constant(kIau1976.equatorialRadiusKm) / Sqrt(kOne - e2 * (site.sinPhi * site.sinPhi));
@@ -318,6 +332,13 @@ Sun SunOf(const SunEquatorial& s)
     return {FromReal(s.ra), FromReal(s.g0), FromReal(s.sinDecl), FromReal(s.cosDecl), FromReal(s.tanDecl)};
 }
 
+// Each field rounded to the nearest double: within 2^-53 of its value.
+Sun SunOf(const SunInDouble& s)
+{
+    const auto rounded = [](double v) { return Bounded{v, Rounding(v)}; };
+    return {rounded(s.ra), rounded(s.g0), rounded(s.sinDecl), rounded(s.cosDecl), rounded(s.tanDecl)};
+}
+
 // The vertical plane of the satellite's azimuth, turned as the Sun's time
 // turns it; only its two quadrants a satellite's azimuth can fall in.
 struct Plane {
@@ -328,6 +349,8 @@ struct Plane {
 enum class Outcome { Sure, NotSure, NoHour };
 
 constexpr int kDegreesPerHour = 15;
+// 1/15 as a double, within 2^-53 of it: a product instead of a division.
+constexpr Bounded kHoursPerDegreeB{1.0 / kDegreesPerHour, 0x1p-53 / kDegreesPerHour};
 constexpr int kSecondsPerHour = 3600;
 constexpr double kMinutesPerHourD = 60;
 constexpr int kHoursPerDay = 24;
@@ -406,14 +429,17 @@ Outcome HourOf(const Plane& plane, const Site& site, const Sun& sun, Bounded lon
     }
     if (lit == 0)
         return Outcome::NotSure;
-    const Bounded perHour = Exact(kDegreesPerHour);
-    const Bounded y = perHour * ((h + sun.ra) / perHour) - sun.g0 - lon;
+    // The extended path takes the local sidereal time, (h + ra) / 15, and
+    // times 15 again: h + ra with two more of its roundings.
+    Bounded y = h + sun.ra;
+    y.e += 2 * Rounding(y.v);
+    y = y - sun.g0 - lon;
     // ReduceDegrees: the turn y lies in must be sure.
-    const double turns = std::floor(y.v / kDegreesPerTurn);
+    const double turns = SmallFloor(y.v / kDegreesPerTurn);
     const Bounded from = Exact(turns * kDegreesPerTurn);
     if (!(D::side(y, from) > 0 && D::side(y, from + kTurn) < 0))
         return Outcome::NotSure;
-    hour = (y - from) / perHour;
+    hour = (y - from) * kHoursPerDegreeB;
     // The extended hour is taken to double before its seconds are read.
     hour.e += Rounding(hour.v);
     return Outcome::Sure;
@@ -455,7 +481,7 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
     if (trace)
         trace->firstSecond = second;
     Bounded hour{};
-    switch (HourOf<kGuarded>(plane, site, SunOf(SunTimeDateAccess::SecondSun(date, static_cast<int>(second))),
+    switch (HourOf<kGuarded>(plane, site, SunOf(SunTimeDateAccess::SecondSunInDouble(date, static_cast<int>(second))),
                              lon, hour)) {
     case Outcome::NoHour:
         out.hasSunTime = false;

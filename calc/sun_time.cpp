@@ -330,6 +330,9 @@ std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, 
 // asks for each of them many times over, from several threads. An entry is
 // claimed by one thread, which computes it and then publishes it; a thread
 // that finds it claimed computes the same Sun for itself rather than wait.
+// Value is the Sun as the extended path keeps it, or as the fast figures
+// read it (in double, a table less than half the size).
+template <class Value>
 class SecondSuns {
 public:
     SecondSuns() = default;
@@ -338,7 +341,7 @@ public:
     ~SecondSuns() { delete[] m_entries.load(std::memory_order_acquire); }
 
     template <class Compute>
-    SunEquatorial get(int second, const Compute& compute)
+    Value get(int second, const Compute& compute)
     {
         Entry& entry = entries()[second];
         unsigned char state = entry.state.load(std::memory_order_acquire);
@@ -360,10 +363,11 @@ private:
     static constexpr unsigned char kEmpty = 0, kBusy = 1, kReady = 2;
     struct Entry {
         std::atomic<unsigned char> state{kEmpty};
-        SunEquatorial sun;
+        Value sun;
     };
 
-    // The table (about 10 MB) is made on the first second pass only.
+    // The table (about 10 MB, 4 MB in double) is made on the first second
+    // pass only.
     Entry* entries()
     {
         Entry* table = m_entries.load(std::memory_order_acquire);
@@ -384,7 +388,8 @@ struct SunTimeDate::Shared {
     Real noon; // the day number, as the first pass has it
     SunEquatorial noonSun{};
     std::exception_ptr error;
-    SecondSuns seconds;
+    SecondSuns<SunEquatorial> seconds;
+    SecondSuns<SunInDouble> secondsInDouble;
 };
 
 SunTimeDate::SunTimeDate(int day, int month, int year) : m_shared(std::make_shared<Shared>())
@@ -435,6 +440,16 @@ NoHour dateTimeText(Real az, Real lon, Real lat, SunTimeDate::Shared& s, int bia
 const SunEquatorial* SunTimeDateAccess::NoonSun(const SunTimeDate& date)
 {
     return date.m_shared->error ? nullptr : &date.m_shared->noonSun;
+}
+
+SunInDouble SunTimeDateAccess::SecondSunInDouble(const SunTimeDate& date, int secondOfDay)
+{
+    return date.m_shared->secondsInDouble.get(secondOfDay, [&] {
+        const SunEquatorial sun = SecondSun(date, secondOfDay);
+        return SunInDouble{static_cast<double>(sun.ra), static_cast<double>(sun.g0),
+                           static_cast<double>(sun.sinDecl), static_cast<double>(sun.cosDecl),
+                           static_cast<double>(sun.tanDecl)};
+    });
 }
 
 SunEquatorial SunTimeDateAccess::SecondSun(const SunTimeDate& date, int secondOfDay)

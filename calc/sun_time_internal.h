@@ -18,6 +18,12 @@ struct SunEquatorial {
 };
 SunEquatorial SunAt(Real d);
 
+// What the fast figures read of that Sun: each field the double nearest to
+// the extended value.
+struct SunInDouble {
+    double ra, g0, sinDecl, cosDecl, tanDecl;
+};
+
 constexpr int kSecondsPerSunDay = 86400;
 
 struct SunTimeDateAccess {
@@ -28,6 +34,8 @@ struct SunTimeDateAccess {
     // the date, in [0, kSecondsPerSunDay): the same bits, from the same
     // table.
     static SunEquatorial SecondSun(const SunTimeDate& date, int secondOfDay);
+    // The same Sun in double, from a table of its own.
+    static SunInDouble SecondSunInDouble(const SunTimeDate& date, int secondOfDay);
 };
 
 } // namespace calc
