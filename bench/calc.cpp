@@ -212,29 +212,26 @@ const auto kFastRow = [](Real sat, Real lat, Real lon, Real alt) {
     return calc::SatelliteRowFigures(sat, lat, lon, alt, Date(), 180);
 };
 
-void BM_RowFiguresReferenceByCity(benchmark::State& state) { OverBatch(state, ByCity(), kReferenceRow); }
-BENCHMARK(BM_RowFiguresReferenceByCity);
-void BM_RowFiguresFastByCity(benchmark::State& state) { OverBatch(state, ByCity(), kFastRow); }
-BENCHMARK(BM_RowFiguresFastByCity);
-void BM_RowFiguresReferenceBySatellite(benchmark::State& state) { OverBatch(state, BySatellite(), kReferenceRow); }
-BENCHMARK(BM_RowFiguresReferenceBySatellite);
-void BM_RowFiguresFastBySatellite(benchmark::State& state) { OverBatch(state, BySatellite(), kFastRow); }
-BENCHMARK(BM_RowFiguresFastBySatellite);
-void BM_RowFiguresReferenceGrid(benchmark::State& state) { OverBatch(state, Grid(), kReferenceRow); }
-BENCHMARK(BM_RowFiguresReferenceGrid);
-void BM_RowFiguresFastGrid(benchmark::State& state) { OverBatch(state, Grid(), kFastRow); }
-BENCHMARK(BM_RowFiguresFastGrid);
+// One benchmark a batch and a path, named BM_RowFigures/ReferenceByCity and
+// so on.
+template <class Figures>
+void BM_RowFigures(benchmark::State& state, BatchRows (*batch)(), Figures figures)
+{
+    OverBatch(state, batch(), figures);
+}
+BENCHMARK_CAPTURE(BM_RowFigures, ReferenceByCity, ByCity, kReferenceRow);
+BENCHMARK_CAPTURE(BM_RowFigures, FastByCity, ByCity, kFastRow);
+BENCHMARK_CAPTURE(BM_RowFigures, ReferenceBySatellite, BySatellite, kReferenceRow);
+BENCHMARK_CAPTURE(BM_RowFigures, FastBySatellite, BySatellite, kFastRow);
+BENCHMARK_CAPTURE(BM_RowFigures, ReferenceGrid, Grid, kReferenceRow);
+BENCHMARK_CAPTURE(BM_RowFigures, FastGrid, Grid, kFastRow);
 
 // The look figures alone (the grid's cells have no sun time).
-void BM_LookFiguresReferenceByCity(benchmark::State& state)
-{
-    OverBatch(state, ByCity(), [](Real sat, Real lat, Real lon, Real alt) { return calc::ExtendedLookFigures(sat, lat, lon, alt); });
-}
-BENCHMARK(BM_LookFiguresReferenceByCity);
-void BM_LookFiguresFastByCity(benchmark::State& state)
-{
-    OverBatch(state, ByCity(), [](Real sat, Real lat, Real lon, Real alt) { return calc::SatelliteLookFigures(sat, lat, lon, alt); });
-}
-BENCHMARK(BM_LookFiguresFastByCity);
+const auto kReferenceLook = [](Real sat, Real lat, Real lon, Real alt) {
+    return calc::ExtendedLookFigures(sat, lat, lon, alt);
+};
+const auto kFastLook = [](Real sat, Real lat, Real lon, Real alt) { return calc::SatelliteLookFigures(sat, lat, lon, alt); };
+BENCHMARK_CAPTURE(BM_RowFigures, ReferenceLookByCity, ByCity, kReferenceLook);
+BENCHMARK_CAPTURE(BM_RowFigures, FastLookByCity, ByCity, kFastLook);
 
 } // namespace

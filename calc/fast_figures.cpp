@@ -464,16 +464,16 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
         return false;
     // First pass at noon: the whole second it finds picks the Sun of the
     // second pass.
-    Bounded first{};
-    switch (HourOf<kGuarded>(plane, site, SunOf(*noon), lon, first)) {
-    case Outcome::NoHour:
+    // A pass that finds no hour ends the row without a sun time; one that
+    // is not sure leaves the row to the extended path.
+    const auto endOf = [&out](Outcome pass) {
         out.hasSunTime = false;
-        return true;
-    case Outcome::NotSure:
-        return false;
-    case Outcome::Sure:
-        break;
-    }
+        return pass == Outcome::NoHour;
+    };
+    Bounded first{};
+    const Outcome firstPass = HourOf<kGuarded>(plane, site, SunOf(*noon), lon, first);
+    if (firstPass != Outcome::Sure)
+        return endOf(firstPass);
     Trace(trace, &FastTrace::firstHour, first);
     long long second = 0;
     if (!D::whole(first, kSecondsPerHour, second) || second < 0 || second >= kSecondsPerSunDay)
@@ -481,16 +481,10 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
     if (trace)
         trace->firstSecond = second;
     Bounded hour{};
-    switch (HourOf<kGuarded>(plane, site, SunOf(SunTimeDateAccess::SecondSunInDouble(date, static_cast<int>(second))),
-                             lon, hour)) {
-    case Outcome::NoHour:
-        out.hasSunTime = false;
-        return true;
-    case Outcome::NotSure:
-        return false;
-    case Outcome::Sure:
-        break;
-    }
+    const Outcome secondPass = HourOf<kGuarded>(
+        plane, site, SunOf(SunTimeDateAccess::SecondSunInDouble(date, static_cast<int>(second))), lon, hour);
+    if (secondPass != Outcome::Sure)
+        return endOf(secondPass);
     Trace(trace, &FastTrace::secondHour, hour);
     // The local clock, taken to double twice and brought into [0, 24) by
     // whole days: two more roundings of a value below 24 hours past |t|.

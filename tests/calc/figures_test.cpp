@@ -217,6 +217,18 @@ TEST(FastFigures, GridOfTheExport)
     EXPECT_LT(tally.fallbackRate(), 0.01);
 }
 
+// Every satellite of the table over the whole grid: about a minute, run by
+// hand (--gtest_also_run_disabled_tests).
+TEST(FastFigures, DISABLED_GridOfEverySatellite)
+{
+    const SunTimeDate date(kDates[0][0], kDates[0][1], kDates[0][2]);
+    Tally tally;
+    for (Real sat : Satellites())
+        ExpectGrid(sat, date, kBiases[0], tally, 1);
+    std::printf("grid of every satellite: %lld rows, fallback %.4f %%\n", tally.rows, 100 * tally.fallbackRate());
+    EXPECT_LT(tally.fallbackRate(), 0.01);
+}
+
 // Random sites the world over, random satellites, long double inputs that
 // double cannot hold, dates and clocks.
 TEST(FastFigures, RandomSites)
@@ -456,24 +468,35 @@ std::vector<Boundary> Boundaries()
     return b;
 }
 
-TEST(FastFigures, BoundariesToTheUlp)
+// Each row within ulps doubles of a crossing of each boundary, with the
+// boundary and its date; the calls stop at a fatal failure.
+template <class Each>
+void NearEachCrossing(int ulps, const Each& each)
 {
-    Tally tally;
-    std::vector<std::string> kinds;
     for (const Boundary& b : Boundaries()) {
         const SunTimeDate date(kDates[b.dateIndex][0], kDates[b.dateIndex][1], kDates[b.dateIndex][2]);
         for (double at : Crossings(b, date)) {
             double v = at;
-            for (int i = 0; i < 16; ++i)
+            for (int i = 0; i < ulps; ++i)
                 v = std::nextafter(v, -INFINITY);
-            for (int i = 0; i < 32; ++i, v = std::nextafter(v, INFINITY)) {
-                ExpectRow(With(b.row, b.field, v), date, b.bias, tally);
-                if (HasFatalFailure())
+            for (int i = 0; i < 2 * ulps; ++i, v = std::nextafter(v, INFINITY)) {
+                each(b, date, With(b.row, b.field, v), i == 0);
+                if (testing::Test::HasFatalFailure())
                     return;
             }
-            kinds.push_back(b.what);
         }
     }
+}
+
+TEST(FastFigures, BoundariesToTheUlp)
+{
+    Tally tally;
+    std::vector<std::string> kinds;
+    NearEachCrossing(16, [&](const Boundary& b, const SunTimeDate& date, const Row& r, bool first) {
+        ExpectRow(r, date, b.bias, tally);
+        if (first)
+            kinds.push_back(b.what);
+    });
     for (const char* kind : {"azimuth", "elevation", "skew", "sun time", "horizon", "display window", "no sun time",
                              "refraction threshold", "below", "azimuth's wrap"})
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << "no crossing of the " << kind;
@@ -491,29 +514,24 @@ TEST(FastFigures, GuardMakesTheDifference)
         int above = 0, below = 0;
     };
     std::map<std::string, Seen> seen;
-    for (const Boundary& b : Boundaries()) {
-        const SunTimeDate date(kDates[b.dateIndex][0], kDates[b.dateIndex][1], kDates[b.dateIndex][2]);
-        for (double at : Crossings(b, date)) {
-            double v = at;
-            for (int i = 0; i < 64; ++i)
-                v = std::nextafter(v, -INFINITY);
-            for (int i = 0; i < 128; ++i, v = std::nextafter(v, INFINITY)) {
-                const Row r = With(b.row, b.field, v);
-                RowFigures unguarded;
-                if (!calc::UnguardedRowFigures(r.sat, r.lat, r.lon, r.altKm, &date, b.bias, unguarded))
-                    continue;
-                const RowFigures reference = Reference(r, date, b.bias);
-                const std::string u = b.key(unguarded), e = b.key(reference);
-                if (u == e)
-                    continue;
-                const RowFigures guarded = calc::SatelliteRowFigures(r.sat, r.lat, r.lon, r.altKm, date, b.bias);
-                ASSERT_TRUE(Same(guarded, reference)) << b.what << " " << Describe(r, b.bias);
-                const bool numeric = !u.empty() && !e.empty() && (std::isdigit(u.back()) && u.find(':') == std::string::npos);
-                const bool above = numeric ? std::stoll(u) > std::stoll(e) : u > e;
-                (above ? seen[b.what].above : seen[b.what].below)++;
-            }
-        }
-    }
+    NearEachCrossing(64, [&](const Boundary& b, const SunTimeDate& date, const Row& r, bool) {
+        RowFigures unguarded;
+        if (!calc::UnguardedRowFigures(r.sat, r.lat, r.lon, r.altKm, &date, b.bias, unguarded))
+            return;
+        const RowFigures reference = Reference(r, date, b.bias);
+        const std::string u = b.key(unguarded), e = b.key(reference);
+        if (u == e)
+            return;
+        const RowFigures guarded = calc::SatelliteRowFigures(r.sat, r.lat, r.lon, r.altKm, date, b.bias);
+        ASSERT_TRUE(Same(guarded, reference)) << b.what << " " << Describe(r, b.bias);
+        // The angles' keys are numbers, the others texts of one shape.
+        const auto isNumber = [](const std::string& k) {
+            return !k.empty() && std::isdigit(static_cast<unsigned char>(k.back())) && k.find(':') == std::string::npos;
+        };
+        const bool numeric = isNumber(u) && isNumber(e);
+        const bool above = numeric ? std::stoll(u) > std::stoll(e) : u > e;
+        (above ? seen[b.what].above : seen[b.what].below)++;
+    });
     for (const auto& [kind, s] : seen)
         std::printf("%s: unguarded above %d, below %d\n", kind.c_str(), s.above, s.below);
     for (const char* kind : {"azimuth", "elevation", "skew", "sun time", "display window", "no sun time"}) {
