@@ -471,7 +471,21 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
         return pass == Outcome::NoHour;
     };
     Bounded first{};
-    const Outcome firstPass = HourOf<kGuarded>(plane, site, SunOf(*noon), lon, first);
+    // Every row of a batch asks for the same date's noon: each thread keeps
+    // the last one converted, by its day number, of which it is a function
+    // (a date's address may be another date's later).
+    thread_local struct {
+        bool known = false;
+        Real dayNumber = 0;
+        Sun sun{};
+    } lastNoon;
+    const Real dayNumber = SunTimeDateAccess::NoonDayNumber(date);
+    if (!lastNoon.known || lastNoon.dayNumber != dayNumber) {
+        lastNoon.sun = SunOf(*noon);
+        lastNoon.dayNumber = dayNumber;
+        lastNoon.known = true;
+    }
+    const Outcome firstPass = HourOf<kGuarded>(plane, site, lastNoon.sun, lon, first);
     if (firstPass != Outcome::Sure)
         return endOf(firstPass);
     Trace(trace, &FastTrace::firstHour, first);

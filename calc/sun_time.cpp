@@ -442,6 +442,11 @@ const SunEquatorial* SunTimeDateAccess::NoonSun(const SunTimeDate& date)
     return date.m_shared->error ? nullptr : &date.m_shared->noonSun;
 }
 
+Real SunTimeDateAccess::NoonDayNumber(const SunTimeDate& date)
+{
+    return date.m_shared->noon;
+}
+
 SunInDouble SunTimeDateAccess::SecondSunInDouble(const SunTimeDate& date, int secondOfDay)
 {
     return date.m_shared->secondsInDouble.get(secondOfDay, [&] {

@@ -30,6 +30,8 @@ struct SunTimeDateAccess {
     // The Sun the first pass of the date's clock texts looks at; null when
     // the date's day number faults (every text of the date fails then).
     static const SunEquatorial* NoonSun(const SunTimeDate& date);
+    // The day number of that noon, of which the noon Sun is a function.
+    static Real NoonDayNumber(const SunTimeDate& date);
     // The Sun the second pass looks at for the whole second secondOfDay of
     // the date, in [0, kSecondsPerSunDay): the same bits, from the same
     // table.
