@@ -1,10 +1,14 @@
 // Cost of one call of the look angles and of the Sun's clock text, for a
 // sheet of satellites recalculated at every click.
 #include "calc/calc.h"
+#include "calc/figures_internal.h"
+#include "tests/support/PlainTables.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,5 +120,118 @@ void BM_SunTimeTextsOfASharedDate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SunTimeTextsOfASharedDate);
+
+// The sheet's figures of a row, the reference (the extended functions) and
+// the fast double path, on each batch's own inputs: "Por cidade" (each city
+// with every satellite in turn, so that the site repeats), "Por satélite"
+// (each satellite with every city in turn) and "Grade" (Star One C2 over
+// the grid of 0.1 degrees, row by row). The counter "fallback" is the share
+// of the inputs the fast path leaves to the reference.
+struct BatchRows {
+    std::vector<plain_tables::City> sites;
+    std::vector<Real> satellites;
+    bool siteMajor = true;
+
+    size_t size() const { return sites.size() * satellites.size(); }
+    // The i-th row of the batch: its satellite and site.
+    std::pair<Real, const plain_tables::City*> at(size_t i) const
+    {
+        if (siteMajor)
+            return {satellites[i % satellites.size()], &sites[i / satellites.size()]};
+        return {satellites[i / sites.size()], &sites[i % sites.size()]};
+    }
+};
+
+BatchRows ByCity()
+{
+    return {plain_tables::Cities(PARVOLIN_SOURCE_DIR "/data"), plain_tables::Satellites(PARVOLIN_SOURCE_DIR "/data"),
+            true};
+}
+
+BatchRows BySatellite()
+{
+    BatchRows rows = ByCity();
+    rows.siteMajor = false;
+    return rows;
+}
+
+// The grid's points as it makes them: from the first bound, snapped to a
+// billionth of a degree; altitude 0.
+BatchRows Grid()
+{
+    BatchRows rows;
+    const auto snapped = [](Real v) { return std::round(v * 1e9L) / 1e9L; };
+    for (long long i = 0; i <= 400; ++i)
+        for (long long j = 0; j <= 400; ++j)
+            rows.sites.push_back({snapped(6 - static_cast<Real>(i) * 0.1L), snapped(-74 + static_cast<Real>(j) * 0.1L), 0});
+    rows.satellites = {-70};
+    return rows;
+}
+
+const calc::SunTimeDate& Date()
+{
+    static const calc::SunTimeDate date(26, 12, 2026);
+    return date;
+}
+
+template <class Figures>
+void OverBatch(benchmark::State& state, const BatchRows& rows, Figures figures)
+{
+    // The date's Suns of every second are filled once, before the timing.
+    for (size_t i = 0; i < rows.size(); i += 7) {
+        const auto [sat, site] = rows.at(i);
+        benchmark::DoNotOptimize(calc::ExtendedRowFigures(sat, site->lat, site->lon, site->altKm, Date(), 180));
+    }
+    // The rows in the batch's order, without a division for each.
+    const size_t inner = rows.siteMajor ? rows.satellites.size() : rows.sites.size();
+    const size_t outer = rows.siteMajor ? rows.sites.size() : rows.satellites.size();
+    size_t i = 0, j = 0;
+    for (auto _ : state) {
+        const Real sat = rows.satellites[rows.siteMajor ? i : j];
+        const plain_tables::City& site = rows.sites[rows.siteMajor ? j : i];
+        benchmark::DoNotOptimize(figures(sat, site.lat, site.lon, site.altKm));
+        if (++i == inner) {
+            i = 0;
+            if (++j == outer)
+                j = 0;
+        }
+    }
+    long long undecided = 0;
+    calc::RowFigures out;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const auto [sat, site] = rows.at(k);
+        undecided += !calc::FastRowFigures(sat, site->lat, site->lon, site->altKm, &Date(), 180, out);
+    }
+    state.counters["fallback"] = static_cast<double>(undecided) / static_cast<double>(rows.size());
+}
+
+const auto kReferenceRow = [](Real sat, Real lat, Real lon, Real alt) {
+    return calc::ExtendedRowFigures(sat, lat, lon, alt, Date(), 180);
+};
+const auto kFastRow = [](Real sat, Real lat, Real lon, Real alt) {
+    return calc::SatelliteRowFigures(sat, lat, lon, alt, Date(), 180);
+};
+
+// One benchmark a batch and a path, named BM_RowFigures/ReferenceByCity and
+// so on.
+template <class Figures>
+void BM_RowFigures(benchmark::State& state, BatchRows (*batch)(), Figures figures)
+{
+    OverBatch(state, batch(), figures);
+}
+BENCHMARK_CAPTURE(BM_RowFigures, ReferenceByCity, ByCity, kReferenceRow);
+BENCHMARK_CAPTURE(BM_RowFigures, FastByCity, ByCity, kFastRow);
+BENCHMARK_CAPTURE(BM_RowFigures, ReferenceBySatellite, BySatellite, kReferenceRow);
+BENCHMARK_CAPTURE(BM_RowFigures, FastBySatellite, BySatellite, kFastRow);
+BENCHMARK_CAPTURE(BM_RowFigures, ReferenceGrid, Grid, kReferenceRow);
+BENCHMARK_CAPTURE(BM_RowFigures, FastGrid, Grid, kFastRow);
+
+// The look figures alone (the grid's cells have no sun time).
+const auto kReferenceLook = [](Real sat, Real lat, Real lon, Real alt) {
+    return calc::ExtendedLookFigures(sat, lat, lon, alt);
+};
+const auto kFastLook = [](Real sat, Real lat, Real lon, Real alt) { return calc::SatelliteLookFigures(sat, lat, lon, alt); };
+BENCHMARK_CAPTURE(BM_RowFigures, ReferenceLookByCity, ByCity, kReferenceLook);
+BENCHMARK_CAPTURE(BM_RowFigures, FastLookByCity, ByCity, kFastLook);
 
 } // namespace

@@ -1,5 +1,8 @@
-// The sheet's figures from the extended-precision functions.
+// The sheet's figures: the fast double ones where they are sure, the
+// extended-precision ones otherwise.
 #include "calc/figures.h"
+
+#include "calc/figures_internal.h"
 
 #include "calc/look_angles.h"
 
@@ -38,7 +41,7 @@ long long RoundedHundredths(Real value)
     return std::signbit(value) ? -h : h;
 }
 
-LookFigures SatelliteLookFigures(Real satLon, Real lat, Real lon, Real altKm)
+LookFigures ExtendedLookFigures(Real satLon, Real lat, Real lon, Real altKm)
 {
     // In the sheet's order: the azimuth, then the elevation, then the skew.
     const Real azimuth = SatelliteAzimuth(satLon, lat, lon, altKm);
@@ -59,16 +62,35 @@ LookFigures SatelliteLookFigures(Real satLon, Real lat, Real lon, Real altKm)
     return out;
 }
 
-RowFigures SatelliteRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate& date,
-                               int biasMinutes)
+RowFigures ExtendedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate& date,
+                              int biasMinutes)
 {
     RowFigures out;
-    out.look = SatelliteLookFigures(satLon, lat, lon, altKm);
+    out.look = ExtendedLookFigures(satLon, lat, lon, altKm);
     if (out.look.sky == SkyPlace::Above) {
         const Real azimuth = SatelliteAzimuth(satLon, lat, lon, altKm);
         out.hasSunTime = TrySunAzimuthTimeText(azimuth, lon, lat, date, biasMinutes, out.sunTime);
     }
     return out;
+}
+
+LookFigures SatelliteLookFigures(Real satLon, Real lat, Real lon, Real altKm)
+{
+    RowFigures fast;
+    if (FastRowFigures(satLon, lat, lon, altKm, nullptr, 0, fast))
+        return fast.look;
+    return ExtendedLookFigures(satLon, lat, lon, altKm);
+}
+
+RowFigures SatelliteRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate& date,
+                               int biasMinutes)
+{
+    RowFigures fast;
+    if (FastRowFigures(satLon, lat, lon, altKm, &date, biasMinutes, fast))
+        return fast;
+    // The whole row again, as the reference has it: one undecided figure
+    // is rare, and the row's figures then come from one path.
+    return ExtendedRowFigures(satLon, lat, lon, altKm, date, biasMinutes);
 }
 
 } // namespace calc

@@ -4,30 +4,11 @@
 
 #include "calc/arithmetic.h"
 #include "calc/earth.h"
+#include "calc/look_angles_internal.h"
 
 #include <cmath>
 
 namespace calc {
-
-namespace {
-
-// Below this up component of the line of sight, km, the satellite is far
-// below the horizon and the elevation is the marker instead, degrees.
-constexpr int kFarBelowUpKm = -3000;
-constexpr int kFarBelowMarker = -99;
-
-// Geometric elevation, degrees, above which the cotangent formula of the
-// refraction applies instead of the low-elevation fit.
-constexpr Real kRefractionThresholdDeg = 10.2L;
-// Refraction above the threshold: kHighRefractionDeg * cot(e0), degrees.
-constexpr Real kHighRefractionDeg = 0.01617L;
-// Refraction at and below the threshold: a quartic fit, degrees, in
-// s = |e0 + kLowRefractionOffsetDeg|; coefficients from s^0 up to s^4.
-constexpr Real kLowRefractionOffsetDeg = 0.589L;
-constexpr Real kLowRefractionFit[] = {0.58804392L, -0.17941557L, 0.029906946L, -0.00251874L,
-                                      0.000082622101L};
-
-} // namespace
 
 // The last steps of the elevation: refraction of the geometric elevation e0
 // and the far-below marker on the up component u (km). Kept apart from the

@@ -3,6 +3,7 @@
 #include "calc/sun_time.h"
 
 #include "calc/arithmetic.h"
+#include "calc/sun_time_internal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +18,7 @@ constexpr int kHoursPerDay = 24;
 constexpr int kMinutesPerHour = 60;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kMinutesPerDay = 1440;
-constexpr int kSecondsPerDay = 86400;
+constexpr int kSecondsPerDay = kSecondsPerSunDay;
 // The Earth's turn in an hour of time, degrees.
 constexpr int kDegreesPerHour = 15;
 
@@ -69,16 +70,10 @@ void appendTwoDigits(std::string& out, int n)
     }
 }
 
-// The Sun's right ascension and declination, and Greenwich's sidereal angle
-// at 0 h, degrees (the last unreduced), at day number d: the classic
-// low-precision formulas, with the elements of the apparent orbit linear in
-// the day number. With them the declination's sine, cosine and tangent,
-// which every azimuth asks for.
-struct SunEquatorial {
-    Real ra, decl, g0;
-    Real sinDecl, cosDecl, tanDecl;
-};
+} // namespace
 
+// The classic low-precision formulas, with the elements of the apparent
+// orbit linear in the day number.
 SunEquatorial SunAt(Real d)
 {
     const Real w = kPerihelionArg0 + kPerihelionArgRate * d;
@@ -105,8 +100,6 @@ SunEquatorial SunAt(Real d)
     // The declination is within 90 degrees: its tangent is finite.
     return {ReduceDegrees(Atan2Deg(y, x)), decl, meanLon + kDegreesPerHalfTurn, dt.sin, dt.cos, TanDeg(decl)};
 }
-
-} // namespace
 
 double DayNumber(int day, int month, int year, int hour, int minute, int second)
 {
@@ -337,6 +330,9 @@ std::string SunAzimuthTimeText(Real az, Real lon, Real lat, int day, int month, 
 // asks for each of them many times over, from several threads. An entry is
 // claimed by one thread, which computes it and then publishes it; a thread
 // that finds it claimed computes the same Sun for itself rather than wait.
+// Value is the Sun as the extended path keeps it, or as the fast figures
+// read it (in double, a table less than half the size).
+template <class Value>
 class SecondSuns {
 public:
     SecondSuns() = default;
@@ -345,7 +341,7 @@ public:
     ~SecondSuns() { delete[] m_entries.load(std::memory_order_acquire); }
 
     template <class Compute>
-    SunEquatorial get(int second, const Compute& compute)
+    Value get(int second, const Compute& compute)
     {
         Entry& entry = entries()[second];
         unsigned char state = entry.state.load(std::memory_order_acquire);
@@ -367,10 +363,11 @@ private:
     static constexpr unsigned char kEmpty = 0, kBusy = 1, kReady = 2;
     struct Entry {
         std::atomic<unsigned char> state{kEmpty};
-        SunEquatorial sun;
+        Value sun;
     };
 
-    // The table (about 10 MB) is made on the first second pass only.
+    // The table (about 10 MB, 4 MB in double) is made on the first second
+    // pass only.
     Entry* entries()
     {
         Entry* table = m_entries.load(std::memory_order_acquire);
@@ -391,7 +388,8 @@ struct SunTimeDate::Shared {
     Real noon; // the day number, as the first pass has it
     SunEquatorial noonSun{};
     std::exception_ptr error;
-    SecondSuns seconds;
+    SecondSuns<SunEquatorial> seconds;
+    SecondSuns<SunInDouble> secondsInDouble;
 };
 
 SunTimeDate::SunTimeDate(int day, int month, int year) : m_shared(std::make_shared<Shared>())
@@ -412,6 +410,17 @@ SunTimeDate::SunTimeDate(int day, int month, int year) : m_shared(std::make_shar
 
 namespace {
 
+// The Sun of the second pass at h1:m1:s1 of the date.
+SunEquatorial secondSun(SunTimeDate::Shared& s, int h1, int m1, int s1)
+{
+    const auto compute = [&] { return sunOfDayNumber(DayNumber(s.day, s.month, s.year, h1, m1, s1)); };
+    // Only a time of the day itself has its entry (at the meridian the
+    // first hour may lie outside [0, 24)).
+    if (h1 < 0 || h1 >= kHoursPerDay || m1 < 0 || m1 >= kMinutesPerHour || s1 < 0 || s1 >= kSecondsPerMinute)
+        return compute();
+    return s.seconds.get((h1 * kMinutesPerHour + m1) * kSecondsPerMinute + s1, compute);
+}
+
 NoHour dateTimeText(Real az, Real lon, Real lat, SunTimeDate::Shared& s, int biasMinutes, std::string& text)
 {
     // SunAzimuthHour's checks in its order, then its Sun of the date.
@@ -422,18 +431,38 @@ NoHour dateTimeText(Real az, Real lon, Real lat, SunTimeDate::Shared& s, int bia
     if (s.error)
         std::rethrow_exception(s.error);
     const AzimuthPlane plane = planeOf(az, lat);
-    const auto sunOfSecond = [&](int h1, int m1, int s1) {
-        const auto compute = [&] { return sunOfDayNumber(DayNumber(s.day, s.month, s.year, h1, m1, s1)); };
-        // Only a time of the day itself has its entry (at the meridian the
-        // first hour may lie outside [0, 24)).
-        if (h1 < 0 || h1 >= kHoursPerDay || m1 < 0 || m1 >= kMinutesPerHour || s1 < 0 || s1 >= kSecondsPerMinute)
-            return compute();
-        return s.seconds.get((h1 * kMinutesPerHour + m1) * kSecondsPerMinute + s1, compute);
-    };
+    const auto sunOfSecond = [&](int h1, int m1, int s1) { return secondSun(s, h1, m1, s1); };
     return timeTextFrom(hourOf(plane, s.noonSun, lon), plane, lon, biasMinutes, sunOfSecond, text);
 }
 
 } // namespace
+
+const SunEquatorial* SunTimeDateAccess::NoonSun(const SunTimeDate& date)
+{
+    return date.m_shared->error ? nullptr : &date.m_shared->noonSun;
+}
+
+Real SunTimeDateAccess::NoonDayNumber(const SunTimeDate& date)
+{
+    return date.m_shared->noon;
+}
+
+SunInDouble SunTimeDateAccess::SecondSunInDouble(const SunTimeDate& date, int secondOfDay)
+{
+    return date.m_shared->secondsInDouble.get(secondOfDay, [&] {
+        const SunEquatorial sun = SecondSun(date, secondOfDay);
+        return SunInDouble{static_cast<double>(sun.ra), static_cast<double>(sun.g0),
+                           static_cast<double>(sun.sinDecl), static_cast<double>(sun.cosDecl),
+                           static_cast<double>(sun.tanDecl)};
+    });
+}
+
+SunEquatorial SunTimeDateAccess::SecondSun(const SunTimeDate& date, int secondOfDay)
+{
+    const int perHour = kMinutesPerHour * kSecondsPerMinute;
+    return secondSun(*date.m_shared, secondOfDay / perHour, secondOfDay % perHour / kSecondsPerMinute,
+                     secondOfDay % kSecondsPerMinute);
+}
 
 std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes)
 {

@@ -74,6 +74,8 @@ private:
     friend std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes);
     friend bool TrySunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes,
                                       std::string& text);
+    // The fast figures' way to the date's Suns (calc/sun_time_internal.h).
+    friend struct SunTimeDateAccess;
     std::shared_ptr<Shared> m_shared;
 };
 std::string SunAzimuthTimeText(Real az, Real lon, Real lat, const SunTimeDate& date, int biasMinutes);
