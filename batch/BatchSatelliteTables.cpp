@@ -1,9 +1,11 @@
 // "Por satélite": a table per satellite of its look angles from every city.
 #include "batch/BatchExport.h"
 
+#include "batch/AngleFields.h"
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
+#include "calc/units.h"
 #include "formats/TableFile.h"
 
 #include <algorithm>
@@ -44,6 +46,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     // files, which follow.
     const QChar delimiter = TableDelimiter(locale);
     const LookAngles angles = LookAngles::Calc();
+    const std::optional<AngleFields> fields = AngleFields::forLocale(locale);
     const int sats = static_cast<int>(fileNames.size());
     const int cityCount = static_cast<int>(read.sites.size());
     const int partCount = (cityCount + CitiesPerPart - 1) / CitiesPerPart;
@@ -55,6 +58,17 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
             std::vector<QByteArray>& lines = parts[static_cast<size_t>(p)];
             for (int i = p * CitiesPerPart; i < std::min(cityCount, (p + 1) * CitiesPerPart); ++i) {
                 const CitySite& c = read.sites[static_cast<size_t>(i)];
+                if (fields) {
+                    // The city's two fields encoded once for all its lines.
+                    const QByteArray leading = fields->leadingField(c.city) + fields->leadingField(c.state);
+                    const long double altKm = calc::KilometresFromMetres(c.altMetres);
+                    for (int k = 0; k < sats; ++k) {
+                        fields->append(lines[static_cast<size_t>(k)], leading,
+                                       calc::SatelliteLookFigures(positions[static_cast<size_t>(k)], c.lat, c.lon,
+                                                                  altKm));
+                    }
+                    continue;
+                }
                 const Site site{c.lat, c.lon, c.altMetres};
                 for (int k = 0; k < sats; ++k) {
                     const LookAngleCells cells =

@@ -1,9 +1,6 @@
 #include "formats/SheetHtml.h"
 
-#include "formats/Cp1252.h"
-#include "formats/HtmlText.h"
 #include "formats/SaveFile.h"
-#include "formats/TableFile.h"
 
 #include <QPalette>
 #include <QSaveFile>
@@ -13,100 +10,42 @@
 
 namespace {
 
-// A character that is its own Windows-1252 byte and needs no entity.
-bool isPlainByte(char16_t c)
-{
-    return (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) && c != u'&' && c != u'<' && c != u'>' && c != u'\r'
-           && c != u'\n';
-}
-
-// Any text, character by character: line breaks, surrogate pairs, entities.
-void appendEncodedText(std::string& markup, const QString& text)
-{
-    QByteArray out;
-    const QChar* p = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-                ++i;
-            out += "<br>";
-            continue;
-        }
-        char32_t u = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) {
-            u = QChar::surrogateToUcs4(c, p[i + 1].unicode());
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            u = 0xFFFD;  // a lone half of a pair stands for nothing
-        }
-        AppendHtmlCharacter(out, u);
-    }
-    markup.append(out.constData(), static_cast<size_t>(out.size()));
-}
-
-// A cell's text as HTML text in Windows-1252. A line break inside a cell
-// becomes "<br>", the empty cell is "<br>" too.
-void appendCellText(std::string& markup, const QString& text)
-{
-    if (text.isEmpty()) {
-        markup += "<br>";
-        return;
-    }
-    // Most cells are plain (names, numbers, times): each character is its
-    // byte. At the first that is not, the cell starts over the long way.
-    const QChar* p = text.constData();
-    const qsizetype n = text.size();
-    const size_t at = markup.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        const char16_t c = p[k].unicode();
-        if (!isPlainByte(c)) {
-            markup.resize(at);
-            appendEncodedText(markup, text);
-            return;
-        }
-        markup += static_cast<char>(c);
-    }
-}
-
-QByteArray colourText(const QColor& c)
+std::string colourText(const QColor& c)
 {
     // "#RRGGBB", upper-case digits.
-    return c.name(QColor::HexRgb).toUpper().toLatin1();
+    return c.name(QColor::HexRgb).toUpper().toStdString();
 }
 
 // A cell's markup up to its text, for one alignment and pair of colours.
-std::string cellStart(bool right, const QByteArray& bg, const QByteArray& fg)
+std::string cellStart(bool right, const std::string& bg, const std::string& fg)
 {
     std::string start = "<td nowrap";
     if (right)
         start += " align=\"right\"";
     start += " bgcolor=\"";
-    start += bg.toStdString();
+    start += bg;
     start += "\"><font color=\"";
-    start += fg.toStdString();
+    start += fg;
     start += "\">";
     return start;
 }
 
-// The starts of the cells of one kind of row, left- and right-aligned.
-struct CellStarts {
-    std::string left, right;
-    CellStarts(const QByteArray& bg, const QByteArray& fg)
-        : left(cellStart(false, bg, fg)), right(cellStart(true, bg, fg))
-    {
-    }
-};
-
-void appendCell(std::string& markup, bool right, const CellStarts& starts, const QString& text)
-{
-    markup += right ? starts.right : starts.left;
-    appendCellText(markup, text);
-    markup += "</font></td>\r\n";
-}
-
 } // namespace
+
+SheetHtmlLook HtmlLook(const std::function<bool(int row, int col)>& rightAligned, const HtmlColours& colours)
+{
+    SheetHtmlLook look;
+    look.rightAligned = rightAligned;
+    const std::string text = colourText(colours.text);
+    const std::string pairs[3][2] = {{colourText(colours.header), colourText(colours.headerText)},
+                                     {colourText(colours.band1), text},
+                                     {colourText(colours.band2), text}};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int right = 0; right < 2; ++right)
+            look.cellStart[kind][right] = cellStart(right == 1, pairs[kind][0], pairs[kind][1]);
+    }
+    return look;
+}
 
 HtmlColours HtmlColours::fromPalette(const QPalette& palette)
 {
@@ -134,34 +73,7 @@ HtmlColours HtmlColours::qtDefault()
 QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
                        const HtmlColours& colours)
 {
-    const CellStarts header(colourText(colours.header), colourText(colours.headerText));
-    const QByteArray text = colourText(colours.text);
-    const CellStarts bands[2] = {{colourText(colours.band1), text}, {colourText(colours.band2), text}};
-
-    const int rows = sheet.rowCount();
-    QByteArray out;
-    // About 75 bytes a cell line, so that the buffer rarely grows.
-    out.reserve(64 + static_cast<qsizetype>(rows) * (16 + (rows > 0 ? WrittenColumns(sheet, 0) : 0) * 80));
-
-    out += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\">\r\n";
-    // A row's markup is gathered here, then appended to the page at once.
-    std::string markup;
-    for (int r = 0; r < rows; ++r) {
-        markup = "<tr>\r\n";
-        const int cols = WrittenColumns(sheet, r);
-        for (int c = 0; c < cols; ++c) {
-            const QStringView held = sheet.cellView(c, r);
-            const QString cell = QString::fromRawData(held.constData(), held.size());  // no copy
-            if (r == 0)
-                appendCell(markup, rightAligned(r, c), header, cell);
-            else
-                appendCell(markup, !cell.isEmpty() && rightAligned(r, c), bands[(r - 1) % 2], cell);
-        }
-        markup += "</tr>\r\n";
-        out.append(markup.data(), static_cast<qsizetype>(markup.size()));
-    }
-    out += "</table>\r\n";
-    return out;
+    return SheetToHtml(sheet, HtmlLook(rightAligned, colours));
 }
 
 QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
@@ -170,7 +82,7 @@ QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row,
     QByteArray table = SheetToHtml(sheet, rightAligned, colours);
     if (!caption.isEmpty()) {
         std::string markup = "<caption>";
-        appendEncodedText(markup, caption);
+        AppendHtmlText(markup, caption);
         markup += "</caption>\r\n";
         // Right after the table's opening line.
         table.insert(table.indexOf("\r\n") + 2, markup.data(), static_cast<qsizetype>(markup.size()));

@@ -5,6 +5,7 @@
 #ifndef PARVOLIN_SHEETHTML_H
 #define PARVOLIN_SHEETHTML_H
 
+#include "formats/SheetHtmlTable.h"
 #include "sheet/Sheet.h"
 
 #include <QByteArray>
@@ -40,6 +41,10 @@ struct HtmlColours {
     // writing pages where there is no application palette at all.
     static HtmlColours qtDefault();
 };
+
+// The look of the table's cells for the rule and the colours, for
+// SheetToHtml and SheetHtmlPattern (formats/SheetHtmlTable.h).
+SheetHtmlLook HtmlLook(const std::function<bool(int row, int col)>& rightAligned, const HtmlColours& colours);
 
 // The whole sheet, header row included, each row as far as
 // WrittenColumns (formats/TableFile.h) says. rightAligned(row, col) is the
