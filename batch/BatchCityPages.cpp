@@ -4,7 +4,6 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
-#include "batch/BatchStaging.h"
 #include "formats/CityIndexHtml.h"
 #include "calc/figures.h"
 #include "calc/units.h"
@@ -251,27 +250,13 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
     // The index is the last file, written once every page is there under
     // its name.
     const int pages = static_cast<int>(links.size());
-    StagedFiles staged(out, pages);
-    bool finished = false;
-    try {
-        finished = RunBatchItems(
-            pages,
-            [&](int i) {
-                const size_t k = static_cast<size_t>(i);
-                staged.write(i, links[k].fileName, page(read.sites[k]));
-            },
-            [&](int done, int) { return progress(done, pages + 1); }, run);
-        staged.finish();
-    } catch (const BatchError& e) {
-        // The pages written whole before the failure stay, under their names.
-        staged.finishAfterFailure();
-        ThrowStoppedPartWay(e, staged.namedCount(), result.folder);
-    } catch (...) {
-        staged.finishAfterFailure();
-        throw;
-    }
+    std::vector<char> named;
+    const bool finished = RunStagedFiles(
+        out, pages, [&](int i) { return links[static_cast<size_t>(i)].fileName; },
+        [&](int i) { return page(read.sites[static_cast<size_t>(i)]); },
+        [&](int done, int) { return progress(done, pages + 1); }, run, named);
     for (size_t k = 0; k < links.size(); ++k) {
-        if (staged.named(static_cast<int>(k)))
+        if (named[k])
             result.files << links[k].fileName;
     }
     if (!finished) {
