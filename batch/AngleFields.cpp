@@ -25,28 +25,25 @@ QByteArray AngleFields::leadingField(const QString& text) const
     return TableFieldBytes(text, m_delimiterChar) + m_delimiter;
 }
 
-void AngleFields::append(QByteArray& out, QByteArrayView leading, const calc::LookFigures& look) const
+char* AngleFields::write(char* at, QByteArrayView leading, const calc::LookFigures& look) const
 {
-    // The three fields gathered here, then appended with the leading ones.
-    char line[3 * kHundredthsBytes + 8];
-    char* at = line;
-    const auto put = [&at](const char* bytes, size_t n) {
-        std::memcpy(at, bytes, n);
+    const auto put = [&at](const char* bytes, qsizetype n) {
+        std::memcpy(at, bytes, static_cast<size_t>(n));
         at += n;
     };
     const auto number = [&](long long hundredths) {
         char digits[kHundredthsBytes];
         const char* first = HundredthsBytes(hundredths, m_decimal, digits + kHundredthsBytes);
-        put(first, static_cast<size_t>(digits + kHundredthsBytes - first));
+        put(first, digits + kHundredthsBytes - first);
     };
-    out.append(leading);
+    put(leading.data(), leading.size());
     if (look.sky == calc::SkyPlace::Below) {
         for (int i = 0; i < 3; ++i) {
-            out.append(m_mark);
-            out.append(i < 2 ? m_delimiter : '\r');
+            put(m_mark.constData(), m_mark.size());
+            *at++ = i < 2 ? m_delimiter : '\r';
         }
-        out.append('\n');
-        return;
+        *at++ = '\n';
+        return at;
     }
     number(look.azimuth);
     *at++ = m_delimiter;
@@ -55,5 +52,5 @@ void AngleFields::append(QByteArray& out, QByteArrayView leading, const calc::Lo
     if (look.hasSkew)
         number(look.skew);
     put("\r\n", 2);
-    out.append(line, at - line);
+    return at;
 }

@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 class AngleFields {
@@ -23,9 +24,14 @@ public:
     // fields, encoded once for all the records that start with them.
     QByteArray leadingField(const QString& text) const;
 
-    // Appends one record: the leading fields, then the azimuth, elevation
-    // and skew cells of the figures, then the line end.
-    void append(QByteArray& out, QByteArrayView leading, const calc::LookFigures& look) const;
+    // Writes one record at `at`: the leading fields, then the azimuth,
+    // elevation and skew cells of the figures, then the line end; gives the
+    // end. At most recordBytes(leading.size()) bytes.
+    char* write(char* at, QByteArrayView leading, const calc::LookFigures& look) const;
+    qsizetype recordBytes(qsizetype leading) const
+    {
+        return leading + 3 * std::max<qsizetype>(kHundredthsBytes, m_mark.size()) + 4;
+    }
 
 private:
     AngleFields() = default;

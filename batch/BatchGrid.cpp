@@ -17,6 +17,9 @@ namespace {
 // costs nothing beside their arithmetic, few enough that a stop takes
 // effect at once (a few milliseconds of work).
 constexpr long long kGridRunPoints = 4096;
+// Room for one record: two coordinates of a few digits each and three
+// angles.
+constexpr qsizetype kGridRecordBytes = 256;
 
 [[noreturn]] void refuse(const QString& message)
 {
@@ -112,7 +115,12 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                     const size_t at = static_cast<size_t>(j);
                     leading.resize(latSize);
                     leading.append(lonFields.constData() + lonAt[at], lonAt[at + 1] - lonAt[at]);
-                    fields->append(bytes, leading, calc::SatelliteLookFigures(position, lat, lon, 0));
+                    const calc::LookFigures look = calc::SatelliteLookFigures(position, lat, lon, 0);
+                    char record[kGridRecordBytes];
+                    std::vector<char> longer; // for coordinates no grid has
+                    const qsizetype room = fields->recordBytes(leading.size());
+                    char* start = room <= kGridRecordBytes ? record : (longer.resize(static_cast<size_t>(room)), longer.data());
+                    bytes.append(start, fields->write(start, leading, look) - start);
                     continue;
                 }
                 const QString lonText = GridCoordinateText(lon, locale);

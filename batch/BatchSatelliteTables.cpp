@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
@@ -59,13 +60,17 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
                         delimiter);
         const long double position = positions[static_cast<size_t>(k)];
         if (fields) {
-            // Three numbers of a few digits and the line end after each
-            // city's fields: the buffer seldom grows.
-            bytes.reserve(bytes.size() + leadingBytes + static_cast<qsizetype>(read.sites.size()) * 24);
+            // The records straight into a buffer of room for the longest,
+            // then into the file's bytes at once.
+            const std::unique_ptr<char[]> records(new char[static_cast<size_t>(fields->recordBytes(0))
+                                                               * read.sites.size()
+                                                           + static_cast<size_t>(leadingBytes)]);
+            char* at = records.get();
             for (size_t i = 0; i < read.sites.size(); ++i) {
                 const CitySite& c = read.sites[i];
-                fields->append(bytes, leading[i], calc::SatelliteLookFigures(position, c.lat, c.lon, altKm[i]));
+                at = fields->write(at, leading[i], calc::SatelliteLookFigures(position, c.lat, c.lon, altKm[i]));
             }
+            bytes.append(records.get(), at - records.get());
             return bytes;
         }
         for (const CitySite& c : read.sites) {
