@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace {
@@ -27,6 +28,8 @@ QString tableFolder(const QString& given, QStringList& triedInVain)
         return QCoreApplication::applicationDirPath() + QLatin1Char('/');
     }
 }
+
+const char* const kPageTitles[] = {"Planilhas", "Fita", "Apontamento", "Serviços"};
 
 } // namespace
 
@@ -59,25 +62,68 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     setCentralWidget(room);
     // Each page is built inside the window, so that its captions are
     // measured in the window's font.
-    // The magnetic model (WMM*.COF): the tables' folder first, then the tables' own search.
-    m_job.setMagneticModel(LoadMagneticModel(MagneticModelCandidates(m_programFolder)));
+    // The magnetic model (WMM*.COF): the tables' folder first, then the
+    // tables' own search; read when first needed.
+    m_job.setMagneticModelLoader([folder = m_programFolder] { return LoadMagneticModel(MagneticModelCandidates(folder)); });
     m_job.setSatellites(BuiltInSatelliteSheet());
     m_sheetsPage = new SheetsPage(m_job, BuiltInCitySheet(), m_pages);
-    m_pages->addTab(m_sheetsPage, QStringLiteral("Planilhas"));
-    m_tapePage = new TapePage(m_job, m_pages);
-    m_pages->addTab(m_tapePage, QStringLiteral("Fita"));
-    m_pointingPage = new PointingPage(m_job, m_pages);
-    m_pages->addTab(m_pointingPage, QStringLiteral("Apontamento"));
-    m_pointingPage->setRecords(&m_records);
-    m_servicesPage = new ServicesPage(m_job, m_records, m_pages);
-    m_pages->addTab(m_servicesPage, QStringLiteral("Serviços"));
-    m_pages->setCurrentIndex(0);
+    m_pages->addTab(m_sheetsPage, QString::fromUtf8(kPageTitles[SheetsTab]));
+    m_jobDate = new JobDate(m_job, this);
+    // The other pages are stand-ins until first shown.
+    for (int i = TapeTab; i <= ServicesTab; ++i)
+        m_pages->addTab(new QWidget(m_pages), QString::fromUtf8(kPageTitles[i]));
+    m_pages->setCurrentIndex(SheetsTab);
+    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::buildPage);
 
     resize(790, 504);
     move(190, 126);
     FitWindowIntoScreen(*this);
 
     RunHandler(this, [this] { loadTables(); });
+}
+
+TapePage& MainWindow::tapePage() const
+{
+    const_cast<MainWindow*>(this)->buildPage(TapeTab);
+    return *m_tapePage;
+}
+
+PointingPage& MainWindow::pointingPage() const
+{
+    const_cast<MainWindow*>(this)->buildPage(PointingTab);
+    return *m_pointingPage;
+}
+
+ServicesPage& MainWindow::servicesPage() const
+{
+    const_cast<MainWindow*>(this)->buildPage(ServicesTab);
+    return *m_servicesPage;
+}
+
+void MainWindow::buildPage(int index)
+{
+    QWidget* page = nullptr;
+    if (index == TapeTab && !m_tapePage) {
+        page = m_tapePage = new TapePage(m_job, m_pages);
+    } else if (index == PointingTab && !m_pointingPage) {
+        page = m_pointingPage = new PointingPage(m_job, *m_jobDate, m_pages);
+        m_pointingPage->setRecords(&m_records);
+    } else if (index == ServicesTab && !m_servicesPage) {
+        page = m_servicesPage = new ServicesPage(m_job, m_records, m_pages);
+    }
+    if (!page)
+        return;
+    QWidget* standIn = m_pages->widget(index);
+    const int current = m_pages->currentIndex();
+    {
+        // The swap is no change of page for those who follow the tabs.
+        const QSignalBlocker quiet(m_pages);
+        m_pages->removeTab(index);
+        m_pages->insertTab(index, page, QString::fromUtf8(kPageTitles[index]));
+        m_pages->setCurrentIndex(current);
+    }
+    // It may be the one being shown: gone once this event is over.
+    standIn->deleteLater();
 }
 
 void MainWindow::loadTables()

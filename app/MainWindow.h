@@ -1,9 +1,12 @@
 // The one window of the program, Form1: the page "Planilhas" (SheetsPage)
 // the page "Fita" (TapePage), the page "Apontamento" (PointingPage) and the
-// page "Serviços" (ServicesPage) on a tab widget.
+// page "Serviços" (ServicesPage) on a tab widget. Only "Planilhas" is
+// built with the window; each other page when it is first shown or first
+// asked for, so that the window opens as soon as the first sight is ready.
 #ifndef PARVOLIN_MAINWINDOW_H
 #define PARVOLIN_MAINWINDOW_H
 
+#include "app/JobDate.h"
 #include "app/PointingPage.h"
 #include "app/ServicesPage.h"
 #include "app/SheetsPage.h"
@@ -18,7 +21,7 @@ class QTabWidget;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds both pages, then loads the tables (loadTables); an error
+    // Builds the page "Planilhas", then loads the tables (loadTables); an error
     // leaving it is shown in the standard error box and the window opens
     // all the same. programFolder is where the table files are read; the
     // empty text means the first folder of TableFolderCandidates() that
@@ -40,7 +43,10 @@ public:
     void setNowClock(const std::function<QDateTime()>& now)
     {
         m_sheetsPage->setNowClock(now);
-        m_pointingPage->setNowClock(now);
+        if (m_pointingPage)
+            m_pointingPage->setNowClock(now);
+        else
+            m_jobDate->setNowClock(now);
     }
     void setProgressClock(SheetsPage::SteadyClockMs clock) { m_sheetsPage->setProgressClock(std::move(clock)); }
 
@@ -48,9 +54,10 @@ public:
     JobModel& job() { return m_job; }
     const JobModel& job() const { return m_job; }
     SheetsPage& sheetsPage() const { return *m_sheetsPage; }
-    TapePage& tapePage() const { return *m_tapePage; }
-    PointingPage& pointingPage() const { return *m_pointingPage; }
-    ServicesPage& servicesPage() const { return *m_servicesPage; }
+    // The other pages, built on the first call if they were not yet shown.
+    TapePage& tapePage() const;
+    PointingPage& pointingPage() const;
+    ServicesPage& servicesPage() const;
     // The job records of "Gravar serviço" and the page "Serviços": the
     // user's file, opened when first needed.
     WindowRecords& records() { return m_records; }
@@ -68,15 +75,20 @@ public:
     void loadTables();
 
 private:
+    enum PageIndex { SheetsTab, TapeTab, PointingTab, ServicesTab };
+    // The page of that tab in place of its stand-in, unless it is built.
+    void buildPage(int index);
+
     QStringList m_triedInVain;  // before m_programFolder: filled by its search
     QString m_programFolder;
     JobModel m_job;  // before the pages, which hold it
     WindowRecords m_records;
     QTabWidget* m_pages;
     SheetsPage* m_sheetsPage;
-    TapePage* m_tapePage;
-    PointingPage* m_pointingPage;
-    ServicesPage* m_servicesPage;
+    JobDate* m_jobDate;  // after the sheets page: it sees a change of the site first
+    TapePage* m_tapePage = nullptr;
+    PointingPage* m_pointingPage = nullptr;
+    ServicesPage* m_servicesPage = nullptr;
 };
 
 #endif

@@ -75,8 +75,8 @@ void SkyWidget::paintEvent(QPaintEvent* /*event*/)
     DrawSky(p, QRectF(rect()), m_scene, SkyColours::fromPalette(palette()));
 }
 
-PointingPage::PointingPage(JobModel& job, QWidget* parent)
-    : QWidget(parent), m_job(job)
+PointingPage::PointingPage(JobModel& job, JobDate& date, QWidget* parent)
+    : QWidget(parent), m_job(job), m_date(date)
 {
     setObjectName(QStringLiteral("TabSheet3"));
     m_column = new QScrollArea(this);
@@ -100,6 +100,7 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     const QChar sep = CurrentNumberLocale().dateSeparator;
     m_dateEdit->setDisplayFormat(QStringLiteral("dd%1MM%1yyyy").arg(sep));
     m_dateEdit->setCalendarPopup(true);
+    m_dateEdit->setDate(m_job.date());
     m_dateEdit->setAccessibleName(dateCaption->text());
     dateCaption->setBuddy(m_dateEdit);
     grid->addWidget(dateCaption, 0, 0);
@@ -177,14 +178,11 @@ PointingPage::PointingPage(JobModel& job, QWidget* parent)
     columns->addLayout(sky, 1);
 
     connect(&m_job, &JobModel::changed, this, &PointingPage::jobChanged);
-    connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        m_dateChosen = true;
-        m_job.setDate(date);
-    });
+    connect(m_dateEdit, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_date.choose(date); });
     m_outagePool.setMaxThreadCount(1);
     diameterTyped(m_diameterEdit->text());
     frequencyTyped(m_frequencyEdit->text());
-    setNowClock([] { return QDateTime::currentDateTimeUtc(); });
+    refresh();
 }
 
 PointingPage::~PointingPage()
@@ -470,11 +468,6 @@ void PointingPage::diameterTyped(const QString& text)
 
 void PointingPage::jobChanged(JobModel::Aspects what)
 {
-    // Today of another zone: a city chosen where the date is another.
-    if (what.testFlag(JobModel::Aspect::Site) && !m_dateChosen && m_job.date() != m_clock()) {
-        m_job.setDate(m_clock());
-        return;  // the date's change refreshes the page
-    }
     if (what.testFlag(JobModel::Aspect::Date) && m_job.date() != m_dateEdit->date()) {
         const QSignalBlocker quiet(m_dateEdit);
         m_dateEdit->setDate(m_job.date());
@@ -554,19 +547,15 @@ QLineEdit* PointingPage::addField(const char* captionName, const QString& captio
 
 void PointingPage::setClock(DateClock clock)
 {
-    m_clock = std::move(clock);
-    m_dateChosen = false;
-    const QDate today = m_clock();
-    if (m_job.date() == today)
+    // A changed date refreshes the page through the job's change.
+    if (!m_date.setClock(std::move(clock)))
         refresh();
-    else
-        m_job.setDate(today);  // refreshes through the job's change
 }
 
 void PointingPage::setNowClock(std::function<QDateTime()> now)
 {
-    m_now = now;
-    setClock([this, now = std::move(now)] { return m_job.siteClock(now()).date; });
+    if (!m_date.setNowClock(std::move(now)))
+        refresh();
 }
 
 void PointingPage::refresh()
@@ -617,7 +606,7 @@ void PointingPage::saveJobRecord()
 {
     if (!m_records)
         return;
-    JobRecord record = RecordOfJob(m_job, m_now());
+    JobRecord record = RecordOfJob(m_job, m_date.now());
     record.installer = m_records->installer();
     if (!AskRecord(window(), record, QStringLiteral("Gravar serviço"), RecordSummary(record)))
         return;

@@ -8,6 +8,7 @@
 #ifndef PARVOLIN_POINTINGPAGE_H
 #define PARVOLIN_POINTINGPAGE_H
 
+#include "app/JobDate.h"
 #include "app/WindowRecords.h"
 #include "job/JobModel.h"
 #include "sky/JobSheet.h"
@@ -54,15 +55,17 @@ class PointingPage : public QWidget {
 public:
     // Today's date; by default the site's (its zone's date now), tests give
     // a fixed one.
-    using DateClock = std::function<QDate()>;
+    using DateClock = JobDate::DateClock;
 
-    // Follows the job; its date and dish edits write into it.
-    PointingPage(JobModel& job, QWidget* parent);
+    // Follows the job; its dish edits write into it, its date edit into
+    // date, which keeps the job's date.
+    PointingPage(JobModel& job, JobDate& date, QWidget* parent);
     // Waits for the outage calculation under way, whose result it drops.
     ~PointingPage() override;
 
-    // A new clock, and its today in "Data". Until a date is typed or picked
-    // in "Data", it follows the site's today as the site changes.
+    // A new clock, and its today in "Data" (date's setClock). Until a date
+    // is typed or picked in "Data", it follows the site's today as the site
+    // changes.
     void setClock(DateClock clock);
     // The site's today at the instants now gives (the default clock, on the
     // computer's time); tests give a fixed instant.
@@ -122,8 +125,7 @@ private:
     void jobChanged(JobModel::Aspects what);
 
     JobModel& m_job;
-    DateClock m_clock;
-    bool m_dateChosen = false;  // "Data" holds a date the user gave
+    JobDate& m_date;
     PointingFields m_fields;
 
     QScrollArea* m_column;  // the captions, fields and the section; scrolls on a small window
@@ -160,7 +162,6 @@ private:
     QPushButton* m_jobSheetButton;
     QPushButton* m_saveJobButton;
     WindowRecords* m_records = nullptr;
-    std::function<QDateTime()> m_now;  // the instant a saved job is dated
     QLineEdit* m_diameterEdit;   // m
     QLineEdit* m_frequencyEdit;  // GHz
     QComboBox* m_bandChoice;

@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -41,6 +42,10 @@ int RunWindow(int argc, char** argv)
     QSettings settings;
     RestoreWindowPlace(*window, settings);
     window->show();
+    // For a test or a measurement of the start: the window shown and its
+    // first events handled, then closed as the user would.
+    if (qEnvironmentVariableIsSet("PARVOLIN_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     const int status = app.exec();
     SaveWindowPlace(*window, settings);
     return status;

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -100,17 +101,29 @@ double peakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kB on Linux
 }
 
+// Page faults so far: a fresh buffer costs one per page it touches.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Read as the window reads a table: into a sheet of the city table's width.
 void timeLoads(benchmark::State& state, const QString& path)
 {
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         Sheet s(5, 1);
         LoadTableFile(s, path);
         benchmark::DoNotOptimize(s);
+        faults += minorFaults() - before;
         state.PauseTiming();
         s = Sheet();  // freeing the sheet is not the load's time
         state.ResumeTiming();
     }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * fileSize(path));
 }
 
@@ -154,18 +167,52 @@ void BM_LoadRealCityTable(benchmark::State& state)
 }
 BENCHMARK(BM_LoadRealCityTable)->Unit(benchmark::kMillisecond);
 
-// The floor of a load: reading the file's bytes and decoding them from
-// Windows-1252, nothing more.
+// The floor of a load does a part of the load's own work and nothing else:
+// opening the file, reading its bytes and turning each byte into its
+// Windows-1252 character through a table, as the load's reader does. Both
+// buffers are made (and touched) before the timing, so the floor allocates
+// nothing per run, where the load allocates its bytes, its text and its
+// rows; its page faults per run (counter faults) show it. What the load
+// does besides (the UTF-8 check, finding the delimiter, cutting the fields,
+// building the sheet) the floor leaves out.
+struct ReadAndDecodeBuffers {
+    explicit ReadAndDecodeBuffers(qint64 size)
+        : bytes(static_cast<size_t>(size) + 1, '\0'), text(static_cast<size_t>(size), u'\0')
+    {
+        for (int b = 0; b < 256; ++b)
+            unit[b] = Cp1252ToUnicode(static_cast<unsigned char>(b)).unicode();
+    }
+    // One byte more than the file: a read that fills it all means the file grew.
+    std::vector<char> bytes;
+    std::vector<char16_t> text;
+    char16_t unit[256];
+};
+
 void timeReadAndDecode(benchmark::State& state, const QString& path)
 {
+    ReadAndDecodeBuffers buffers(fileSize(path));
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             state.SkipWithError("the table cannot be read");
             return;
         }
-        benchmark::DoNotOptimize(DecodeCp1252(f.readAll()));
+        const qint64 n = f.read(buffers.bytes.data(), static_cast<qint64>(buffers.bytes.size()));
+        if (n < 0 || static_cast<size_t>(n) > buffers.text.size()) {
+            state.SkipWithError("the table changed size while it was read");
+            return;
+        }
+        const char* in = buffers.bytes.data();
+        char16_t* out = buffers.text.data();
+        for (qint64 i = 0; i < n; ++i)
+            out[i] = buffers.unit[static_cast<unsigned char>(in[i])];
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+        faults += minorFaults() - before;
     }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * fileSize(path));
 }
 

@@ -304,16 +304,25 @@ public:
         return v;
     }
 
-    // The tables the window would load, or those of --tabelas.
-    void loadTables(Sheet& satellites, Sheet& cities) const
+    // The tables the window would load, or those of --tabelas: only the
+    // sheets given are read (a null one is not), so that a command that
+    // uses no city does not pay for the city table.
+    void loadTables(Sheet* satellites, Sheet* cities) const
     {
-        const QStringList candidates =
-            has(QStringLiteral("tabelas")) ? QStringList{value(QStringLiteral("tabelas"))} : TableFolderCandidates();
-        satellites = BuiltInSatelliteSheet();
-        cities = BuiltInCitySheet();
-        const QString refused = ReadTablePair(FindTableFolder(candidates), satellites, cities);
+        if (satellites)
+            *satellites = BuiltInSatelliteSheet();
+        if (cities)
+            *cities = BuiltInCitySheet();
+        const QString refused = ReadTables(tableFolder(), satellites, cities);
         if (!refused.isEmpty())
             say(g_err, refused);
+    }
+
+    // The folder holding the table pair, of --tabelas or the first found.
+    QString tableFolder() const
+    {
+        return FindTableFolder(has(QStringLiteral("tabelas")) ? QStringList{value(QStringLiteral("tabelas"))}
+                                                               : TableFolderCandidates());
     }
 
 private:
@@ -429,7 +438,7 @@ int exportCommand(const Invocation& in, const CommandLineSeams& seams)
     Sheet satellites, cities;
     if (kind == QLatin1String("cidades")) {
         in.allowOnly({tables});
-        in.loadTables(satellites, cities);
+        in.loadTables(&satellites, &cities);
         // As the button: each city's page in the city's own clock.
         const CityPage page = CityPagesForClock(satellites, TodaySunTime(), SatelliteHtmlLookInDefaultColours());
         return runExport(folder, QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
@@ -440,7 +449,7 @@ int exportCommand(const Invocation& in, const CommandLineSeams& seams)
     }
     if (kind == QLatin1String("satelites")) {
         in.allowOnly({tables});
-        in.loadTables(satellites, cities);
+        in.loadTables(&satellites, &cities);
         return runExport(folder, QStringLiteral("Gravando as tabelas por satélite..."), QStringLiteral("arquivos"),
                          [&](const QString& f, const BatchProgress& progress, const BatchRun& how) {
                              return ExportSatelliteTables(satellites, cities, f, progress, CurrentNumberLocale(),
@@ -454,7 +463,7 @@ int exportCommand(const Invocation& in, const CommandLineSeams& seams)
         if (!in.has(QStringLiteral("satelite")))
             refuse(QStringLiteral("exportar grade pede --satelite NOME"));
         const GridBounds bounds = gridBounds(in);
-        in.loadTables(satellites, cities);
+        in.loadTables(&satellites, nullptr);
         const int row = satelliteRow(satellites, in.value(QStringLiteral("satelite")));
         GridSatellitePosition(satellites, row);  // refuse before the folder is made
         return runExport(folder, QStringLiteral("Calculando a grade..."), QStringLiteral("latitudes"),
@@ -523,7 +532,7 @@ int calculateCommand(const Invocation& in)
         }
     }
     Sheet satellites, cities;
-    in.loadTables(satellites, cities);
+    in.loadTables(&satellites, byCity ? &cities : nullptr);
     if (byCity) {
         const CitySite city = cityNamed(cities, in.value(QStringLiteral("cidade")));
         site = Site{city.lat, city.lon, city.altMetres};
@@ -576,11 +585,8 @@ int pointCommand(const Invocation& in, const std::optional<QString>& obstacleHei
         if (in.has(name) && name != QLatin1String("tabelas"))
             request.options[name] = in.value(name);
     request.obstacleHeight = obstacleHeight.value_or(QString());
-    in.loadTables(request.satellites, request.cities);
-    const QString folder = FindTableFolder(in.has(QStringLiteral("tabelas"))
-                                               ? QStringList{in.value(QStringLiteral("tabelas"))}
-                                               : TableFolderCandidates());
-    const MagneticModelFile model = LoadMagneticModel(MagneticModelCandidates(folder));
+    in.loadTables(&request.satellites, &request.cities);
+    const MagneticModelFile model = LoadMagneticModel(MagneticModelCandidates(in.tableFolder()));
     request.magnetic = &model;
     request.now = QDateTime::currentDateTimeUtc();
     try {
@@ -631,8 +637,8 @@ int recordsCommand(const Invocation& in)
             return kExitOk;
         }
         // A typed site is named by its nearest municipality.
-        Sheet satellites, cities;
-        in.loadTables(satellites, cities);
+        Sheet cities;
+        in.loadTables(nullptr, &cities);
         writeOut(g_out, RecordsListing(jobs, ReadableCities(cities)));
         return kExitOk;
     }

@@ -11,6 +11,6 @@ QByteArray SatelliteSheetHtmlInDefaultColours(const Sheet& sheet)
 
 SheetHtmlLook SatelliteHtmlLookInDefaultColours()
 {
-    static const SheetHtmlLook look = HtmlLook(SatelliteCellRightAligned, HtmlColours::qtDefault());
+    static const SheetHtmlLook look = HtmlLook(SatelliteCellRightAligned, HtmlColourTexts::qtDefault());
     return look;
 }

@@ -9,8 +9,8 @@
 #include <QByteArray>
 
 // SheetToHtml with the satellite sheet's alignment rule and
-// HtmlColours::qtDefault(): the bytes "Gravar" and "Por cidade" write under
-// Qt's own light palette.
+// HtmlColourTexts::qtDefault(): the bytes "Gravar" and "Por cidade" write
+// under Qt's own light palette, with Qt Core alone.
 QByteArray SatelliteSheetHtmlInDefaultColours(const Sheet& sheet);
 // Its look, for the pages of "Por cidade" (SheetHtmlPattern).
 SheetHtmlLook SatelliteHtmlLookInDefaultColours();

@@ -2,7 +2,6 @@
 
 #include "formats/SaveFile.h"
 
-#include <QPalette>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -10,74 +9,80 @@
 
 namespace {
 
-std::string colourText(const QColor& c)
+// Qt 6's built-in light palette: Button, ButtonText, ToolTipBase, Base
+// and Text, in that order, as red, green and blue.
+constexpr int kQtDefaultRgb[5][3] = {
+    {0xEF, 0xEF, 0xEF}, {0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xDC}, {0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
+
+QColor qtDefaultColour(int role)
 {
-    // "#RRGGBB", upper-case digits.
-    return c.name(QColor::HexRgb).toUpper().toStdString();
+    return QColor(kQtDefaultRgb[role][0], kQtDefaultRgb[role][1], kQtDefaultRgb[role][2]);
 }
 
 // A cell's markup up to its text, for one alignment and pair of colours.
-std::string cellStart(bool right, const std::string& bg, const std::string& fg)
+std::string cellStart(bool right, const QByteArray& bg, const QByteArray& fg)
 {
     std::string start = "<td nowrap";
     if (right)
         start += " align=\"right\"";
     start += " bgcolor=\"";
-    start += bg;
+    start += bg.toStdString();
     start += "\"><font color=\"";
-    start += fg;
+    start += fg.toStdString();
     start += "\">";
     return start;
 }
 
 } // namespace
 
-SheetHtmlLook HtmlLook(const std::function<bool(int row, int col)>& rightAligned, const HtmlColours& colours)
+// QColor's constructor from red, green and blue is inline: no Qt Gui code.
+HtmlColours HtmlColours::qtDefault()
+{
+    return HtmlColours{qtDefaultColour(0), qtDefaultColour(1), qtDefaultColour(2), qtDefaultColour(3),
+                       qtDefaultColour(4)};
+}
+
+QByteArray HtmlColourText(int red, int green, int blue)
+{
+    return QByteArray::number((red << 16) | (green << 8) | blue, 16).toUpper().rightJustified(6, '0').prepend('#');
+}
+
+HtmlColourTexts HtmlColourTexts::qtDefault()
+{
+    const auto text = [](int role) {
+        return HtmlColourText(kQtDefaultRgb[role][0], kQtDefaultRgb[role][1], kQtDefaultRgb[role][2]);
+    };
+    HtmlColourTexts t;
+    t.header = text(0);
+    t.headerText = text(1);
+    t.band1 = text(2);
+    t.band2 = text(3);
+    t.text = text(4);
+    return t;
+}
+
+SheetHtmlLook HtmlLook(const std::function<bool(int row, int col)>& rightAligned, const HtmlColourTexts& colours)
 {
     SheetHtmlLook look;
     look.rightAligned = rightAligned;
-    const std::string text = colourText(colours.text);
-    const std::string pairs[3][2] = {{colourText(colours.header), colourText(colours.headerText)},
-                                     {colourText(colours.band1), text},
-                                     {colourText(colours.band2), text}};
+    const QByteArray* pairs[3][2] = {{&colours.header, &colours.headerText},
+                                     {&colours.band1, &colours.text},
+                                     {&colours.band2, &colours.text}};
     for (int kind = 0; kind < 3; ++kind) {
         for (int right = 0; right < 2; ++right)
-            look.cellStart[kind][right] = cellStart(right == 1, pairs[kind][0], pairs[kind][1]);
+            look.cellStart[kind][right] = cellStart(right == 1, *pairs[kind][0], *pairs[kind][1]);
     }
     return look;
 }
 
-HtmlColours HtmlColours::fromPalette(const QPalette& palette)
-{
-    HtmlColours c;
-    c.header = palette.color(QPalette::Active, QPalette::Button);
-    c.headerText = palette.color(QPalette::Active, QPalette::ButtonText);
-    c.band1 = palette.color(QPalette::Active, QPalette::ToolTipBase);
-    c.band2 = palette.color(QPalette::Active, QPalette::Base);
-    c.text = palette.color(QPalette::Active, QPalette::Text);
-    return c;
-}
-
-HtmlColours HtmlColours::qtDefault()
-{
-    // Qt 6's built-in light palette: Button, ButtonText, ToolTipBase, Base
-    // and Text, in that order.
-    static const QColor kButton(0xEF, 0xEF, 0xEF);
-    static const QColor kButtonText(0x00, 0x00, 0x00);
-    static const QColor kToolTipBase(0xFF, 0xFF, 0xDC);
-    static const QColor kBase(0xFF, 0xFF, 0xFF);
-    static const QColor kText(0x00, 0x00, 0x00);
-    return HtmlColours{kButton, kButtonText, kToolTipBase, kBase, kText};
-}
-
 QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
-                       const HtmlColours& colours)
+                       const HtmlColourTexts& colours)
 {
     return SheetToHtml(sheet, HtmlLook(rightAligned, colours));
 }
 
 QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
-                           const HtmlColours& colours, const QString& caption)
+                           const HtmlColourTexts& colours, const QString& caption)
 {
     QByteArray table = SheetToHtml(sheet, rightAligned, colours);
     if (!caption.isEmpty()) {
@@ -91,7 +96,7 @@ QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row,
 }
 
 void SaveSheetAsHtml(const Sheet& sheet, const QString& path, const std::function<bool(int, int)>& rightAligned,
-                     const HtmlColours& colours, const QString& caption)
+                     const HtmlColourTexts& colours, const QString& caption)
 {
     const QByteArray html = SheetToHtmlPage(sheet, rightAligned, colours, caption);
     QSaveFile file(path);

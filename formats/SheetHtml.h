@@ -42,16 +42,34 @@ struct HtmlColours {
     static HtmlColours qtDefault();
 };
 
+// The colours as the file writes them, "#RRGGBB" with upper-case digits.
+// The writer takes these, so that the command line, which writes only
+// qtDefault()'s, needs no Qt Gui code: a page from HtmlColours converts
+// (formats/SheetHtmlColours.cpp, with fromPalette, the window's part).
+struct HtmlColourTexts {
+    QByteArray header, headerText, band1, band2, text;
+
+    HtmlColourTexts(const HtmlColours& colours);  // implicit: every page with colours takes them
+    // HtmlColours::qtDefault()'s texts, with Qt Core alone.
+    static HtmlColourTexts qtDefault();
+
+private:
+    HtmlColourTexts() = default;
+};
+
+// "#RRGGBB" of 8-bit components, upper-case digits.
+QByteArray HtmlColourText(int red, int green, int blue);
+
 // The look of the table's cells for the rule and the colours, for
 // SheetToHtml and SheetHtmlPattern (formats/SheetHtmlTable.h).
-SheetHtmlLook HtmlLook(const std::function<bool(int row, int col)>& rightAligned, const HtmlColours& colours);
+SheetHtmlLook HtmlLook(const std::function<bool(int row, int col)>& rightAligned, const HtmlColourTexts& colours);
 
 // The whole sheet, header row included, each row as far as
 // WrittenColumns (formats/TableFile.h) says. rightAligned(row, col) is the
 // sheet's alignment rule; a data cell carries align="right" only when it is
 // not empty, a header cell whenever its column is right-aligned.
 QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
-                       const HtmlColours& colours);
+                       const HtmlColourTexts& colours);
 
 // The file "Gravar" writes: a line declaring the character set of its bytes
 // (<meta charset="windows-1252">), then SheetToHtml's table, its cells
@@ -59,7 +77,7 @@ QByteArray SheetToHtml(const Sheet& sheet, const std::function<bool(int row, int
 // and the clock; a line break in it starts a new line) as its first element
 // when it is not empty.
 QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row, int col)>& rightAligned,
-                           const HtmlColours& colours, const QString& caption);
+                           const HtmlColourTexts& colours, const QString& caption);
 
 // Writes SheetToHtmlPage to path, replacing the file without a question. The
 // file is written to the side and put in place only when complete, so a
@@ -68,6 +86,6 @@ QByteArray SheetToHtmlPage(const Sheet& sheet, const std::function<bool(int row,
 // created, and FileWriteError (formats/SaveFile.h) with the path and the
 // reason when writing fails.
 void SaveSheetAsHtml(const Sheet& sheet, const QString& path, const std::function<bool(int, int)>& rightAligned,
-                     const HtmlColours& colours, const QString& caption = QString());
+                     const HtmlColourTexts& colours, const QString& caption = QString());
 
 #endif

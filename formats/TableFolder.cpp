@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 const QString kPointSatellites = QStringLiteral("satelite.csv");
@@ -113,26 +115,40 @@ QString TableFolderNotFoundMessage(const QStringList& candidates)
 
 QString ReadTablePair(const QString& folder, Sheet& satellites, Sheet& cities, const NumberLocale& locale)
 {
+    return ReadTables(folder, &satellites, &cities, locale);
+}
+
+QString ReadTables(const QString& folder, Sheet* satellites, Sheet* cities, const NumberLocale& locale)
+{
     const QString dir = withSeparator(folder);
     // Anything going wrong with the point pair falls back silently to the
     // comma pair, as the start-up always has.
     if (writesDecimalPoint(locale)) {
         try {
             QStringList notes;
-            Sheet s = readOver(satellites, dir + kPointSatellites, notes);
-            Sheet c = readOver(cities, dir + kPointCities, notes);
-            satellites = std::move(s);
-            cities = std::move(c);
+            std::optional<Sheet> s, c;
+            if (satellites)
+                s = readOver(*satellites, dir + kPointSatellites, notes);
+            if (cities)
+                c = readOver(*cities, dir + kPointCities, notes);
+            if (s)
+                *satellites = std::move(*s);
+            if (c)
+                *cities = std::move(*c);
             return notes.join(QStringLiteral("\n\n"));
         } catch (...) {
         }
     }
     // Start again from the built-in sheets, so that the comma pair is not
     // laid over cells left by the point pair.
-    satellites = BuiltInSatelliteSheet();
-    cities = BuiltInCitySheet();
+    if (satellites)
+        *satellites = BuiltInSatelliteSheet();
+    if (cities)
+        *cities = BuiltInCitySheet();
     QStringList notes;
-    satellites = readOver(satellites, dir + kCommaSatellites, notes);
-    cities = readOver(cities, dir + kCommaCities, notes);
+    if (satellites)
+        *satellites = readOver(*satellites, dir + kCommaSatellites, notes);
+    if (cities)
+        *cities = readOver(*cities, dir + kCommaCities, notes);
     return notes.join(QStringLiteral("\n\n"));
 }

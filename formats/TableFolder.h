@@ -54,4 +54,12 @@ QString TableFolderNotFoundMessage(const QStringList& candidates);
 QString ReadTablePair(const QString& folder, Sheet& satellites, Sheet& cities,
                    const NumberLocale& locale = CurrentNumberLocale());
 
+// ReadTablePair for the sheets given, a null one left unread and its file
+// untouched, so that a command pays only for the tables it uses: with
+// both, exactly ReadTablePair; with one, its file of the decimal-point pair
+// where the locale writes a point and it reads, else its file of the
+// decimal-comma pair over the built-in sheet.
+QString ReadTables(const QString& folder, Sheet* satellites, Sheet* cities,
+                   const NumberLocale& locale = CurrentNumberLocale());
+
 #endif

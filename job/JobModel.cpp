@@ -256,7 +256,23 @@ void JobModel::setFieldAidsEntries(const FieldAidsEntries& entries)
 
 void JobModel::setMagneticModel(MagneticModelFile model)
 {
+    m_loadMagnetic = nullptr;
     m_magnetic = std::move(model);
+}
+
+void JobModel::setMagneticModelLoader(std::function<MagneticModelFile()> load)
+{
+    m_magnetic = MagneticModelFile();
+    m_loadMagnetic = std::move(load);
+}
+
+const MagneticModelFile& JobModel::magneticModel() const
+{
+    if (m_loadMagnetic) {
+        m_magnetic = m_loadMagnetic();
+        m_loadMagnetic = nullptr;
+    }
+    return m_magnetic;
 }
 
 PointingInput JobModel::pointingInput() const
@@ -267,7 +283,7 @@ PointingInput JobModel::pointingInput() const
     in.satellite = m_current;
     in.date = m_date;
     in.zone = zone();
-    in.magnetic = &m_magnetic;
+    in.magnetic = &magneticModel();
     return in;
 }
 

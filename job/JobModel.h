@@ -23,6 +23,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -156,10 +157,14 @@ public:
     void setFieldAidsEntries(const FieldAidsEntries& entries);
 
     // --- What the pages show, from the above ---
-    // The magnetic model the pointing values use; the window reads it once,
-    // before the pages are built (it raises no change).
+    // The magnetic model the pointing values use (it raises no change).
     void setMagneticModel(MagneticModelFile model);
-    const MagneticModelFile& magneticModel() const { return m_magnetic; }
+    // The same, read by load when a value first needs it: the window's
+    // first sight (the page "Planilhas") does not, so the file is found and
+    // read only once another page or a print asks; a file that cannot be
+    // read is then said there, as the model's problem.
+    void setMagneticModelLoader(std::function<MagneticModelFile()> load);
+    const MagneticModelFile& magneticModel() const;
     PointingInput pointingInput() const;
     PointingFields pointing(const NumberLocale& locale = CurrentNumberLocale()) const;
     OutageInput outageInput() const;
@@ -211,7 +216,8 @@ private:
     QDate m_date;
     Dish m_dish;
     FieldAidsEntries m_aids;
-    MagneticModelFile m_magnetic;
+    mutable MagneticModelFile m_magnetic;
+    mutable std::function<MagneticModelFile()> m_loadMagnetic;  // until the model is first asked for
     std::vector<CitySite> m_cities;
     std::optional<SiteClock> m_sheetClock;
 };

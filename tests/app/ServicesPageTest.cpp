@@ -4,7 +4,10 @@
 // program is closed, the page "Serviços" finds it by the customer's name
 // without accents, reopens it on its site, satellite and date, reprints its
 // sheet with the readings and a signature line, edits it and deletes it
-// after a confirmation.
+// after a confirmation. The window opens with "Planilhas" alone: the other
+// pages are built when first shown, the records file opened when "Serviços"
+// first needs it, and until then the job goes on as if every page were
+// there.
 #include "app/MainWindow.h"
 #include "records/RecordStore.h"
 #include "sheet/SheetColumns.h"
@@ -15,10 +18,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,8 +53,10 @@ protected:
         qputenv("TZ", m_savedTz);
     }
 
-    // The program started again on the same records and settings.
-    void open()
+    // The program started again on the same records and settings; with
+    // allPages, every page built, as WindowControls finds their controls;
+    // without, as the window opens (only "Planilhas" built).
+    void open(bool allPages = true)
     {
         ui.reset();
         form.reset();
@@ -63,19 +70,28 @@ protected:
             for (int c = 0; c < 5; ++c)
                 cities.setCell(c, r + 1, QString::fromUtf8(rows[r][c]));
         form->sheetsPage().setCities(cities);
-        ui.emplace(*form);
+        if (allPages)
+            ui.emplace(*form);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     QString recordsFile() const { return data.filePath(QStringLiteral("servicos.sqlite")); }
+    QTabWidget* tabs() const { return control<QTabWidget>("PageControl1"); }
+    // A tab clicked as the user clicks it.
+    void showTab(int index)
+    {
+        tabs()->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
 
     void chooseCity(int row)
     {
-        ui->pages->setCurrentWidget(ui->sheetsPage);
-        const QModelIndex i = ui->citySheet->model()->index(row - 1, 0);
-        ui->citySheet->scrollTo(i);
-        QTest::mouseClick(ui->citySheet->viewport(), Qt::LeftButton, Qt::NoModifier, ui->citySheet->visualRect(i).center());
-        ui->satelliteSheet->setCurrentRowSilently(1);
+        showTab(0);
+        auto* cities = control<TableView>("Grid2");
+        const QModelIndex i = cities->model()->index(row - 1, 0);
+        cities->scrollTo(i);
+        QTest::mouseClick(cities->viewport(), Qt::LeftButton, Qt::NoModifier, cities->visualRect(i).center());
+        control<TableView>("Grid1")->setCurrentRowSilently(1);
     }
 
     template <class W>
@@ -258,6 +274,110 @@ TEST_F(ServicesWindow, ADamagedRecordsFileIsToldWithWhereTheOldOneWent)
     EXPECT_TRUE(dialogs.informations.front().contains(QDir::toNativeSeparators(recordsFile()) + QStringLiteral(".danificado-")))
         << dialogs.informations.front().toStdString();
     EXPECT_EQ(control<QTableWidget>("ServicesTable")->rowCount(), 0);
+}
+
+TEST_F(ServicesWindow, OnlyPlanilhasIsBuiltAndEachOtherPageWhenItsTabIsFirstShown)
+{
+    open(false);
+    QTabWidget* pages = tabs();
+    ASSERT_EQ(pages->count(), 4);
+    const QStringList titles{QStringLiteral("Planilhas"), QStringLiteral("Fita"), QStringLiteral("Apontamento"),
+                             QStringLiteral("Serviços")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pages->tabText(i), titles[i]);
+    EXPECT_FALSE(form->findChild<TapePage*>());
+    EXPECT_FALSE(form->findChild<PointingPage*>());
+    EXPECT_FALSE(form->findChild<ServicesPage*>());
+
+    // Each page takes its own tab's place, shown, the others left as they are.
+    int changes = 0;
+    QObject::connect(pages, &QTabWidget::currentChanged, [&changes] { ++changes; });
+    showTab(2);
+    PointingPage* pointing = form->findChild<PointingPage*>();
+    ASSERT_TRUE(pointing);
+    EXPECT_EQ(pages->indexOf(pointing), 2);
+    EXPECT_EQ(pages->currentWidget(), pointing);
+    EXPECT_TRUE(pointing->isVisible());
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("Apontamento"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(form->findChild<TapePage*>());
+    EXPECT_FALSE(form->findChild<ServicesPage*>());
+
+    // Asked for while another page is shown: built in its place, the page
+    // shown stays.
+    ServicesPage& services = form->servicesPage();
+    EXPECT_EQ(pages->indexOf(&services), 3);
+    EXPECT_EQ(pages->currentWidget(), pointing);
+    EXPECT_EQ(changes, 1);
+    showTab(1);
+    EXPECT_EQ(pages->indexOf(form->findChild<TapePage*>()), 1);
+    EXPECT_EQ(&form->pointingPage(), pointing);  // built once
+    EXPECT_EQ(pages->count(), 4);
+}
+
+TEST_F(ServicesWindow, TheJobsDateIsTheSitesTodayBeforeApontamentoIsBuilt)
+{
+    open(false);
+    // Tokyo's computer is on the 21st (00:30); typed, the site takes its zone.
+    EXPECT_EQ(form->job().date(), QDate(2026, 3, 21));
+    form->sheetsPage().chooseCity(1);  // Manaus: still the 20th there
+    EXPECT_EQ(form->job().date(), QDate(2026, 3, 20));
+    ASSERT_FALSE(form->findChild<PointingPage*>());
+    showTab(2);
+    auto* dateEdit = form->findChild<QDateEdit*>(QStringLiteral("DateEdit"));
+    ASSERT_TRUE(dateEdit);
+    EXPECT_EQ(dateEdit->date(), QDate(2026, 3, 20));
+    EXPECT_EQ(form->job().date(), QDate(2026, 3, 20));
+    EXPECT_FALSE(form->pointingPage().fields().shadowTime.isEmpty());
+
+    // A date given on the page is kept as the site moves back to the
+    // computer's zone.
+    dateEdit->setDate(QDate(2026, 6, 1));
+    form->sheetsPage().setCities(MainWindow::BuiltInCitySheet());
+    form->job().typeSiteField(JobModel::SiteField::Latitude, -3.5L);
+    EXPECT_EQ(form->job().date(), QDate(2026, 6, 1));
+}
+
+TEST_F(ServicesWindow, TheRecordsFileIsOpenedWhenServicosIsFirstShownAndAJobSavedBeforeIsListed)
+{
+    open(false);
+    EXPECT_FALSE(QFile::exists(recordsFile()));
+    chooseCity(1);
+    showTab(2);
+    EXPECT_FALSE(QFile::exists(recordsFile()));  // the page shown opens no file
+
+    dialogs.jobRecordAnswers = {Typed("Maria das Dores", "70")};
+    auto* save = form->findChild<QPushButton*>(QStringLiteral("SaveJobButton"));
+    ASSERT_TRUE(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(recordsFile()));
+    ASSERT_FALSE(form->findChild<ServicesPage*>());
+
+    showTab(3);
+    auto* table = form->findChild<QTableWidget*>(QStringLiteral("ServicesTable"));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("Maria das Dores"));
+}
+
+TEST_F(ServicesWindow, AFirstLookAtServicosOpensTheFileAndARecordsFileThatCannotBeOpenedIsSaidThere)
+{
+    open(false);
+    showTab(3);
+    EXPECT_TRUE(QFile::exists(recordsFile()));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    // A folder that is a file: said when the page is first shown.
+    form = std::make_unique<MainWindow>(folder.path());
+    QFile blocker(data.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    form->records().useFile(data.filePath(QStringLiteral("ocupado/servicos.sqlite")), &settings);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    showTab(3);
+    ASSERT_EQ(dialogs.errors.size(), 1);
 }
 
 } // namespace

@@ -29,7 +29,15 @@
 #include <string>
 
 struct WindowControls {
-    explicit WindowControls(const MainWindow& window) : window(window) {}
+    // Builds the pages not yet shown, whose controls it finds too.
+    explicit WindowControls(const MainWindow& window) : window(BuiltPages(window)) {}
+    static const MainWindow& BuiltPages(const MainWindow& window)
+    {
+        window.tapePage();
+        window.pointingPage();
+        window.servicesPage();
+        return window;
+    }
 
     // The control of that type and object name; a missing one fails the
     // test and stops it, before anything is done to a null control.

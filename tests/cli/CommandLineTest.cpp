@@ -574,7 +574,9 @@ TEST(CommandLineHostileTables, LinesEndingInALoneCrAreLinesAndABigNameIsLeftOutA
     const QByteArray huge(1024 * 1024, 'x');
     const CommaTables tables("SES-6;-40,5\rStar One C2;-70,0\r", "Santos;SP;-23,9;-46,3;2\r\n" + huge +
                                                                     ";SP;-23;-46;0\r\nBel\xE9m;PA;-1,4;-48,5;10\r\n");
-    const ProgramRun r = calculate(tables.path());
+    // By a city, the one way calcular reads the city table.
+    const ProgramRun r = runProgram({QStringLiteral("calcular"), QStringLiteral("--cidade"), QStringLiteral("Belém"),
+                                     QStringLiteral("--tabelas"), tables.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(r.out.count('\n'), 3) << "the header and both satellites";
     EXPECT_TRUE(r.out.contains("\r\nStar One C2;-70,0;")) << r.out.constData();

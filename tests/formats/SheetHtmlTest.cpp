@@ -232,6 +232,20 @@ TEST(HtmlColours, TakesTheScreenRolesOfThePalette)
     EXPECT_EQ(c.text, p.color(QPalette::Active, QPalette::Text));
 }
 
+// The command line writes the default texts without Qt Gui: they must be
+// what the window's default colours convert to.
+TEST(HtmlColours, TheDefaultTextsAreTheDefaultColoursWritten)
+{
+    const HtmlColourTexts fixed = HtmlColourTexts::qtDefault();
+    const HtmlColourTexts converted(HtmlColours::qtDefault());
+    EXPECT_EQ(fixed.header, converted.header);
+    EXPECT_EQ(fixed.headerText, converted.headerText);
+    EXPECT_EQ(fixed.band1, converted.band1);
+    EXPECT_EQ(fixed.band2, converted.band2);
+    EXPECT_EQ(fixed.text, converted.text);
+    EXPECT_EQ(fixed.band1, "#FFFFDC");
+}
+
 TEST(SaveSheetAsHtml, ReplacesAnExistingFileWithTheTable)
 {
     QTemporaryDir dir;

@@ -82,6 +82,30 @@ TEST_F(Job, AChosenCityGivesThePointingValuesAndOutagesOfItsOwnClock)
     EXPECT_TRUE(job.outages(kComma).rows.empty());
 }
 
+TEST_F(Job, TheMagneticModelIsReadWhenAValueFirstNeedsItAndOnlyThen)
+{
+    int reads = 0;
+    job.setMagneticModelLoader([&reads] {
+        ++reads;
+        return LoadMagneticModel(QStringLiteral(PARVOLIN_SOURCE_DIR "/data"));
+    });
+    manausOnTheEquinox();
+    EXPECT_EQ(reads, 0);  // the site, the sheet and the date need no model
+    const QString declination = job.pointing(kComma).declination;
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(declination.isEmpty());
+    EXPECT_EQ(job.pointing(kComma).declination, declination);
+    EXPECT_TRUE(job.magneticModel().model);
+    EXPECT_EQ(reads, 1);
+
+    // A folder without the file: the pointing values say so when first asked.
+    job.setMagneticModelLoader([] { return LoadMagneticModel(QStringLiteral(PARVOLIN_SOURCE_DIR "/tests")); });
+    const PointingFields without = job.pointing(kComma);
+    EXPECT_TRUE(without.declination.isEmpty());
+    EXPECT_TRUE(without.line.startsWith(QStringLiteral("Falta o arquivo do modelo magnético"))) << without.line.toStdString();
+    EXPECT_EQ(without.line, job.magneticModel().problem);
+}
+
 TEST_F(Job, TypedAndChosenStatesAreSetByTheCalls)
 {
     EXPECT_TRUE(job.siteTyped());
