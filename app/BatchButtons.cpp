@@ -144,7 +144,7 @@ void SheetsPage::exportCityPages()
     const HtmlColours colours = SheetHtmlColours(m_satelliteSheet->palette());
     const CityPage page =
         CityPagesForClock(satellites, m_sunTime ? m_sunTime : TodaySunTime(),
-                          [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); });
+                          HtmlLook(SatelliteCellRightAligned, colours));
     runBatch(QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
              [&](const BatchProgress& progress, const BatchRun& how) {
                  return ExportCityPages(cities, folder, page, progress, CurrentNumberLocale(), how);

@@ -4,14 +4,16 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
-#include "batch/BatchStaging.h"
 #include "formats/CityIndexHtml.h"
+#include "calc/figures.h"
+#include "calc/units.h"
 #include "sheet/SiteTimeZone.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,12 +49,126 @@ PageSatellites pageSatellites(const Sheet& satellites, const NumberLocale& local
     return out;
 }
 
+// The pages of one satellite sheet written from calc's figures: the
+// markup of every cell that is the same on every page laid out once, and
+// what each satellite row's results are made of.
+struct FigurePages {
+    FigurePages(const Sheet& pageSheet, const SheetHtmlLook& look, std::vector<int> rows)
+        : pattern(pageSheet, look, SatelliteColumn::Azimuth, SatelliteColumn::Mark, std::move(rows))
+    {
+    }
+
+    SheetHtmlPattern pattern;
+    std::vector<long double> positions; // of the pattern's rows, read once
+    // A row's mark cell when the satellite is in the sky: what the sheet
+    // holds there, the below-horizon mark emptied.
+    std::vector<QByteArray> marks;
+    QByteArray below; // the mark, in every result cell of a satellite below
+    char decimal = '.';
+};
+
+constexpr int kResultColumns = SatelliteColumn::Mark - SatelliteColumn::Azimuth + 1;
+
+// The pages' figures for the sheet, or null where the decimal separator is
+// not a byte of its own in a page (the sheet is then calculated and written
+// as a whole for every page).
+std::shared_ptr<const FigurePages> figurePages(const Sheet& satellites, const SheetHtmlLook& look,
+                                               const NumberLocale& locale)
+{
+    const QByteArray decimal = HtmlCellBytes(QString(locale.decimal));
+    if (decimal.size() != 1)
+        return nullptr;
+    // The sheet as CalculateSheet widens it, so that every result cell is
+    // written.
+    Sheet sheet = satellites;
+    if (sheet.colCount() <= SatelliteColumn::Mark)
+        sheet.setColCount(SatelliteColumn::Mark + 1);
+    std::vector<int> rows;
+    std::vector<long double> positions;
+    for (int r = 1; r < sheet.rowCount(); ++r) {
+        const QString position = sheet.cell(SatelliteColumn::Position, r);
+        if (position.isEmpty())
+            continue; // not a satellite: its cells stay as they are
+        rows.push_back(r);
+        positions.push_back(StrToFloat(position, locale));
+    }
+    auto pages = std::make_shared<FigurePages>(sheet, look, rows);
+    pages->positions = std::move(positions);
+    pages->decimal = decimal.front();
+    pages->below = HtmlCellBytes(kBelowHorizon);
+    for (int r : rows) {
+        const QString mark = sheet.cell(SatelliteColumn::Mark, r);
+        pages->marks.push_back(mark.isEmpty() || IsBelowHorizonMark(mark) ? QByteArray() : HtmlCellBytes(mark));
+    }
+    return pages;
+}
+
+// A sun time's text as a cell's bytes: a plain text (the clock's digits and
+// colons) as it is.
+bool plainHtml(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && c != '&' && c != '<' && c != '>' && c != '\r' && c != '\n';
+    });
+}
+
+// The page of one city: each satellite row's figures as the bytes of its
+// result cells, put into the pattern.
+QByteArray figurePage(const FigurePages& pages, const CitySite& city, const calc::SunTimeDate& date, int biasMinutes)
+{
+    const size_t rows = pages.positions.size();
+    constexpr size_t slot = kHundredthsBytes;
+    // Per row the azimuth, elevation, sun time and skew, each in its slot.
+    std::vector<std::array<char, 4 * slot>> digits(rows);
+    std::vector<QByteArrayView> texts(rows * kResultColumns);
+    std::vector<QByteArray> longTimes; // a sun time that is no plain text
+    longTimes.reserve(rows);
+    const long double altKm = calc::KilometresFromMetres(city.altMetres);
+    const QByteArrayView below(pages.below);
+    for (size_t k = 0; k < rows; ++k) {
+        const calc::RowFigures f =
+            calc::SatelliteRowFigures(pages.positions[k], city.lat, city.lon, altKm, date, biasMinutes);
+        QByteArrayView* cells = texts.data() + k * kResultColumns;
+        if (f.look.sky == calc::SkyPlace::Below) {
+            std::fill(cells, cells + kResultColumns, below);
+            continue;
+        }
+        char* row = digits[k].data();
+        const auto number = [&](int at, long long hundredths) {
+            char* end = row + (at + 1) * slot;
+            const char* first = HundredthsBytes(hundredths, pages.decimal, end);
+            return QByteArrayView(first, end - first);
+        };
+        cells[0] = number(0, f.look.azimuth);
+        cells[1] = number(1, f.look.elevation);
+        if (f.hasSunTime && !f.sunTime.empty()) {
+            if (f.sunTime.size() <= slot && plainHtml(f.sunTime)) {
+                std::copy(f.sunTime.begin(), f.sunTime.end(), row + 2 * slot);
+                cells[2] = QByteArrayView(row + 2 * slot, static_cast<qsizetype>(f.sunTime.size()));
+            } else {
+                longTimes.push_back(HtmlCellBytes(QString::fromStdString(f.sunTime)));
+                cells[2] = longTimes.back();
+            }
+        }
+        if (f.look.hasSkew)
+            cells[3] = number(3, f.look.skew);
+        cells[4] = pages.marks[k];
+    }
+    return pages.pattern.table(texts.data());
+}
+
 } // namespace
 
 CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
                             const NumberLocale& locale)
 {
     PageSatellites ready = pageSatellites(satellites, locale);
+    const DateSunClock* clock = sunTime.target<DateSunClock>();
+    if (const auto pages = clock && html.look() ? figurePages(ready.sheet, *html.look(), locale) : nullptr) {
+        return CityPage([pages, clock = *clock](const CitySite& city) {
+            return figurePage(*pages, city, clock.date, clock.biasMinutes);
+        }, std::move(ready.skipped));
+    }
     return CityPage([sheet = std::move(ready.sheet), sunTime, html, locale](const CitySite& city) {
         Sheet page = sheet;
         CalculateSheet(page, Site{city.lat, city.lon, city.altMetres}, sunTime, locale);
@@ -78,23 +194,27 @@ CityPage CalculatedCityPageInCityTime(const Sheet& satellites, const QDate& date
         std::map<QByteArray, int> byZone;
     };
     auto offsets = std::make_shared<Offsets>();
-    // Every page's clock shares the date's Sun, whatever its zone.
-    const std::function<SunTimeFunction(int)> clockInZone = FixedDateSunTimes(date.day(), date.month(), date.year());
-    PageSatellites ready = pageSatellites(satellites, locale);
-    return CityPage([satellites = std::move(ready.sheet), date, html, locale, offsets,
-                     clockInZone](const CitySite& city) {
+    const auto biasOf = [offsets, date](const CitySite& city) {
         const QByteArray id = CityTimeZoneId(city.city, city.state);
-        int bias = 0;
-        {
-            std::lock_guard<std::mutex> lock(offsets->mutex);
-            const auto found = offsets->byZone.find(id);
-            if (found != offsets->byZone.end()) {
-                bias = found->second;
-            } else {
-                bias = CityBiasMinutes(city, date);
-                offsets->byZone.emplace(id, bias);
-            }
-        }
+        std::lock_guard<std::mutex> lock(offsets->mutex);
+        const auto found = offsets->byZone.find(id);
+        if (found != offsets->byZone.end())
+            return found->second;
+        const int bias = CityBiasMinutes(city, date);
+        offsets->byZone.emplace(id, bias);
+        return bias;
+    };
+    PageSatellites ready = pageSatellites(satellites, locale);
+    if (const auto pages = html.look() ? figurePages(ready.sheet, *html.look(), locale) : nullptr) {
+        // Every page shares the date's Sun, whatever its zone.
+        return CityPage([pages, sunDate = calc::SunTimeDate(date.day(), date.month(), date.year()),
+                         biasOf](const CitySite& city) { return figurePage(*pages, city, sunDate, biasOf(city)); },
+                        std::move(ready.skipped));
+    }
+    const std::function<SunTimeFunction(int)> clockInZone = FixedDateSunTimes(date.day(), date.month(), date.year());
+    return CityPage([satellites = std::move(ready.sheet), html, locale, biasOf,
+                     clockInZone](const CitySite& city) {
+        const int bias = biasOf(city);
         Sheet sheet = satellites;
         CalculateSheet(sheet, Site{city.lat, city.lon, city.altMetres}, clockInZone(bias), locale);
         return html(sheet);
@@ -130,27 +250,13 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
     // The index is the last file, written once every page is there under
     // its name.
     const int pages = static_cast<int>(links.size());
-    StagedFiles staged(out, pages);
-    bool finished = false;
-    try {
-        finished = RunBatchItems(
-            pages,
-            [&](int i) {
-                const size_t k = static_cast<size_t>(i);
-                staged.write(i, links[k].fileName, page(read.sites[k]));
-            },
-            [&](int done, int) { return progress(done, pages + 1); }, run);
-        staged.finish();
-    } catch (const BatchError& e) {
-        // The pages written whole before the failure stay, under their names.
-        staged.finishAfterFailure();
-        ThrowStoppedPartWay(e, staged.namedCount(), result.folder);
-    } catch (...) {
-        staged.finishAfterFailure();
-        throw;
-    }
+    std::vector<char> named;
+    const bool finished = RunStagedFiles(
+        out, pages, [&](int i) { return links[static_cast<size_t>(i)].fileName; },
+        [&](int i) { return page(read.sites[static_cast<size_t>(i)]); },
+        [&](int done, int) { return progress(done, pages + 1); }, run, named);
     for (size_t k = 0; k < links.size(); ++k) {
-        if (staged.named(static_cast<int>(k)))
+        if (named[k])
             result.files << links[k].fileName;
     }
     if (!finished) {

@@ -10,6 +10,7 @@
 #include "sheet/Sheet.h"
 #include "sheet/SheetCalculation.h"
 #include "batch/GridBounds.h"
+#include "formats/SheetHtmlTable.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -122,7 +124,28 @@ BatchResult ExportCityPages(const Sheet& cities, const QString& folder, const Ci
 // position is no number is left out of every page, and skipped with its
 // reason, rather than stopping the batch. Safe to call from several
 // threads at once when sunTime and html are.
-using SheetHtmlWriter = std::function<QByteArray(const Sheet&)>;
+//
+// The writer is any function of the sheet, or SheetToHtml in a look: the
+// pages then share the markup of every cell that does not change from city
+// to city, and each page writes only its own results into it.
+class SheetHtmlWriter {
+public:
+    template <typename Write,
+              typename = std::enable_if_t<std::is_invocable_r_v<QByteArray, Write, const Sheet&>
+                                          && !std::is_same_v<std::decay_t<Write>, SheetHtmlWriter>>>
+    SheetHtmlWriter(Write write) : m_write(std::move(write))
+    {
+    }
+    SheetHtmlWriter(SheetHtmlLook look) : m_look(std::make_shared<const SheetHtmlLook>(std::move(look))) {}
+
+    QByteArray operator()(const Sheet& sheet) const { return m_look ? SheetToHtml(sheet, *m_look) : m_write(sheet); }
+    // The look, when the writer is SheetToHtml in one; null otherwise.
+    const SheetHtmlLook* look() const { return m_look.get(); }
+
+private:
+    std::function<QByteArray(const Sheet&)> m_write;
+    std::shared_ptr<const SheetHtmlLook> m_look;
+};
 CityPage CalculatedCityPage(const Sheet& satellites, const SunTimeFunction& sunTime, const SheetHtmlWriter& html,
                             const NumberLocale& locale = CurrentNumberLocale());
 

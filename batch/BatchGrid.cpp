@@ -1,6 +1,7 @@
 // "Grade": the look angles of one satellite over a grid of sites.
 #include "batch/BatchExport.h"
 
+#include "batch/AngleFields.h"
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
@@ -16,6 +17,9 @@ namespace {
 // costs nothing beside their arithmetic, few enough that a stop takes
 // effect at once (a few milliseconds of work).
 constexpr long long kGridRunPoints = 4096;
+// Room for one record: two coordinates of a few digits each and three
+// angles.
+constexpr qsizetype kGridRecordBytes = 256;
 
 [[noreturn]] void refuse(const QString& message)
 {
@@ -68,6 +72,18 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
     const BatchProgress inLines = [&](int done, int) {
         return progress(static_cast<int>(static_cast<long long>(done) * latLines / std::max(runs, 1)), latLines);
     };
+    // Every longitude's field once, for all the latitudes' lines.
+    const std::optional<AngleFields> fields = AngleFields::forLocale(locale);
+    QByteArray lonFields;
+    std::vector<qsizetype> lonAt;
+    if (fields) {
+        lonAt.reserve(static_cast<size_t>(lons) + 1);
+        for (long long j = 0; j < lons; ++j) {
+            lonAt.push_back(lonFields.size());
+            lonFields += fields->leadingField(GridCoordinateText(bounds.lonAt(j), locale));
+        }
+        lonAt.push_back(lonFields.size());
+    }
     const bool finished = RunBatchItems(
         runs,
         [&](int k) {
@@ -81,17 +97,36 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
             long long i = -1;
             long double lat = 0;
             QString latText;
+            QByteArray leading;
+            qsizetype latSize = 0;
             for (long long p = first; p < end; ++p) {
                 if (p / lons != i) {
                     i = p / lons;
                     lat = bounds.latAt(i);
                     latText = GridCoordinateText(lat, locale);
+                    if (fields) {
+                        leading = fields->leadingField(latText);
+                        latSize = leading.size();
+                    }
                 }
-                const long double lon = bounds.lonAt(p % lons);
+                const long long j = p % lons;
+                const long double lon = bounds.lonAt(j);
+                if (fields) {
+                    const size_t at = static_cast<size_t>(j);
+                    leading.resize(latSize);
+                    leading.append(lonFields.constData() + lonAt[at], lonAt[at + 1] - lonAt[at]);
+                    const calc::LookFigures look = calc::SatelliteLookFigures(position, lat, lon, 0);
+                    char record[kGridRecordBytes];
+                    std::vector<char> longer; // for coordinates no grid has
+                    const qsizetype room = fields->recordBytes(leading.size());
+                    char* start = room <= kGridRecordBytes ? record : (longer.resize(static_cast<size_t>(room)), longer.data());
+                    bytes.append(start, fields->write(start, leading, look) - start);
+                    continue;
+                }
                 const QString lonText = GridCoordinateText(lon, locale);
                 const LookAngleCells cells = CalculatedLookAngleCells(position, Site{lat, lon, 0}, angles, locale);
-                const QStringView fields[] = {latText, lonText, cells.azimuth, cells.elevation, cells.skew};
-                AppendTableLine(bytes, fields, std::size(fields), delimiter);
+                const QStringView texts[] = {latText, lonText, cells.azimuth, cells.elevation, cells.skew};
+                AppendTableLine(bytes, texts, std::size(texts), delimiter);
             }
             lines[static_cast<size_t>(k)] = std::move(bytes);
         },

@@ -1,5 +1,8 @@
 #include "batch/BatchRunner.h"
 
+#include "batch/BatchFolder.h"
+#include "batch/BatchStaging.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -131,4 +134,28 @@ bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchP
     if (error)
         std::rethrow_exception(error);
     return carryOn && !cancelled(run);
+}
+
+bool RunStagedFiles(const BatchFolder& out, int count, const std::function<QString(int)>& fileName,
+                    const std::function<QByteArray(int)>& bytes, const BatchProgress& progress,
+                    const BatchRun& run, std::vector<char>& named)
+{
+    StagedFiles staged(out, count);
+    bool finished = false;
+    try {
+        finished = RunBatchItems(
+            count, [&](int i) { staged.write(i, fileName(i), bytes(i)); }, progress, run);
+        staged.finish();
+    } catch (const BatchError& e) {
+        // The files written whole before the failure stay, under their names.
+        staged.finishAfterFailure();
+        ThrowStoppedPartWay(e, staged.namedCount(), out.displayPath());
+    } catch (...) {
+        staged.finishAfterFailure();
+        throw;
+    }
+    named.assign(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+        named[static_cast<size_t>(i)] = staged.named(i) ? 1 : 0;
+    return finished;
 }

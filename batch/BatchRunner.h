@@ -23,4 +23,15 @@ int DefaultBatchThreads();
 bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchProgress& progress,
                    const BatchRun& run);
 
+class BatchFolder;
+
+// RunBatchItems for items that each make one file (fileName(i), bytes(i)),
+// written into the folder a group at a time (StagedFiles): named[i] tells
+// which files are there under their names afterwards. A write that fails
+// ends the batch with ThrowStoppedPartWay, the whole files kept; any other
+// error of an item is thrown as it is, the files written before it named.
+bool RunStagedFiles(const BatchFolder& out, int count, const std::function<QString(int)>& fileName,
+                    const std::function<QByteArray(int)>& bytes, const BatchProgress& progress,
+                    const BatchRun& run, std::vector<char>& named);
+
 #endif

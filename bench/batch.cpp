@@ -57,8 +57,9 @@ SunTimeFunction clock()
 
 SheetHtmlWriter htmlWriter()
 {
-    const HtmlColours colours = HtmlColours::fromPalette(QApplication::palette());
-    return [colours](const Sheet& s) { return SheetToHtml(s, SatelliteCellRightAligned, colours); };
+    // As the window's button: the look, so that the pages share their fixed
+    // markup.
+    return HtmlLook(SatelliteCellRightAligned, HtmlColours::fromPalette(QApplication::palette()));
 }
 
 // Seconds per city page, printed in the unit that suits.

@@ -440,7 +440,7 @@ int exportCommand(const Invocation& in, const CommandLineSeams& seams)
         in.allowOnly({tables});
         in.loadTables(&satellites, &cities);
         // As the button: each city's page in the city's own clock.
-        const CityPage page = CityPagesForClock(satellites, TodaySunTime(), SatelliteSheetHtmlInDefaultColours);
+        const CityPage page = CityPagesForClock(satellites, TodaySunTime(), SatelliteHtmlLookInDefaultColours());
         return runExport(folder, QStringLiteral("Gravando as páginas por cidade..."), QStringLiteral("arquivos"),
                          [&](const QString& f, const BatchProgress& progress, const BatchRun& how) {
                              return ExportCityPages(cities, f, page, progress, CurrentNumberLocale(), how);

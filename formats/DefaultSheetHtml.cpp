@@ -5,5 +5,12 @@
 
 QByteArray SatelliteSheetHtmlInDefaultColours(const Sheet& sheet)
 {
-    return SheetToHtml(sheet, SatelliteCellRightAligned, HtmlColourTexts::qtDefault());
+    static const SheetHtmlLook look = SatelliteHtmlLookInDefaultColours();
+    return SheetToHtml(sheet, look);
+}
+
+SheetHtmlLook SatelliteHtmlLookInDefaultColours()
+{
+    static const SheetHtmlLook look = HtmlLook(SatelliteCellRightAligned, HtmlColourTexts::qtDefault());
+    return look;
 }

@@ -3,6 +3,7 @@
 #ifndef PARVOLIN_DEFAULTSHEETHTML_H
 #define PARVOLIN_DEFAULTSHEETHTML_H
 
+#include "formats/SheetHtmlTable.h"
 #include "sheet/Sheet.h"
 
 #include <QByteArray>
@@ -11,5 +12,7 @@
 // HtmlColourTexts::qtDefault(): the bytes "Gravar" and "Por cidade" write
 // under Qt's own light palette, with Qt Core alone.
 QByteArray SatelliteSheetHtmlInDefaultColours(const Sheet& sheet);
+// Its look, for the pages of "Por cidade" (SheetHtmlPattern).
+SheetHtmlLook SatelliteHtmlLookInDefaultColours();
 
 #endif

@@ -5,6 +5,7 @@
 #ifndef PARVOLIN_SHEETHTML_H
 #define PARVOLIN_SHEETHTML_H
 
+#include "formats/SheetHtmlTable.h"
 #include "sheet/Sheet.h"
 
 #include <QByteArray>
@@ -58,6 +59,10 @@ private:
 
 // "#RRGGBB" of 8-bit components, upper-case digits.
 QByteArray HtmlColourText(int red, int green, int blue);
+
+// The look of the table's cells for the rule and the colours, for
+// SheetToHtml and SheetHtmlPattern (formats/SheetHtmlTable.h).
+SheetHtmlLook HtmlLook(const std::function<bool(int row, int col)>& rightAligned, const HtmlColourTexts& colours);
 
 // The whole sheet, header row included, each row as far as
 // WrittenColumns (formats/TableFile.h) says. rightAligned(row, col) is the

@@ -604,6 +604,13 @@ void appendTableRecord(QByteArray& out, const Fields& fields, qsizetype count, Q
 
 } // namespace
 
+QByteArray TableFieldBytes(QStringView text, QChar delimiter)
+{
+    QByteArray out;
+    appendTableField(out, text, delimiter);
+    return out;
+}
+
 void AppendTableLine(QByteArray& out, const QStringView* fields, qsizetype count, QChar delimiter)
 {
     appendTableRecord(out, fields, count, delimiter);

@@ -143,6 +143,11 @@ void AppendTableLine(QByteArray& out, const QStringList& fields, QChar delimiter
 // The same from count fields held apart, without a list made for them.
 void AppendTableLine(QByteArray& out, const QStringView* fields, qsizetype count, QChar delimiter);
 
+// One field's bytes as AppendTableLine writes them, quoted where it must
+// be, without a delimiter: for a writer that puts the same field into many
+// records, or builds a record from parts.
+QByteArray TableFieldBytes(QStringView text, QChar delimiter);
+
 // How many cells of a sheet's row are written out, to a table file or a
 // page: the table's columns, which are the header row's and at least the
 // satellite sheet's own (SatelliteColumn::Count), and for a row reaching

@@ -252,25 +252,42 @@ QString FormatFixed2(long double value, const NumberLocale& locale)
     return HundredthsText(calc::RoundedHundredths(value), locale);
 }
 
-QString HundredthsText(long long hundredths, const NumberLocale& locale)
+namespace {
+
+// HundredthsText's characters, written backwards so that they end at end;
+// gives their first. end needs 24 units before it.
+template <typename Unit>
+Unit* writeHundredths(long long hundredths, Unit decimal, Unit* end)
 {
-    // Into a buffer from the right: two decimals, the separator, the rest.
     unsigned long long h = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
                                           : static_cast<unsigned long long>(hundredths);
-    char16_t buf[24];
-    int at = 24;
-    const auto digit = [&](unsigned long long d) { buf[--at] = static_cast<char16_t>(u'0' + d); };
+    Unit* at = end;
+    const auto digit = [&](unsigned long long d) { *--at = static_cast<Unit>('0' + d); };
     digit(h % 10);
     digit(h / 10 % 10);
-    buf[--at] = locale.decimal.unicode();
+    *--at = decimal;
     unsigned long long whole = h / 100;
     do {
         digit(whole % 10);
         whole /= 10;
     } while (whole > 0);
     if (hundredths < 0)
-        buf[--at] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + at), 24 - at);
+        *--at = static_cast<Unit>('-');
+    return at;
+}
+
+} // namespace
+
+QString HundredthsText(long long hundredths, const NumberLocale& locale)
+{
+    char16_t buf[kHundredthsBytes];
+    const char16_t* first = writeHundredths(hundredths, locale.decimal.unicode(), buf + kHundredthsBytes);
+    return QString(reinterpret_cast<const QChar*>(first), buf + kHundredthsBytes - first);
+}
+
+char* HundredthsBytes(long long hundredths, char decimal, char* end)
+{
+    return writeHundredths(hundredths, decimal, end);
 }
 
 QString NumEditText(long double value, const NumberLocale& locale)

@@ -56,6 +56,12 @@ QString FormatFixed2(long double value, const NumberLocale& locale = CurrentNumb
 // The same text for a number of hundredths, as calc::RoundedHundredths
 // gives it: FormatFixed2(v) is HundredthsText(calc::RoundedHundredths(v)).
 QString HundredthsText(long long hundredths, const NumberLocale& locale = CurrentNumberLocale());
+// The same text as bytes, for the writers of files that put it straight
+// into their buffers: decimal is the decimal separator's byte in the file,
+// and the text is written so that it ends just before end, which needs
+// kHundredthsBytes bytes before it; gives the text's first byte.
+inline constexpr int kHundredthsBytes = 24;
+char* HundredthsBytes(long long hundredths, char decimal, char* end);
 
 // Fixed-point text of value with the given number of decimals, in C
 // notation (a point), correctly rounded from the exact binary value, and

@@ -1,6 +1,7 @@
 #include "sheet/SheetCalculation.h"
 
 #include "calc/calc.h"
+#include "calc/figures.h"
 
 #include <algorithm>
 #include <ctime>
@@ -20,20 +21,8 @@ QString skewText(const LookAngles& angles, long double satLon, long double lat, 
     }
 }
 
-// The clock of a fixed date and bias. CalculateSheet knows it, and asks it
-// without an exception for each azimuth the Sun does not cross that day.
-struct DateSunTime {
-    calc::SunTimeDate date;
-    int biasMinutes;
-
-    std::string operator()(long double azimuth, long double lon, long double lat) const
-    {
-        return calc::SunAzimuthTimeText(azimuth, lon, lat, date, biasMinutes);
-    }
-};
-
 // The sun-time cell: empty where the time cannot be computed.
-QString sunTimeText(const SunTimeFunction& sunTime, const DateSunTime* dateClock, long double azimuth,
+QString sunTimeText(const SunTimeFunction& sunTime, const DateSunClock* dateClock, long double azimuth,
                     long double lon, long double lat)
 {
     try {
@@ -45,6 +34,48 @@ QString sunTimeText(const SunTimeFunction& sunTime, const DateSunTime* dateClock
     } catch (...) {
     }
     return QString();
+}
+
+// What a satellite row's result cells become: the mark in every one, or
+// the four texts.
+struct RowResults {
+    bool below = true;
+    QString azimuth, elevation, time, skew;
+};
+
+RowResults rowResults(const calc::LookFigures& look, const NumberLocale& locale)
+{
+    RowResults out;
+    if (look.sky == calc::SkyPlace::Below)
+        return out;
+    out.below = false;
+    out.azimuth = HundredthsText(look.azimuth, locale);
+    out.elevation = HundredthsText(look.elevation, locale);
+    if (look.hasSkew)
+        out.skew = HundredthsText(look.skew, locale);
+    return out;
+}
+
+// A row's results from the functions given, one value after the other.
+RowResults plainRowResults(const LookAngles& angles, const SunTimeFunction& sunTime, const DateSunClock* dateClock,
+                           long double satLon, long double lat, long double lon, long double altKm,
+                           const NumberLocale& locale)
+{
+    RowResults out;
+    const long double azimuth = angles.azimuth(satLon, lat, lon, altKm);
+    const long double elevation = angles.elevation(satLon, lat, lon, altKm);
+    if (elevation < 0)
+        return out;
+    out.below = false;
+    out.azimuth = FormatFixed2(azimuth, locale);
+    out.elevation = FormatFixed2(elevation, locale);
+    // Every result cell must be true for this site: a time or a skew that
+    // cannot be computed is left empty rather than kept from an earlier run.
+    if (elevation > 0) {
+        out.time = sunTimeText(sunTime, dateClock, azimuth, lon, lat);
+        out.skew = skewText(angles, satLon, lat, lon, locale);
+    }
+    return out;
 }
 
 constexpr int kSecondsPerMinute = 60;
@@ -74,21 +105,37 @@ SunTimeFunction TodaySunTime()
     };
 }
 
+std::string DateSunClock::operator()(long double azimuth, long double lon, long double lat) const
+{
+    return calc::SunAzimuthTimeText(azimuth, lon, lat, date, biasMinutes);
+}
+
 SunTimeFunction FixedDateSunTime(int day, int month, int year, int biasMinutes)
 {
     // The date's Sun once, for every satellite and site asked.
-    return DateSunTime{calc::SunTimeDate(day, month, year), biasMinutes};
+    return DateSunClock{calc::SunTimeDate(day, month, year), biasMinutes};
 }
 
 std::function<SunTimeFunction(int biasMinutes)> FixedDateSunTimes(int day, int month, int year)
 {
     const calc::SunTimeDate date(day, month, year);
-    return [date](int biasMinutes) -> SunTimeFunction { return DateSunTime{date, biasMinutes}; };
+    return [date](int biasMinutes) -> SunTimeFunction { return DateSunClock{date, biasMinutes}; };
 }
 
 LookAngles LookAngles::Calc()
 {
     return {calc::SatelliteAzimuth, calc::SatelliteElevation, calc::PolarizationSkew};
+}
+
+bool IsCalcLookAngles(const LookAngles& angles)
+{
+    using Angle = long double (*)(long double, long double, long double, long double);
+    using Skew = long double (*)(long double, long double, long double);
+    const Angle* azimuth = angles.azimuth.target<Angle>();
+    const Angle* elevation = angles.elevation.target<Angle>();
+    const Skew* skew = angles.skew.target<Skew>();
+    return azimuth && *azimuth == &calc::SatelliteAzimuth && elevation && *elevation == &calc::SatelliteElevation
+           && skew && *skew == &calc::PolarizationSkew;
 }
 
 void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
@@ -106,7 +153,9 @@ void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& 
     const long double lon = site.lon;
     const long double altKm = calc::KilometresFromMetres(site.altMetres);
     const int rows = satellites.rowCount();
-    const DateSunTime* dateClock = sunTime.target<DateSunTime>();
+    const DateSunClock* dateClock = sunTime.target<DateSunClock>();
+    // calc's figures for the date give the same texts as the functions do.
+    const bool figures = dateClock && IsCalcLookAngles(angles);
     if (satellites.colCount() <= Mark)
         satellites.setColCount(Mark + 1);
     for (int r = 1; r < rows; ++r) {
@@ -114,25 +163,25 @@ void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& 
         if (position.isEmpty())
             continue; // not a satellite: old results stay
         const long double satLon = StrToFloat(position, locale);
-        const long double azimuth = angles.azimuth(satLon, lat, lon, altKm);
-        const long double elevation = angles.elevation(satLon, lat, lon, altKm);
-        if (elevation < 0) {
+        RowResults results;
+        if (figures) {
+            const calc::RowFigures f =
+                calc::SatelliteRowFigures(satLon, lat, lon, altKm, dateClock->date, dateClock->biasMinutes);
+            results = rowResults(f.look, locale);
+            if (f.hasSunTime)
+                results.time = QString::fromStdString(f.sunTime);
+        } else {
+            results = plainRowResults(angles, sunTime, dateClock, satLon, lat, lon, altKm, locale);
+        }
+        if (results.below) {
             for (int c = Azimuth; c <= Mark; ++c)
                 satellites.setCell(c, r, kMark);
             continue;
         }
-        satellites.setCell(Azimuth, r, FormatFixed2(azimuth, locale));
-        satellites.setCell(Elevation, r, FormatFixed2(elevation, locale));
-        // Every result cell must be true for this site: a time or a skew that
-        // cannot be computed is left empty rather than kept from an earlier run.
-        QString time;
-        QString skew;
-        if (elevation > 0) {
-            time = sunTimeText(sunTime, dateClock, azimuth, lon, lat);
-            skew = skewText(angles, satLon, lat, lon, locale);
-        }
-        satellites.setCell(SunTime, r, time);
-        satellites.setCell(Skew, r, skew);
+        satellites.setCell(Azimuth, r, results.azimuth);
+        satellites.setCell(Elevation, r, results.elevation);
+        satellites.setCell(SunTime, r, results.time);
+        satellites.setCell(Skew, r, results.skew);
         if (satellites.cell(Mark, r) == kMark)
             satellites.setCell(Mark, r, QString());
     }
@@ -153,8 +202,15 @@ void ClearSheetResults(Sheet& satellites)
 LookAngleCells CalculatedLookAngleCells(long double satLon, const Site& site, const LookAngles& angles,
                                         const NumberLocale& locale)
 {
-    // The same calls, in the same precision, as CalculateSheet's.
+    // The same figures, or the same calls in the same precision, as
+    // CalculateSheet's.
     const long double altKm = calc::KilometresFromMetres(site.altMetres);
+    if (IsCalcLookAngles(angles)) {
+        const RowResults r = rowResults(calc::SatelliteLookFigures(satLon, site.lat, site.lon, altKm), locale);
+        if (r.below)
+            return {kMark, kMark, kMark};
+        return {r.azimuth, r.elevation, r.skew};
+    }
     const long double azimuth = angles.azimuth(satLon, site.lat, site.lon, altKm);
     const long double elevation = angles.elevation(satLon, site.lat, site.lon, altKm);
     if (elevation < 0)

@@ -7,6 +7,8 @@
 #include "sheet/Sheet.h"
 #include "sheet/SheetColumns.h"
 
+#include "calc/sun_time.h"
+
 #include <functional>
 #include <string>
 
@@ -27,6 +29,17 @@ struct LocalToday {
     int day, month, year, biasMinutes;
 };
 LocalToday ReadLocalToday();
+
+// The clock of a fixed date and bias, as FixedDateSunTime and
+// FixedDateSunTimes make it. A caller that finds it in a SunTimeFunction
+// (target<DateSunClock>()) may take calc's figures for that date, which
+// give the clock's own texts.
+struct DateSunClock {
+    calc::SunTimeDate date;
+    int biasMinutes;
+
+    std::string operator()(long double azimuth, long double lon, long double lat) const;
+};
 
 // Today's date and the system's time-zone bias, read afresh on every call.
 SunTimeFunction TodaySunTime();
@@ -56,6 +69,10 @@ struct LookAngles {
 
     static LookAngles Calc();
 };
+// Whether the three are the calc unit's own, as Calc() gives them: their
+// cells are then calc's figures (calc/figures.h), which give the same texts
+// without the extended arithmetic of every value.
+bool IsCalcLookAngles(const LookAngles& angles);
 void CalculateSheet(Sheet& satellites, const Site& site, const SunTimeFunction& sunTime,
                     const LookAngles& angles, const NumberLocale& locale = CurrentNumberLocale());
 

@@ -71,6 +71,41 @@ QByteArray cellLine(const QList<QByteArray>& lines, int row, int col, int cols)
     return lines.value(1 + row * (cols + 2) + 1 + col);
 }
 
+// The pattern with each varying cell's bytes is the sheet holding those
+// texts written whole: an empty cell loses its right alignment, awkward
+// texts their characters, in either band, beside rows that stay.
+TEST(SheetHtmlPattern, WritesWhatTheSheetHoldingTheTextsWrites)
+{
+    Sheet base = exampleSheet();
+    base.setRowCount(5);
+    base.setColCount(9);
+    base.setCell(0, 3, QStringLiteral("Sem posição <nota>"));
+    base.setCell(6, 3, QStringLiteral("a & b"));
+    base.setCell(0, 4, QStringLiteral("D"));
+    base.setCell(1, 4, QStringLiteral("12"));
+    base.setCell(8, 4, QStringLiteral("além da tabela"));
+    const std::vector<int> rows = {1, 2, 4};
+    const SheetHtmlLook look = HtmlLook(SatelliteCellRightAligned, testColours());
+    const SheetHtmlPattern pattern(base, look, 2, 6, rows);
+    const QStringList texts[] = {
+        {"1,00", "", "x\r\ny", "€ < ł", "----"},
+        {"", "", "", "", ""},
+        {"359,99", "-0,01", "00:00:00", "", "a&b"},
+    };
+    Sheet expected = base;
+    std::vector<QByteArray> bytes;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        for (int j = 0; j < 5; ++j) {
+            expected.setCell(2 + j, rows[k], texts[k][j]);
+            bytes.push_back(texts[k][j].isEmpty() ? QByteArray() : HtmlCellBytes(texts[k][j]));
+        }
+    }
+    const std::vector<QByteArrayView> views(bytes.begin(), bytes.end());
+    EXPECT_EQ(pattern.table(views.data()), SheetToHtml(expected, SatelliteCellRightAligned, testColours()));
+    EXPECT_THROW(SheetHtmlPattern(base, look, 2, 7, rows), std::logic_error);
+    EXPECT_THROW(SheetHtmlPattern(base, look, 2, 6, {0, 1}), std::logic_error);
+}
+
 TEST(SheetToHtml, MatchesTheGoldenFileByteForByte)
 {
     const QByteArray golden = readAll(QStringLiteral(PARVOLIN_TEST_DATA_DIR "/formats/golden/satellite_example.htm"));
