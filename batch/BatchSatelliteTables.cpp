@@ -13,6 +13,15 @@
 #include <memory>
 #include <utility>
 
+namespace {
+
+// Satellites calculated together, city by city: a site's own share of the
+// figures is worked out once for the group; 165 satellites still make 42
+// items to share out among the threads.
+constexpr int kSatellitesPerGroup = 4;
+
+} // namespace
+
 BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, const QString& folder,
                                   const BatchProgress& progress, const NumberLocale& locale, const BatchRun& run)
 {
@@ -52,27 +61,17 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
         }
     }
     // A table is its satellite's lines from every city.
-    const auto tableOf = [&](int k) {
+    const auto header = [&] {
         QByteArray bytes;
         AppendTableLine(bytes,
                         {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
                          QStringLiteral("Elevação"), QStringLiteral("Skew")},
                         delimiter);
+        return bytes;
+    };
+    const auto plainTableOf = [&](int k) {
+        QByteArray bytes = header();
         const long double position = positions[static_cast<size_t>(k)];
-        if (fields) {
-            // The records straight into a buffer of room for the longest,
-            // then into the file's bytes at once.
-            const std::unique_ptr<char[]> records(new char[static_cast<size_t>(fields->recordBytes(0))
-                                                               * read.sites.size()
-                                                           + static_cast<size_t>(leadingBytes)]);
-            char* at = records.get();
-            for (size_t i = 0; i < read.sites.size(); ++i) {
-                const CitySite& c = read.sites[i];
-                at = fields->write(at, leading[i], calc::SatelliteLookFigures(position, c.lat, c.lon, altKm[i]));
-            }
-            bytes.append(records.get(), at - records.get());
-            return bytes;
-        }
         for (const CitySite& c : read.sites) {
             const LookAngleCells cells = CalculatedLookAngleCells(position, Site{c.lat, c.lon, c.altMetres}, angles,
                                                                   locale);
@@ -85,9 +84,43 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     // First every table, then the files: the count the user sees is of
     // files, and a stop while the tables are calculated leaves none.
     std::vector<QByteArray> tables(static_cast<size_t>(sats));
-    const bool calculated = RunBatchItems(
-        sats, [&](int k) { tables[static_cast<size_t>(k)] = tableOf(k); }, [&](int, int) { return progress(0, sats); },
-        run);
+    // The satellites of a group go city by city, so that what the figures
+    // share for a site is worked out once for all of them; groups are small
+    // enough to share the tables out among the threads.
+    const int groups = (sats + kSatellitesPerGroup - 1) / kSatellitesPerGroup;
+    const auto group = [&](int g) {
+        const int first = g * kSatellitesPerGroup;
+        const int end = std::min(sats, first + kSatellitesPerGroup);
+        if (!fields) {
+            for (int k = first; k < end; ++k)
+                tables[static_cast<size_t>(k)] = plainTableOf(k);
+            return;
+        }
+        // The records straight into each table's bytes, sized for the
+        // longest records, then cut to what was written.
+        const QByteArray head = header();
+        const qsizetype room = head.size() + fields->recordBytes(0) * static_cast<qsizetype>(read.sites.size())
+                               + leadingBytes;
+        char* at[kSatellitesPerGroup];
+        for (int k = first; k < end; ++k) {
+            QByteArray& bytes = tables[static_cast<size_t>(k)];
+            bytes.resize(room);
+            std::copy(head.begin(), head.end(), bytes.data());
+            at[k - first] = bytes.data() + head.size();
+        }
+        for (size_t i = 0; i < read.sites.size(); ++i) {
+            const CitySite& c = read.sites[i];
+            for (int k = first; k < end; ++k)
+                at[k - first] = fields->write(at[k - first], leading[i],
+                                              calc::SatelliteLookFigures(positions[static_cast<size_t>(k)], c.lat,
+                                                                         c.lon, altKm[i]));
+        }
+        for (int k = first; k < end; ++k) {
+            QByteArray& bytes = tables[static_cast<size_t>(k)];
+            bytes.truncate(at[k - first] - bytes.constData());
+        }
+    };
+    const bool calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, run);
     if (!calculated) {
         result.cancelled = true;
         return result;

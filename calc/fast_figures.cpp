@@ -13,6 +13,7 @@
 #include "calc/units.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 
@@ -303,19 +304,34 @@ Site SiteAt(Real lat, Real altKm)
 }
 
 // The satellites of a city, and a row of the grid, share their site: each
-// thread keeps the last one (the sign of a zero compared too).
+// thread keeps the last one. The key is the bits of the latitude and the
+// altitude: equal bits are equal values of the same sign (a -0 is not a +0),
+// and comparing them as integers spares the x87 compares and sign tests.
+struct SiteKey {
+    unsigned char bytes[2 * sizeof(Real)];
+};
+
+inline SiteKey KeyOf(Real lat, Real altKm)
+{
+    // Only the 80 bits of value; the padding of a long double is not.
+    static_assert(std::numeric_limits<Real>::digits == 64, "the key takes the x87 extended type's 10 bytes");
+    SiteKey key{};
+    std::memcpy(key.bytes, &lat, 10);
+    std::memcpy(key.bytes + sizeof(Real), &altKm, 10);
+    return key;
+}
+
 const Site& SiteOf(Real lat, Real altKm)
 {
     thread_local struct {
         bool known = false;
-        Real lat = 0, altKm = 0;
+        SiteKey key{};
         Site site{};
     } last;
-    if (!(last.known && lat == last.lat && altKm == last.altKm && std::signbit(lat) == std::signbit(last.lat)
-          && std::signbit(altKm) == std::signbit(last.altKm))) {
+    const SiteKey key = KeyOf(lat, altKm);
+    if (!(last.known && std::memcmp(key.bytes, last.key.bytes, sizeof key.bytes) == 0)) {
         last.site = SiteAt(lat, altKm);
-        last.lat = lat;
-        last.altKm = altKm;
+        last.key = key;
         last.known = true;
     }
     return last.site;
