@@ -53,6 +53,11 @@ Real RealMod(Real value, Real divisor);
 // toward zero, as a real.
 Real RealDiv(Real value, Real divisor);
 
+// value rounded half away from zero to a whole number of hundredths, judged
+// on the exact binary value (0.125 gives 13, -0.125 gives -13, 359.996 gives
+// 36000); a value that rounds to zero gives 0. For |value| below 1e15.
+long long RoundedHundredths(Real value);
+
 } // namespace calc
 
 #endif

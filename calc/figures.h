@@ -19,10 +19,7 @@
 
 namespace calc {
 
-// value rounded half away from zero to a whole number of hundredths, judged
-// on the exact binary value (0.125 gives 13, -0.125 gives -13, 359.996 gives
-// 36000); a value that rounds to zero gives 0. For |value| below 1e15.
-long long RoundedHundredths(Real value);
+// RoundedHundredths (calc/angles.h): the rounding of every figure below.
 
 // Where the apparent elevation lies: below the horizon (< 0, the sheet's
 // "----" row), exactly on it (angles shown, no skew and no sun time), or

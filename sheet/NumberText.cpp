@@ -1,7 +1,6 @@
 #include "sheet/NumberText.h"
 
 #include "calc/angles.h"
-#include "calc/figures.h"
 
 #include <charconv>
 #include <clocale>
