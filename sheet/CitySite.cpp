@@ -7,7 +7,7 @@ int ReadCitySite(const Sheet& cities, int row, CitySite& site, const NumberLocal
     static const int columns[] = {CityColumn::Latitude, CityColumn::Longitude, CityColumn::Altitude};
     long double values[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-        if (!TryStrToFloat(cities.cell(columns[k], row), values[k], locale))
+        if (!TryStrToFloat(cities.cellView(columns[k], row), values[k], locale))
             return columns[k];
     }
     site = CitySite{row, cities.cell(CityColumn::City, row), cities.cell(CityColumn::State, row),
