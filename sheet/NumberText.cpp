@@ -145,9 +145,9 @@ locale_t classicCLocale()
 namespace {
 
 // A plain decimal (blanks, sign, digits, one separator, no exponent) of at
-// most 19 digits, at most 27 of them after the separator: its digits as an
-// integer and 10 to the count of decimals are then both exact in a long
-// double of 64 bits of mantissa, so their quotient is the correctly rounded
+// most 19 digits, leading zeros included: its digits as an integer and 10 to
+// the count of decimals are then both exact in a long double of 64 bits of
+// mantissa, so their quotient is the correctly rounded
 // value, the same as strtold's, without writing the text out in C notation.
 // The city table's coordinates are all such numbers. False when the text is
 // not of that form (it may still be a number).
@@ -180,7 +180,7 @@ bool plainDecimal(QStringView text, QChar decimal, long double& value)
     }
     while (i < n && isBlank(text[i]))
         ++i;
-    if (i != n || digits == 0 || decimals > 27)
+    if (i != n || digits == 0)
         return false;
     long double scale = 1;
     for (int k = 0; k < decimals; ++k)

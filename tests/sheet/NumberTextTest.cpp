@@ -140,9 +140,8 @@ TEST(StrToFloat, ReadsEveryNumberToTheBitAsTheClassicStreamDoes)
 
 TEST(StrToFloat, PlainDecimalsReadAsStrtoldReadsThem)
 {
-    // Plain decimals read without the C library up to 19 digits and 27
-    // decimals; around those bounds (a digit more overflows the integer, a
-    // decimal more makes the power of ten inexact) and inside them, every
+    // Plain decimals read without the C library up to 19 digits; around
+    // that bound (a digit more overflows the integer) and inside it, every
     // reading must be strtold's to the bit, with blanks, signs and zeros.
     std::mt19937_64 rng(20261226);
     for (int i = 0; i < 40000; ++i) {
