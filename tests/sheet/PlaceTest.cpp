@@ -9,13 +9,7 @@
 
 namespace {
 
-NumberLocale commaLocale()
-{
-    NumberLocale l;
-    l.decimal = QLatin1Char(',');
-    l.thousands = QLatin1Char('.');
-    return l;
-}
+const NumberLocale kComma = NumberLocale::fromQLocale(QLocale(QStringLiteral("pt_BR")));
 
 Sheet citySheet(const std::vector<QStringList>& rows)
 {
@@ -29,7 +23,7 @@ Sheet citySheet(const std::vector<QStringList>& rows)
 
 std::optional<NearbyCity> compactNearest(const Sheet& cities, const Site& site)
 {
-    return NearestCity(NearbyCities(cities, commaLocale()), site);
+    return NearestCity(NearbyCities(cities, kComma), site);
 }
 
 TEST(NearestCity, SkipsRowsThatAreNoCitiesAndKeepsTheFirstOfEquals)
@@ -56,7 +50,7 @@ TEST(NearestCity, SkipsRowsThatAreNoCitiesAndKeepsTheFirstOfEquals)
         const std::optional<NearbyCity> compact = compactNearest(cities, site);
         ASSERT_TRUE(compact) << c.text;
         EXPECT_EQ(NearbyText(*compact), QString::fromUtf8(c.text));
-        EXPECT_EQ(compact, NearestCity(ReadableCities(cities, commaLocale()), site)) << c.text;
+        EXPECT_EQ(compact, NearestCity(ReadableCities(cities, kComma), site)) << c.text;
     }
     // Only the city without a state left: its name alone, as the table
     // writes it.
@@ -85,8 +79,8 @@ TEST(NearestCity, CompactListFindsWhatTheFullOneFinds)
         rows.push_back({name, state, latText, QString::number(lon, 'f', 4).replace('.', ','), QStringLiteral("100")});
     }
     const Sheet cities = citySheet(rows);
-    const std::vector<CitySite> full = ReadableCities(cities, commaLocale());
-    const NearbyCities compact(cities, commaLocale());
+    const std::vector<CitySite> full = ReadableCities(cities, kComma);
+    const NearbyCities compact(cities, kComma);
     ASSERT_EQ(compact.size(), full.size());
     for (int i = 0; i < 500; ++i) {
         const Site site{-34.0L + 40.0L * static_cast<long double>(rng() % 1000000) / 1000000,
