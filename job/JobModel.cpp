@@ -111,7 +111,7 @@ SiteClock JobModel::siteClock(const QDateTime& now) const
 
 void JobModel::setCities(const Sheet& cities)
 {
-    m_cities = ReadableCities(cities);
+    m_cities = NearbyCities(cities);
     // A typed site's place names its nearest city.
     if (siteTyped())
         publish(Aspect::Site);

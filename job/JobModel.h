@@ -218,7 +218,7 @@ private:
     FieldAidsEntries m_aids;
     mutable MagneticModelFile m_magnetic;
     mutable std::function<MagneticModelFile()> m_loadMagnetic;  // until the model is first asked for
-    std::vector<CitySite> m_cities;
+    NearbyCities m_cities;
     std::optional<SiteClock> m_sheetClock;
 };
 

@@ -2,14 +2,22 @@
 
 #include "sheet/SheetColumns.h"
 
-int ReadCitySite(const Sheet& cities, int row, CitySite& site, const NumberLocale& locale)
+int ReadCityCoordinates(const Sheet& cities, int row, long double (&values)[3], const NumberLocale& locale)
 {
     static const int columns[] = {CityColumn::Latitude, CityColumn::Longitude, CityColumn::Altitude};
-    long double values[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-        if (!TryStrToFloat(cities.cell(columns[k], row), values[k], locale))
+        if (!TryStrToFloat(cities.cellView(columns[k], row), values[k], locale))
             return columns[k];
     }
+    return -1;
+}
+
+int ReadCitySite(const Sheet& cities, int row, CitySite& site, const NumberLocale& locale)
+{
+    long double values[3] = {0, 0, 0};
+    const int bad = ReadCityCoordinates(cities, row, values, locale);
+    if (bad >= 0)
+        return bad;
     site = CitySite{row, cities.cell(CityColumn::City, row), cities.cell(CityColumn::State, row),
                     values[0], values[1], values[2]};
     return -1;

@@ -23,6 +23,11 @@ struct CitySite {
 // -1 when all are, and then fills site.
 int ReadCitySite(const Sheet& cities, int row, CitySite& site, const NumberLocale& locale = CurrentNumberLocale());
 
+// Only the three numbers of the row (latitude, longitude, altitude), with
+// the same answer: for readers that keep less than a CitySite.
+int ReadCityCoordinates(const Sheet& cities, int row, long double (&values)[3],
+                        const NumberLocale& locale = CurrentNumberLocale());
+
 // The same, throwing ConversionError for the first cell that is no number
 // ("'x' is not a valid floating point value"): what choosing the city does.
 CitySite CitySiteOfRow(const Sheet& cities, int row, const NumberLocale& locale = CurrentNumberLocale());

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -30,7 +31,7 @@ bool isDigit(QChar c)
 
 // Checks the syntax and rewrites the number in C notation; nullopt when the
 // text is not a number.
-std::optional<std::string> toCNotation(const QString& text, QChar decimal)
+std::optional<std::string> toCNotation(QStringView text, QChar decimal)
 {
     int i = 0;
     const int n = static_cast<int>(text.size());
@@ -140,7 +141,62 @@ locale_t classicCLocale()
 
 } // namespace
 
-bool TryStrToFloat(const QString& text, long double& value, const NumberLocale& locale)
+namespace {
+
+// A plain decimal (blanks, sign, digits, one separator, no exponent) of at
+// most 19 digits, leading zeros included: its digits as an integer and 10 to
+// the count of decimals are then both exact in a long double of 64 bits of
+// mantissa, so their quotient is the correctly rounded
+// value, the same as strtold's, without writing the text out in C notation.
+// The city table's coordinates are all such numbers. False when the text is
+// not of that form (it may still be a number).
+bool plainDecimal(QStringView text, QChar decimal, long double& value)
+{
+    if (std::numeric_limits<long double>::digits < 64 || std::numeric_limits<long double>::radix != 2)
+        return false;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    std::uint64_t digitsValue = 0;
+    int digits = 0, decimals = 0;
+    bool afterSeparator = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            if (++digits > 19)
+                return false;
+            digitsValue = digitsValue * 10 + (c.unicode() - '0');
+            decimals += afterSeparator;
+        } else if (c == decimal && !afterSeparator) {
+            afterSeparator = true;
+        } else {
+            break;
+        }
+    }
+    while (i < n && isBlank(text[i]))
+        ++i;
+    if (i != n || digits == 0)
+        return false;
+    long double scale = 1;
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
+    const long double v = static_cast<long double>(digitsValue) / scale;
+    value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+bool TryStrToFloat(QStringView text, long double& value, const NumberLocale& locale)
+{
+    return plainDecimal(text, locale.decimal, value) || TryStrToFloatInC(text, value, locale);
+}
+
+bool TryStrToFloatInC(QStringView text, long double& value, const NumberLocale& locale)
 {
     const auto c = toCNotation(text, locale.decimal);
     if (!c)

@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 #include <stdexcept>
 #include <string>
@@ -41,8 +42,10 @@ void SetCurrentNumberLocale(const QString& localeName);
 // separators. Fails with "'%s' is not a valid floating point value".
 long double StrToFloat(const QString& text, const NumberLocale& locale = CurrentNumberLocale());
 // Like StrToFloat, without the error: false when the text is not a number.
-bool TryStrToFloat(const QString& text, long double& value,
-                   const NumberLocale& locale = CurrentNumberLocale());
+bool TryStrToFloat(QStringView text, long double& value, const NumberLocale& locale = CurrentNumberLocale());
+// The same, always through the C library's strtold: what the short path for
+// plain decimals must agree with.
+bool TryStrToFloatInC(QStringView text, long double& value, const NumberLocale& locale = CurrentNumberLocale());
 
 // Text to 32-bit integer: optional blanks, an optional sign, decimal digits.
 // Fails with "'%s' is not a valid integer value".

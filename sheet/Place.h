@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -43,10 +45,34 @@ struct Place {
     std::optional<NearbyCity> nearby;  // for a typed site, when the city table has a city
 };
 
-// The rows of the city sheet whose coordinates are numbers, for NearestCity.
+// The rows of the city sheet whose coordinates are numbers and whose city
+// has a name, for NearestCity.
 std::vector<CitySite> ReadableCities(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
+
+// The same cities kept for NearestCity alone, as the window keeps them for
+// a typed site: their latitude and longitude in double, as NearestCity
+// takes them, and their names and states back to back in one text, about
+// 24 bytes and the names' characters a city instead of a CitySite and two
+// strings.
+class NearbyCities {
+public:
+    NearbyCities() = default;
+    explicit NearbyCities(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
+    std::size_t size() const { return m_points.size(); }
+
+private:
+    friend std::optional<NearbyCity> NearestCity(const NearbyCities& cities, const Site& site);
+    struct Point {
+        double lat, lon;
+        std::uint32_t nameEnd, stateEnd;  // in m_names; a name starts where the state before it ends
+    };
+    std::vector<Point> m_points;
+    QString m_names;
+};
+
 // The city nearest to the site; none for an empty list.
 std::optional<NearbyCity> NearestCity(const std::vector<CitySite>& cities, const Site& site);
+std::optional<NearbyCity> NearestCity(const NearbyCities& cities, const Site& site);
 
 // "a 3 km a sudoeste de Salvador - BA" ("a menos de 1 km de ..." when closer).
 QString NearbyText(const NearbyCity& nearby);

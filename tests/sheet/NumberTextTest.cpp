@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -135,6 +136,44 @@ TEST(StrToFloat, ReadsEveryNumberToTheBitAsTheClassicStreamDoes)
         }
     }
     EXPECT_GT(compared, 50000);
+}
+
+TEST(StrToFloat, PlainDecimalsReadAsStrtoldReadsThem)
+{
+    // Plain decimals read without the C library up to 19 digits; around
+    // that bound (a digit more overflows the integer) and inside it, every
+    // reading must be strtold's to the bit, with blanks, signs and zeros.
+    std::mt19937_64 rng(20261226);
+    for (int i = 0; i < 40000; ++i) {
+        const int digits = 1 + static_cast<int>(rng() % 22);
+        const int decimals = static_cast<int>(rng() % (std::min(digits, 30) + 1));
+        std::string d;
+        for (int k = 0; k < digits; ++k)
+            d += static_cast<char>('0' + (k == 0 && rng() % 4 == 0 ? 9 : rng() % 10));
+        std::string c = d.substr(0, d.size() - static_cast<size_t>(decimals));
+        if (decimals > 0)
+            c += '.' + d.substr(d.size() - static_cast<size_t>(decimals));
+        if (rng() % 3 == 0)
+            c = (rng() % 2 ? "-" : "+") + c;
+        const bool comma = i % 2 == 1;
+        std::string typed = (rng() % 5 == 0 ? " " : "") + c + (rng() % 5 == 0 ? "\t" : "");
+        if (comma && typed.find('.') != std::string::npos)
+            typed[typed.find('.')] = ',';
+        const QString text = QString::fromLatin1(typed.c_str());
+        long double expected = -1, got = -1;
+        ASSERT_TRUE(TryStrToFloatInC(text, expected, comma ? kComma : kPoint)) << typed;
+        ASSERT_TRUE(TryStrToFloat(text, got, comma ? kComma : kPoint)) << typed;
+        ASSERT_EQ(std::memcmp(&got, &expected, 10), 0) << typed;
+    }
+    // The largest integer that fits, one past it, and negative zero.
+    for (const char* text : {"18446744073709551615", "18446744073709551616", "9999999999999999999",
+                             "0,000000000000000000000000001", "-0", "-0,0"}) {
+        long double expected = -1, got = -1;
+        ASSERT_TRUE(TryStrToFloatInC(QString::fromLatin1(text), expected, kComma)) << text;
+        ASSERT_TRUE(TryStrToFloat(QString::fromLatin1(text), got, kComma)) << text;
+        EXPECT_EQ(std::memcmp(&got, &expected, 10), 0) << text;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << text;
+    }
 }
 
 TEST(StrToFloat, ParsesToFullExtendedPrecision)
