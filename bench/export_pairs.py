@@ -85,19 +85,19 @@ def remove(folder):
     shutil.rmtree(folder, ignore_errors=True)
 
 
-def cores_of(spec):
+def cores_of(core_list):
     """The cores of a taskset list such as "0", "0-3" or "2,5"."""
     cores = set()
-    for part in spec.split(","):
+    for part in core_list.split(","):
         first, _, last = part.partition("-")
         cores.update(range(int(first), int(last or first) + 1))
     return cores
 
 
-def keep_off(spec):
+def keep_off(core_list):
     """Moves this script (and its clean-ups between runs) off the measured
     cores, where there are others to go to."""
-    others = set(range(os.cpu_count())) - cores_of(spec)
+    others = set(range(os.cpu_count())) - cores_of(core_list)
     os.sched_setaffinity(0, others or set(range(os.cpu_count())))
 
 
