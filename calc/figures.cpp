@@ -7,6 +7,7 @@
 #include "calc/look_angles.h"
 
 #include <cmath>
+#include <utility>
 
 namespace calc {
 
@@ -60,6 +61,37 @@ RowFigures SatelliteRowFigures(Real satLon, Real lat, Real lon, Real altKm, cons
     // The whole row again, as the reference has it: one undecided figure
     // is rare, and the row's figures then come from one path.
     return ExtendedRowFigures(satLon, lat, lon, altKm, date, biasMinutes);
+}
+
+SatelliteSet::SatelliteSet(std::vector<Real> longitudes)
+    : m_longitudes(std::move(longitudes))
+{
+}
+
+void SatelliteSet::lookFigures(Real lat, Real lon, Real altKm, std::size_t first, std::size_t end,
+                               LookFigures* out) const
+{
+    for (std::size_t k = first; k < end; ++k)
+        *out++ = SatelliteLookFigures(m_longitudes[k], lat, lon, altKm);
+}
+
+void SatelliteSet::rowFigures(Real lat, Real lon, Real altKm, const SunTimeDate& date, int biasMinutes,
+                              std::size_t first, std::size_t end, RowFigures* out) const
+{
+    for (std::size_t k = first; k < end; ++k)
+        *out++ = SatelliteRowFigures(m_longitudes[k], lat, lon, altKm, date, biasMinutes);
+}
+
+GridColumns::GridColumns(Real satLon, std::vector<Real> longitudes)
+    : m_satLon(satLon)
+    , m_longitudes(std::move(longitudes))
+{
+}
+
+void GridColumns::lookFigures(Real lat, Real altKm, std::size_t first, std::size_t end, LookFigures* out) const
+{
+    for (std::size_t j = first; j < end; ++j)
+        *out++ = SatelliteLookFigures(m_satLon, lat, m_longitudes[j], altKm);
 }
 
 } // namespace calc

@@ -15,7 +15,9 @@
 #include "calc/angles.h"
 #include "calc/sun_time.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace calc {
 
@@ -56,6 +58,49 @@ struct RowFigures {
 // the given bias (see SunAzimuthTimeText).
 RowFigures SatelliteRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate& date,
                                int biasMinutes);
+
+// ---- Many rows at once ------------------------------------------------------
+// The batches ask for every satellite from every site, or for one satellite
+// over a grid: what a satellite, a site or a grid's column shares across
+// rows is worked out once. Every figure is the one SatelliteLookFigures (or
+// SatelliteRowFigures) gives for the same inputs, faults included: the
+// first row that would throw throws, and the rows before it are written.
+
+// Satellites, by their longitudes (degrees east), seen from many sites.
+class SatelliteSet {
+public:
+    explicit SatelliteSet(std::vector<Real> longitudes);
+    std::size_t size() const { return m_longitudes.size(); }
+    Real longitude(std::size_t k) const { return m_longitudes[k]; }
+
+    // out[k - first] for the satellites k in [first, end), seen from the
+    // site (as SatelliteLookFigures and SatelliteRowFigures).
+    void lookFigures(Real lat, Real lon, Real altKm, std::size_t first, std::size_t end,
+                     LookFigures* out) const;
+    void rowFigures(Real lat, Real lon, Real altKm, const SunTimeDate& date, int biasMinutes,
+                    std::size_t first, std::size_t end, RowFigures* out) const;
+
+private:
+    std::vector<Real> m_longitudes;
+    std::vector<double> m_terms; // each satellite's share, as the fast figures lay it out
+};
+
+// One satellite over the columns of a grid: the sites of a row share their
+// latitude and altitude, those of a column their longitude.
+class GridColumns {
+public:
+    GridColumns(Real satLon, std::vector<Real> longitudes);
+    std::size_t size() const { return m_longitudes.size(); }
+
+    // out[j - first] = SatelliteLookFigures(satLon, lat, longitude j,
+    // altKm) for the columns j in [first, end).
+    void lookFigures(Real lat, Real altKm, std::size_t first, std::size_t end, LookFigures* out) const;
+
+private:
+    Real m_satLon;
+    std::vector<Real> m_longitudes;
+    std::vector<double> m_terms; // each column's share, as the fast figures lay it out
+};
 
 } // namespace calc
 
