@@ -5,10 +5,13 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
+#include "batch/ByteArena.h"
 #include "formats/TableFile.h"
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -17,9 +20,6 @@ namespace {
 // costs nothing beside their arithmetic, few enough that a stop takes
 // effect at once (a few milliseconds of work).
 constexpr long long kGridRunPoints = 4096;
-// Room for one record: two coordinates of a few digits each and three
-// angles.
-constexpr qsizetype kGridRecordBytes = 256;
 
 [[noreturn]] void refuse(const QString& message)
 {
@@ -66,69 +66,99 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
     const long long points = lats * lons;
     const int runs = static_cast<int>((points + kGridRunPoints - 1) / kGridRunPoints);
     const QChar delimiter = TableDelimiter(locale);
-    std::vector<QByteArray> lines(static_cast<size_t>(runs));
     // Progress is in latitude lines' worth of points, as the user counts it.
     const int latLines = static_cast<int>(lats);
     const BatchProgress inLines = [&](int done, int) {
         return progress(static_cast<int>(static_cast<long long>(done) * latLines / std::max(runs, 1)), latLines);
     };
-    // Every longitude's field once, for all the latitudes' lines.
+    // Every latitude's and longitude's field once, for all the points on
+    // its line.
     const std::optional<AngleFields> fields = AngleFields::forLocale(locale);
-    QByteArray lonFields;
-    std::vector<qsizetype> lonAt;
+    LeadingFields latFields, lonFields;
+    std::vector<long double> latitudes, longitudes;
     if (fields) {
-        lonAt.reserve(static_cast<size_t>(lons) + 1);
-        for (long long j = 0; j < lons; ++j) {
-            lonAt.push_back(lonFields.size());
-            lonFields += fields->leadingField(GridCoordinateText(bounds.lonAt(j), locale));
+        for (long long i = 0; i < lats; ++i) {
+            latitudes.push_back(bounds.latAt(i));
+            latFields.append(fields->leadingField(GridCoordinateText(latitudes.back(), locale)));
         }
-        lonAt.push_back(lonFields.size());
+        for (long long j = 0; j < lons; ++j) {
+            longitudes.push_back(bounds.lonAt(j));
+            lonFields.append(fields->leadingField(GridCoordinateText(longitudes.back(), locale)));
+        }
     }
+    latFields.finish();
+    lonFields.finish();
+    const calc::GridColumns columns(position, longitudes);
+    // The runs' records in one arena, each run's piece of its own size: room
+    // enough for the longest records, of which only what is written is
+    // touched.
+    std::unique_ptr<ByteArena> arena;
+    if (fields)
+        arena = std::make_unique<ByteArena>(
+            static_cast<size_t>(points) * static_cast<size_t>(latFields.longest() + lonFields.longest() +
+                                                              fields->maxAnglesSize())
+            + static_cast<size_t>(runs) * static_cast<size_t>(kFieldBlock));
+    // A run's figures, in a buffer handed on from run to run.
+    std::mutex spareMutex;
+    std::vector<std::vector<calc::LookFigures>> spare;
+    std::vector<QByteArray> plainLines(fields ? 0 : static_cast<size_t>(runs));
+    std::vector<QByteArrayView> slices(static_cast<size_t>(runs) + 1);
     const bool finished = RunBatchItems(
         runs,
         [&](int k) {
             const long long first = static_cast<long long>(k) * kGridRunPoints;
             const long long end = std::min(points, first + kGridRunPoints);
-            // The run's own buffer, moved into place when whole: the runs'
-            // buffers lie side by side, and appending to them in place from
-            // several threads would share their cache lines.
-            QByteArray bytes;
-            bytes.reserve(static_cast<qsizetype>((end - first) * 40));
-            long long i = -1;
-            long double lat = 0;
-            QString latText;
-            QByteArray leading;
-            qsizetype latSize = 0;
-            for (long long p = first; p < end; ++p) {
-                if (p / lons != i) {
-                    i = p / lons;
-                    lat = bounds.latAt(i);
-                    latText = GridCoordinateText(lat, locale);
-                    if (fields) {
-                        leading = fields->leadingField(latText);
-                        latSize = leading.size();
-                    }
+            if (!fields) {
+                // The run's own buffer: the runs' buffers lie side by side,
+                // and appending to them in place from several threads would
+                // share their cache lines.
+                QByteArray bytes;
+                bytes.reserve(static_cast<qsizetype>((end - first) * 40));
+                for (long long p = first; p < end; ++p) {
+                    const long double lat = bounds.latAt(p / lons), lon = bounds.lonAt(p % lons);
+                    const LookAngleCells cells = CalculatedLookAngleCells(position, Site{lat, lon, 0}, angles, locale);
+                    const QString latText = GridCoordinateText(lat, locale), lonText = GridCoordinateText(lon, locale);
+                    const QStringView texts[] = {latText, lonText, cells.azimuth, cells.elevation, cells.skew};
+                    AppendTableLine(bytes, texts, std::size(texts), delimiter);
                 }
-                const long long j = p % lons;
-                const long double lon = bounds.lonAt(j);
-                if (fields) {
-                    const size_t at = static_cast<size_t>(j);
-                    leading.resize(latSize);
-                    leading.append(lonFields.constData() + lonAt[at], lonAt[at + 1] - lonAt[at]);
-                    const calc::LookFigures look = calc::SatelliteLookFigures(position, lat, lon, 0);
-                    char record[kGridRecordBytes];
-                    std::vector<char> longer; // for coordinates no grid has
-                    const qsizetype room = fields->recordBytes(leading.size());
-                    char* start = room <= kGridRecordBytes ? record : (longer.resize(static_cast<size_t>(room)), longer.data());
-                    bytes.append(start, fields->write(start, leading, look) - start);
-                    continue;
-                }
-                const QString lonText = GridCoordinateText(lon, locale);
-                const LookAngleCells cells = CalculatedLookAngleCells(position, Site{lat, lon, 0}, angles, locale);
-                const QStringView texts[] = {latText, lonText, cells.azimuth, cells.elevation, cells.skew};
-                AppendTableLine(bytes, texts, std::size(texts), delimiter);
+                plainLines[static_cast<size_t>(k)] = std::move(bytes);
+                slices[static_cast<size_t>(k) + 1] = plainLines[static_cast<size_t>(k)];
+                return;
             }
-            lines[static_cast<size_t>(k)] = std::move(bytes);
+            std::vector<calc::LookFigures> figures;
+            {
+                std::lock_guard<std::mutex> lock(spareMutex);
+                if (!spare.empty()) {
+                    figures = std::move(spare.back());
+                    spare.pop_back();
+                }
+            }
+            figures.resize(static_cast<size_t>(end - first));
+            // The run's share of each row it crosses, a call for each.
+            for (long long p = first; p < end;) {
+                const long long i = p / lons, j = p % lons;
+                const long long rowEnd = std::min(end, (i + 1) * lons);
+                columns.lookFigures(latitudes[static_cast<size_t>(i)], 0, static_cast<size_t>(j),
+                                    static_cast<size_t>(j + rowEnd - p), figures.data() + (p - first));
+                p = rowEnd;
+            }
+            // The run's size first, then its records written into a piece
+            // of exactly that size (and the blocks' slack).
+            qsizetype size = 0;
+            for (long long p = first; p < end; ++p)
+                size += latFields[p / lons].size() + lonFields[p % lons].size()
+                        + fields->anglesSize(figures[static_cast<size_t>(p - first)]);
+            char* const start = arena->take(static_cast<size_t>(size + kFieldBlock));
+            char* at = start;
+            for (long long p = first; p < end;) {
+                const long long i = p / lons;
+                const QByteArrayView lat = latFields[i];
+                for (long long j = p % lons; j < lons && p < end; ++j, ++p)
+                    at = fields->write(at, lat, lonFields[j], figures[static_cast<size_t>(p - first)]);
+            }
+            slices[static_cast<size_t>(k) + 1] = QByteArrayView(start, at - start);
+            std::lock_guard<std::mutex> lock(spareMutex);
+            spare.push_back(std::move(figures));
         },
         inLines, run);
     // The grid is one file, written last: a cancel leaves nothing.
@@ -136,17 +166,14 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
         result.cancelled = true;
         return result;
     }
-    QByteArray bytes;
-    AppendTableLine(bytes,
+    QByteArray head;
+    AppendTableLine(head,
                     {QStringLiteral("Latitude"), QStringLiteral("Longitude"), QStringLiteral("Azimute"),
                      QStringLiteral("Elevação"), QStringLiteral("Skew")},
                     delimiter);
-    bytes.reserve(bytes.size() + static_cast<qsizetype>(runs) * (lines.empty() ? 0 : lines.front().size()));
-    for (QByteArray& line : lines) {
-        bytes += line;
-        line = QByteArray();
-    }
-    out.write(fileName, bytes);
+    slices.front() = head;
+    // The runs straight from where they were made, without joining them.
+    out.write(fileName, slices);
     result.files << fileName;
     return result;
 }

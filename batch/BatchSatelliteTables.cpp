@@ -5,12 +5,14 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
+#include "batch/ByteArena.h"
 #include "calc/units.h"
 #include "formats/TableFile.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -50,27 +52,24 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     const LookAngles angles = LookAngles::Calc();
     const std::optional<AngleFields> fields = AngleFields::forLocale(locale);
     const int sats = static_cast<int>(fileNames.size());
-    std::vector<QByteArray> leading;
+    const size_t cityCount = read.sites.size();
+    LeadingFields leading;
     std::vector<long double> altKm;
-    qsizetype leadingBytes = 0;
     if (fields) {
         for (const CitySite& c : read.sites) {
-            leading.push_back(fields->leadingField(c.city) + fields->leadingField(c.state));
+            leading.append(fields->leadingField(c.city) + fields->leadingField(c.state));
             altKm.push_back(calc::KilometresFromMetres(c.altMetres));
-            leadingBytes += leading.back().size();
         }
     }
+    leading.finish();
     // A table is its satellite's lines from every city.
-    const auto header = [&] {
-        QByteArray bytes;
-        AppendTableLine(bytes,
-                        {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
-                         QStringLiteral("Elevação"), QStringLiteral("Skew")},
-                        delimiter);
-        return bytes;
-    };
+    QByteArray head;
+    AppendTableLine(head,
+                    {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
+                     QStringLiteral("Elevação"), QStringLiteral("Skew")},
+                    delimiter);
     const auto plainTableOf = [&](int k) {
-        QByteArray bytes = header();
+        QByteArray bytes = head;
         const long double position = positions[static_cast<size_t>(k)];
         for (const CitySite& c : read.sites) {
             const LookAngleCells cells = CalculatedLookAngleCells(position, Site{c.lat, c.lon, c.altMetres}, angles,
@@ -83,7 +82,20 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
 
     // First every table, then the files: the count the user sees is of
     // files, and a stop while the tables are calculated leaves none.
-    std::vector<QByteArray> tables(static_cast<size_t>(sats));
+    std::vector<QByteArray> plainTables(fields ? 0 : static_cast<size_t>(sats));
+    std::vector<QByteArrayView> tables(static_cast<size_t>(sats));
+    // Every table in one arena, each of its own size: room enough for the
+    // longest records, of which only what is written is touched.
+    const size_t tableRoom = static_cast<size_t>(head.size() + leading.total() + kFieldBlock)
+                             + (fields ? static_cast<size_t>(fields->maxAnglesSize()) : 0) * cityCount;
+    std::unique_ptr<ByteArena> arena;
+    if (fields)
+        arena = std::make_unique<ByteArena>(tableRoom * static_cast<size_t>(sats));
+    const calc::SatelliteSet set(positions);
+    // A group's figures, every city's for each of its satellites, in a
+    // buffer handed on from group to group rather than made for each.
+    std::mutex spareMutex;
+    std::vector<std::vector<calc::LookFigures>> spare;
     // The satellites of a group go city by city, so that what the figures
     // share for a site is worked out once for all of them; groups are small
     // enough to share the tables out among the threads.
@@ -93,42 +105,55 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
         const int end = std::min(sats, first + kSatellitesPerGroup);
         if (!fields) {
             for (int k = first; k < end; ++k)
-                tables[static_cast<size_t>(k)] = plainTableOf(k);
+                plainTables[static_cast<size_t>(k)] = plainTableOf(k);
             return;
         }
-        // The records straight into each table's bytes, sized for the
-        // longest records, then cut to what was written.
-        const QByteArray head = header();
-        const qsizetype room = head.size() + fields->recordBytes(0) * static_cast<qsizetype>(read.sites.size())
-                               + leadingBytes;
-        char* at[kSatellitesPerGroup];
-        for (int k = first; k < end; ++k) {
-            QByteArray& bytes = tables[static_cast<size_t>(k)];
-            bytes.resize(room);
-            std::copy(head.begin(), head.end(), bytes.data());
-            at[k - first] = bytes.data() + head.size();
+        const size_t count = static_cast<size_t>(end - first);
+        std::vector<calc::LookFigures> figures;
+        {
+            std::lock_guard<std::mutex> lock(spareMutex);
+            if (!spare.empty()) {
+                figures = std::move(spare.back());
+                spare.pop_back();
+            }
         }
-        for (size_t i = 0; i < read.sites.size(); ++i) {
+        figures.resize(cityCount * count);
+        for (size_t i = 0; i < cityCount; ++i) {
             const CitySite& c = read.sites[i];
-            for (int k = first; k < end; ++k)
-                at[k - first] = fields->write(at[k - first], leading[i],
-                                              calc::SatelliteLookFigures(positions[static_cast<size_t>(k)], c.lat,
-                                                                         c.lon, altKm[i]));
+            set.lookFigures(c.lat, c.lon, altKm[i], static_cast<size_t>(first), static_cast<size_t>(end),
+                            figures.data() + i * count);
         }
-        for (int k = first; k < end; ++k) {
-            QByteArray& bytes = tables[static_cast<size_t>(k)];
-            bytes.truncate(at[k - first] - bytes.constData());
+        // Each table's size first, then its records written into a piece of
+        // exactly that size (and the blocks' slack).
+        for (size_t s = 0; s < count; ++s) {
+            qsizetype size = head.size() + leading.total();
+            for (size_t i = 0; i < cityCount; ++i)
+                size += fields->anglesSize(figures[i * count + s]);
+            char* const start = arena->take(static_cast<size_t>(size + kFieldBlock));
+            char* at = std::copy(head.cbegin(), head.cend(), start);
+            for (size_t i = 0; i < cityCount; ++i)
+                at = fields->write(at, leading[static_cast<qsizetype>(i)], {}, figures[i * count + s]);
+            tables[static_cast<size_t>(first) + s] = QByteArrayView(start, at - start);
         }
+        std::lock_guard<std::mutex> lock(spareMutex);
+        spare.push_back(std::move(figures));
     };
     const bool calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, run);
     if (!calculated) {
         result.cancelled = true;
         return result;
     }
+    if (!fields) {
+        for (int k = 0; k < sats; ++k)
+            tables[static_cast<size_t>(k)] = plainTables[static_cast<size_t>(k)];
+    }
     std::vector<char> named;
     const bool finished = RunStagedFiles(
         out, sats, [&](int k) { return fileNames[k]; },
-        [&](int k) { return std::exchange(tables[static_cast<size_t>(k)], QByteArray()); }, progress, run, named);
+        [&](int k) {
+            const QByteArrayView table = tables[static_cast<size_t>(k)];
+            return QByteArray::fromRawData(table.data(), table.size());
+        }, progress, run, named);
     for (int k = 0; k < sats; ++k) {
         if (named[static_cast<size_t>(k)])
             result.files << fileNames[k];

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -27,20 +29,33 @@ namespace {
                          .toStdString());
 }
 
-// The whole of bytes to fd, or the reason it could not (0: none given).
-int writeAll(int fd, const QByteArray& bytes)
+// The whole of the slices to fd, in order, or the reason it could not (0:
+// none given).
+int writeAll(int fd, const QByteArrayView* slices, size_t count)
 {
-    const char* data = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
+    std::vector<iovec> left;
+    left.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!slices[i].isEmpty())
+            left.push_back({const_cast<char*>(slices[i].data()), static_cast<size_t>(slices[i].size())});
+    }
+    size_t first = 0;
+    while (first < left.size()) {
         errno = 0;
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
+        const int n = static_cast<int>(std::min<size_t>(left.size() - first, IOV_MAX));
+        const ssize_t written = ::writev(fd, left.data() + first, n);
+        if (written < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (written <= 0)
             return errno;
-        data += n;
-        left -= static_cast<size_t>(n);
+        // Past the slices written whole, into the one cut short.
+        size_t done = static_cast<size_t>(written);
+        while (first < left.size() && done >= left[first].iov_len)
+            done -= left[first++].iov_len;
+        if (done > 0) {
+            left[first].iov_base = static_cast<char*>(left[first].iov_base) + done;
+            left[first].iov_len -= done;
+        }
     }
     return -1;
 }
@@ -61,6 +76,12 @@ StagedFiles::~StagedFiles()
 }
 
 void StagedFiles::write(int item, const QString& fileName, const QByteArray& bytes)
+{
+    const QByteArrayView whole(bytes);
+    write(item, fileName, &whole, 1);
+}
+
+void StagedFiles::write(int item, const QString& fileName, const QByteArrayView* slices, size_t count)
 {
     const QByteArray finalPath = QFile::encodeName(m_folder.filePath(fileName));
     // What has the name now, not what it may point at: a link under the
@@ -87,7 +108,7 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArray& byt
     // folder must not make the new one run as someone else.
     if (exists && S_ISREG(existing.st_mode))
         ::fchmod(fd, existing.st_mode & 0777);
-    const int writeFailure = writeAll(fd, bytes);
+    const int writeFailure = writeAll(fd, slices, count);
     const int closeFailure = ::close(fd) == 0 ? -1 : errno;
     if (writeFailure >= 0 || closeFailure >= 0) {
         ::unlink(hiddenPath.constData());

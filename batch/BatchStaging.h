@@ -16,6 +16,7 @@
 #include "batch/BatchFolder.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <atomic>
@@ -40,6 +41,9 @@ public:
     // names. Safe from several threads at once. Throws BatchError with the
     // file's path and the system's reason.
     void write(int item, const QString& fileName, const QByteArray& bytes);
+    // The same for a file made of slices laid end to end, written without
+    // joining them.
+    void write(int item, const QString& fileName, const QByteArrayView* slices, size_t count);
 
     // Gives every file written so far its name. When one cannot get it, the
     // others still do, and the first failure is thrown as a BatchError.

@@ -1,0 +1,35 @@
+// The memory of a batch's files while they are made: one mapping, taken a
+// piece at a time from any thread. The files' bytes are tens of megabytes
+// held until they are written; in buffers of their own, each page of them
+// would be fresh memory, a fault apiece, and each buffer a mapping of its
+// own to make and unmake. Here the pieces lie side by side in memory the
+// system may back with large pages, and only what is used is ever touched.
+#ifndef PARVOLIN_BATCH_BYTEARENA_H
+#define PARVOLIN_BATCH_BYTEARENA_H
+
+#include <atomic>
+#include <cstddef>
+
+class ByteArena {
+public:
+    // Room for capacity bytes in all; nothing is touched yet. Throws
+    // std::bad_alloc when the system has no such room to give.
+    explicit ByteArena(std::size_t capacity);
+    ~ByteArena();
+    ByteArena(const ByteArena&) = delete;
+    ByteArena& operator=(const ByteArena&) = delete;
+
+    // bytes of the arena's own, no other piece's, safe from several threads
+    // at once; throws std::bad_alloc past the capacity.
+    char* take(std::size_t bytes);
+    std::size_t used() const { return m_used.load(); }
+
+private:
+    void* m_mapping = nullptr;
+    std::size_t m_mapped = 0;
+    char* m_start = nullptr;
+    std::size_t m_capacity = 0;
+    std::atomic<std::size_t> m_used{0};
+};
+
+#endif
