@@ -106,8 +106,16 @@ private:
     // HundredthsBytes's text: its digits, the separator and a minus sign.
     static qsizetype numberSize(long long hundredths)
     {
-        qsizetype n = 4 + (hundredths < 0 ? 1 : 0);
-        for (unsigned long long whole = magnitude(hundredths) / 100; whole >= 10; whole /= 10)
+        const unsigned long long h = magnitude(hundredths);
+        qsizetype n = hundredths < 0 ? 5 : 4;
+        // An angle's hundredths have at most five digits: those first.
+        if (h < 1000)
+            return n;
+        if (h < 10000)
+            return n + 1;
+        if (h < 100000)
+            return n + 2;
+        for (unsigned long long whole = h / 100; whole >= 10; whole /= 10)
             ++n;
         return n;
     }

@@ -6,12 +6,12 @@
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
 #include "batch/ByteArena.h"
+#include "batch/Spares.h"
 #include "formats/TableFile.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -99,8 +99,7 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                                                               fields->maxAnglesSize())
             + static_cast<size_t>(runs) * static_cast<size_t>(kFieldBlock));
     // A run's figures, in a buffer handed on from run to run.
-    std::mutex spareMutex;
-    std::vector<std::vector<calc::LookFigures>> spare;
+    Spares<std::vector<calc::LookFigures>> spares;
     std::vector<QByteArray> plainLines(fields ? 0 : static_cast<size_t>(runs));
     std::vector<QByteArrayView> slices(static_cast<size_t>(runs) + 1);
     const bool finished = RunBatchItems(
@@ -125,14 +124,7 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                 slices[static_cast<size_t>(k) + 1] = plainLines[static_cast<size_t>(k)];
                 return;
             }
-            std::vector<calc::LookFigures> figures;
-            {
-                std::lock_guard<std::mutex> lock(spareMutex);
-                if (!spare.empty()) {
-                    figures = std::move(spare.back());
-                    spare.pop_back();
-                }
-            }
+            std::vector<calc::LookFigures> figures = spares.take();
             figures.resize(static_cast<size_t>(end - first));
             // The run's share of each row it crosses, a call for each.
             for (long long p = first; p < end;) {
@@ -157,8 +149,7 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                     at = fields->write(at, lat, lonFields[j], figures[static_cast<size_t>(p - first)]);
             }
             slices[static_cast<size_t>(k) + 1] = QByteArrayView(start, at - start);
-            std::lock_guard<std::mutex> lock(spareMutex);
-            spare.push_back(std::move(figures));
+            spares.giveBack(std::move(figures));
         },
         inLines, run);
     // The grid is one file, written last: a cancel leaves nothing.

@@ -5,14 +5,14 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
-#include "batch/ByteArena.h"
+#include "batch/BatchStaging.h"
+#include "batch/Spares.h"
 #include "calc/units.h"
 #include "formats/TableFile.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -81,21 +81,21 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     };
 
     // First every table, then the files: the count the user sees is of
-    // files, and a stop while the tables are calculated leaves none.
-    std::vector<QByteArray> plainTables(fields ? 0 : static_cast<size_t>(sats));
-    std::vector<QByteArrayView> tables(static_cast<size_t>(sats));
-    // Every table in one arena, each of its own size: room enough for the
-    // longest records, of which only what is written is touched.
-    const size_t tableRoom = static_cast<size_t>(head.size() + leading.total() + kFieldBlock)
-                             + (fields ? static_cast<size_t>(fields->maxAnglesSize()) : 0) * cityCount;
-    std::unique_ptr<ByteArena> arena;
-    if (fields)
-        arena = std::make_unique<ByteArena>(tableRoom * static_cast<size_t>(sats));
+    // files, and a stop while the tables are calculated leaves none. Each
+    // table is written under its hidden name as soon as it is made, so that
+    // its buffer serves the next; the count then stages them one by one.
+    StagedFiles staged(out, sats);
     const calc::SatelliteSet set(positions);
-    // A group's figures, every city's for each of its satellites, in a
-    // buffer handed on from group to group rather than made for each.
-    std::mutex spareMutex;
-    std::vector<std::vector<calc::LookFigures>> spare;
+    const size_t tableRoom = fields ? static_cast<size_t>(head.size() + leading.total() + kFieldBlock) +
+                                          static_cast<size_t>(fields->maxAnglesSize()) * cityCount
+                                    : 0;
+    // A group's figures, every city's for each of its satellites, and a
+    // table's bytes, in buffers handed on from group to group.
+    struct Scratch {
+        std::vector<calc::LookFigures> figures;
+        std::unique_ptr<char[]> bytes; // tableRoom, untouched until written
+    };
+    Spares<Scratch> spares;
     // The satellites of a group go city by city, so that what the figures
     // share for a site is worked out once for all of them; groups are small
     // enough to share the tables out among the threads.
@@ -104,56 +104,51 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
         const int first = g * kSatellitesPerGroup;
         const int end = std::min(sats, first + kSatellitesPerGroup);
         if (!fields) {
-            for (int k = first; k < end; ++k)
-                plainTables[static_cast<size_t>(k)] = plainTableOf(k);
+            for (int k = first; k < end; ++k) {
+                const QByteArray bytes = plainTableOf(k);
+                const QByteArrayView table(bytes);
+                staged.writeAside(k, fileNames[k], &table, 1);
+            }
             return;
         }
         const size_t count = static_cast<size_t>(end - first);
-        std::vector<calc::LookFigures> figures;
-        {
-            std::lock_guard<std::mutex> lock(spareMutex);
-            if (!spare.empty()) {
-                figures = std::move(spare.back());
-                spare.pop_back();
-            }
-        }
+        Scratch scratch = spares.take();
+        std::vector<calc::LookFigures>& figures = scratch.figures;
         figures.resize(cityCount * count);
         for (size_t i = 0; i < cityCount; ++i) {
             const CitySite& c = read.sites[i];
             set.lookFigures(c.lat, c.lon, altKm[i], static_cast<size_t>(first), static_cast<size_t>(end),
                             figures.data() + i * count);
         }
-        // Each table's size first, then its records written into a piece of
-        // exactly that size (and the blocks' slack).
+        // Each table's records written into the buffer, sized once for the
+        // longest records, so that a page once touched serves every later
+        // table.
+        if (!scratch.bytes)
+            scratch.bytes.reset(new char[tableRoom]);
         for (size_t s = 0; s < count; ++s) {
-            qsizetype size = head.size() + leading.total();
-            for (size_t i = 0; i < cityCount; ++i)
-                size += fields->anglesSize(figures[i * count + s]);
-            char* const start = arena->take(static_cast<size_t>(size + kFieldBlock));
+            char* const start = scratch.bytes.get();
             char* at = std::copy(head.cbegin(), head.cend(), start);
             for (size_t i = 0; i < cityCount; ++i)
                 at = fields->write(at, leading[static_cast<qsizetype>(i)], {}, figures[i * count + s]);
-            tables[static_cast<size_t>(first) + s] = QByteArrayView(start, at - start);
+            const QByteArrayView table(start, at - start);
+            const int k = first + static_cast<int>(s);
+            staged.writeAside(k, fileNames[k], &table, 1);
         }
-        std::lock_guard<std::mutex> lock(spareMutex);
-        spare.push_back(std::move(figures));
+        spares.giveBack(std::move(scratch));
     };
-    const bool calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, run);
+    bool calculated = false;
+    try {
+        calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, run);
+    } catch (const BatchError& e) {
+        StopStagingPartWay(staged, out, e);
+    }
     if (!calculated) {
         result.cancelled = true;
         return result;
     }
-    if (!fields) {
-        for (int k = 0; k < sats; ++k)
-            tables[static_cast<size_t>(k)] = plainTables[static_cast<size_t>(k)];
-    }
     std::vector<char> named;
-    const bool finished = RunStagedFiles(
-        out, sats, [&](int k) { return fileNames[k]; },
-        [&](int k) {
-            const QByteArrayView table = tables[static_cast<size_t>(k)];
-            return QByteArray::fromRawData(table.data(), table.size());
-        }, progress, run, named);
+    const bool finished = RunStagingItems(
+        staged, out, sats, [&](int k) { staged.stage(k); }, progress, run, named);
     for (int k = 0; k < sats; ++k) {
         if (named[static_cast<size_t>(k)])
             result.files << fileNames[k];

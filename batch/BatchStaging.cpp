@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <climits>
 
 #include <fcntl.h>
@@ -65,7 +66,8 @@ int writeAll(int fd, const QByteArrayView* slices, size_t count)
 StagedFiles::StagedFiles(const BatchFolder& folder, int count, int groupFiles)
     : m_folder(folder),
       m_folderPath(QFile::encodeName(folder.filePath(QString()))),
-      m_groupFiles(groupFiles < 1 ? 1 : groupFiles), m_named(static_cast<size_t>(count), 0)
+      m_groupFiles(groupFiles < 1 ? 1 : groupFiles), m_aside(static_cast<size_t>(count)),
+      m_named(static_cast<size_t>(count), 0)
 {
 }
 
@@ -73,6 +75,10 @@ StagedFiles::~StagedFiles()
 {
     for (const Staged& s : m_pending)
         ::unlink(s.hiddenPath.constData());
+    for (const Staged& s : m_aside) {
+        if (!s.hiddenPath.isEmpty())
+            ::unlink(s.hiddenPath.constData());
+    }
 }
 
 void StagedFiles::write(int item, const QString& fileName, const QByteArray& bytes)
@@ -82,6 +88,12 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArray& byt
 }
 
 void StagedFiles::write(int item, const QString& fileName, const QByteArrayView* slices, size_t count)
+{
+    writeAside(item, fileName, slices, count);
+    stage(item);
+}
+
+void StagedFiles::writeAside(int item, const QString& fileName, const QByteArrayView* slices, size_t count)
 {
     const QByteArray finalPath = QFile::encodeName(m_folder.filePath(fileName));
     // What has the name now, not what it may point at: a link under the
@@ -115,14 +127,33 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArrayView*
         failWriting(finalPath, writeFailure >= 0 ? writeFailure : closeFailure);
     }
 
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aside[static_cast<size_t>(item)] = {item, hiddenPath, finalPath};
+}
+
+void StagedFiles::stage(int item)
+{
     std::vector<Staged> group;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.push_back({item, hiddenPath, finalPath});
+        Staged& aside = m_aside[static_cast<size_t>(item)];
+        if (aside.hiddenPath.isEmpty())
+            return;
+        m_pending.push_back(std::exchange(aside, Staged{}));
         if (static_cast<int>(m_pending.size()) >= m_groupFiles)
             group.swap(m_pending);
     }
     nameGroup(group);
+}
+
+void StagedFiles::stageAll()
+{
+    // Named with the next group or by finish, all at once.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Staged& aside : m_aside) {
+        if (!aside.hiddenPath.isEmpty())
+            m_pending.push_back(std::exchange(aside, Staged{}));
+    }
 }
 
 void StagedFiles::nameGroup(std::vector<Staged>& group)

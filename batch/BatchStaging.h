@@ -45,6 +45,16 @@ public:
     // joining them.
     void write(int item, const QString& fileName, const QByteArrayView* slices, size_t count);
 
+    // A write in two steps, for a batch that makes its files before it
+    // counts them: the file written under its hidden name and kept aside,
+    // never named (and removed with the others) until it is staged; then,
+    // staged, it joins the files to be named, as after write. Staging an
+    // item with no file aside does nothing; stageAll stages every file
+    // aside, to be named by finish.
+    void writeAside(int item, const QString& fileName, const QByteArrayView* slices, size_t count);
+    void stage(int item);
+    void stageAll();
+
     // Gives every file written so far its name. When one cannot get it, the
     // others still do, and the first failure is thrown as a BatchError.
     void finish();
@@ -58,7 +68,7 @@ public:
 
 private:
     struct Staged {
-        int item;
+        int item = -1;
         QByteArray hiddenPath;
         QByteArray finalPath;
     };
@@ -69,6 +79,7 @@ private:
     const int m_groupFiles;
     std::mutex m_mutex;
     std::vector<Staged> m_pending;
+    std::vector<Staged> m_aside; // by item; an empty hidden path for none
     std::vector<char> m_named;  // each element set by one thread, read after the batch
     std::atomic<int> m_namedCount{0};
     std::atomic<unsigned> m_nextHidden{0};

@@ -1,9 +1,8 @@
-// The memory of a batch's files while they are made: one mapping, taken a
-// piece at a time from any thread. The files' bytes are tens of megabytes
-// held until they are written; in buffers of their own, each page of them
-// would be fresh memory, a fault apiece, and each buffer a mapping of its
-// own to make and unmake. Here the pieces lie side by side in memory the
-// system may back with large pages, and only what is used is ever touched.
+// The memory of a file's bytes while its pieces are made: one mapping,
+// taken a piece at a time from any thread. In buffers of their own, each
+// piece would be a mapping of its own to make and unmake, and sized for the
+// longest records it would touch pages it never fills; here the pieces lie
+// side by side, each of its own size, and only what is used is touched.
 #ifndef PARVOLIN_BATCH_BYTEARENA_H
 #define PARVOLIN_BATCH_BYTEARENA_H
 
@@ -27,7 +26,6 @@ public:
 private:
     void* m_mapping = nullptr;
     std::size_t m_mapped = 0;
-    char* m_start = nullptr;
     std::size_t m_capacity = 0;
     std::atomic<std::size_t> m_used{0};
 };
