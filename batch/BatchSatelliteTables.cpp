@@ -21,6 +21,9 @@ namespace {
 // figures is worked out once for the group; 165 satellites still make 42
 // items to share out among the threads.
 constexpr int kSatellitesPerGroup = 4;
+// Cities whose figures are made before their records are written: few
+// enough that the figures are still in the cache when they are read.
+constexpr size_t kCityBlock = 256;
 
 } // namespace
 
@@ -89,11 +92,11 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     const size_t tableRoom = fields ? static_cast<size_t>(head.size() + leading.total() + kFieldBlock) +
                                           static_cast<size_t>(fields->maxAnglesSize()) * cityCount
                                     : 0;
-    // A group's figures, every city's for each of its satellites, and a
-    // table's bytes, in buffers handed on from group to group.
+    // A block of cities' figures for each of a group's satellites, and the
+    // group's tables' bytes, in buffers handed on from group to group.
     struct Scratch {
         std::vector<calc::LookFigures> figures;
-        std::unique_ptr<char[]> bytes; // tableRoom, untouched until written
+        std::unique_ptr<char[]> bytes[kSatellitesPerGroup]; // tableRoom each, untouched until written
     };
     Spares<Scratch> spares;
     // The satellites of a group go city by city, so that what the figures
@@ -113,24 +116,33 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
         }
         const size_t count = static_cast<size_t>(end - first);
         Scratch scratch = spares.take();
-        std::vector<calc::LookFigures>& figures = scratch.figures;
-        figures.resize(cityCount * count);
-        for (size_t i = 0; i < cityCount; ++i) {
-            const CitySite& c = read.sites[i];
-            set.lookFigures(c.lat, c.lon, altKm[i], static_cast<size_t>(first), static_cast<size_t>(end),
-                            figures.data() + i * count);
-        }
-        // Each table's records written into the buffer, sized once for the
-        // longest records, so that a page once touched serves every later
-        // table.
-        if (!scratch.bytes)
-            scratch.bytes.reset(new char[tableRoom]);
+        scratch.figures.resize(kCityBlock * count);
+        char* at[kSatellitesPerGroup];
         for (size_t s = 0; s < count; ++s) {
-            char* const start = scratch.bytes.get();
-            char* at = std::copy(head.cbegin(), head.cend(), start);
-            for (size_t i = 0; i < cityCount; ++i)
-                at = fields->write(at, leading[static_cast<qsizetype>(i)], {}, figures[i * count + s]);
-            const QByteArrayView table(start, at - start);
+            if (!scratch.bytes[s])
+                scratch.bytes[s].reset(new char[tableRoom]);
+            at[s] = std::copy(head.cbegin(), head.cend(), scratch.bytes[s].get());
+        }
+        // A block of cities' figures at a time, then their records into
+        // each table: the figures are read while still at hand.
+        for (size_t i0 = 0; i0 < cityCount; i0 += kCityBlock) {
+            const size_t i1 = std::min(cityCount, i0 + kCityBlock);
+            calc::LookFigures* figures = scratch.figures.data();
+            for (size_t i = i0; i < i1; ++i) {
+                const CitySite& c = read.sites[i];
+                set.lookFigures(c.lat, c.lon, altKm[i], static_cast<size_t>(first), static_cast<size_t>(end),
+                                figures + (i - i0) * count);
+            }
+            for (size_t s = 0; s < count; ++s) {
+                char* to = at[s];
+                for (size_t i = i0; i < i1; ++i)
+                    to = fields->write(to, leading[static_cast<qsizetype>(i)], {}, figures[(i - i0) * count + s]);
+                at[s] = to;
+            }
+        }
+        for (size_t s = 0; s < count; ++s) {
+            const char* start = scratch.bytes[s].get();
+            const QByteArrayView table(start, at[s] - start);
             const int k = first + static_cast<int>(s);
             staged.writeAside(k, fileNames[k], &table, 1);
         }
