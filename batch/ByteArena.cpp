@@ -25,8 +25,10 @@ ByteArena::~ByteArena()
 
 char* ByteArena::take(std::size_t bytes)
 {
-    const std::size_t at = m_used.fetch_add(bytes);
-    if (at > m_capacity || bytes > m_capacity - at)
-        throw std::bad_alloc();
+    std::size_t at = m_used.load();
+    do {
+        if (bytes > m_capacity - at)
+            throw std::bad_alloc(); // and takes no room
+    } while (!m_used.compare_exchange_weak(at, at + bytes));
     return static_cast<char*>(m_mapping) + at;
 }
