@@ -124,9 +124,3 @@ void BatchFolder::write(const QString& fileName, const QByteArray& bytes) const
     StagedFiles one(*this, 1, 1);
     one.write(0, fileName, bytes);
 }
-
-void BatchFolder::write(const QString& fileName, const std::vector<QByteArrayView>& slices) const
-{
-    StagedFiles one(*this, 1, 1);
-    one.write(0, fileName, slices.data(), slices.size());
-}

@@ -8,11 +8,9 @@
 #define PARVOLIN_BATCHFOLDER_H
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 
 #include <stdexcept>
-#include <vector>
 
 // A batch that cannot go on; what() is the message for the user, UTF-8.
 struct BatchError : std::runtime_error {
@@ -40,8 +38,6 @@ public:
 
     // Writes one whole file; throws BatchError with the system's reason.
     void write(const QString& fileName, const QByteArray& bytes) const;
-    // The same for a file made of slices laid end to end.
-    void write(const QString& fileName, const std::vector<QByteArrayView>& slices) const;
 
     // How many hidden files of killed batches the constructor removed.
     int leftoversRemoved() const { return m_leftoversRemoved; }

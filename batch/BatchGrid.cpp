@@ -5,13 +5,14 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
-#include "batch/ByteArena.h"
+#include "batch/BatchStaging.h"
 #include "batch/Spares.h"
 #include "formats/TableFile.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -89,30 +90,73 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
     latFields.finish();
     lonFields.finish();
     const calc::GridColumns columns(position, longitudes);
-    // The runs' records in one arena, each run's piece of its own size: room
-    // enough for the longest records, of which only what is written is
-    // touched.
-    std::unique_ptr<ByteArena> arena;
-    if (fields)
-        arena = std::make_unique<ByteArena>(
-            static_cast<size_t>(points) * static_cast<size_t>(latFields.longest() + lonFields.longest() +
-                                                              fields->maxAnglesSize())
-            + static_cast<size_t>(runs) * static_cast<size_t>(kFieldBlock));
-    // A run's figures, in a buffer handed on from run to run.
-    Spares<std::vector<calc::LookFigures>> spares;
-    std::vector<QByteArray> plainLines(fields ? 0 : static_cast<size_t>(runs));
-    std::vector<QByteArrayView> slices(static_cast<size_t>(runs) + 1);
+    // The grid is one file, under its hidden name until it is whole: a
+    // cancel leaves nothing. The runs go into it in order as they are made,
+    // each from a buffer that then serves a later run.
+    StagedFiles staged(out, 1, 1);
+    staged.openAside(0, fileName);
+    QByteArray head;
+    AppendTableLine(head,
+                    {QStringLiteral("Latitude"), QStringLiteral("Longitude"), QStringLiteral("Azimute"),
+                     QStringLiteral("Elevação"), QStringLiteral("Skew")},
+                    delimiter);
+    const QByteArrayView headView(head);
+    staged.appendAside(0, &headView, 1);
+    // A run's figures and bytes: room enough for its longest records, of
+    // which only what is written is touched.
+    struct Scratch {
+        std::vector<calc::LookFigures> figures;
+        std::unique_ptr<char[]> bytes;
+        QByteArray plain;
+        QByteArrayView written;
+    };
+    const size_t runRoom = fields ? static_cast<size_t>(kGridRunPoints)
+                                            * static_cast<size_t>(latFields.longest() + lonFields.longest()
+                                                                  + fields->maxAnglesSize())
+                                        + static_cast<size_t>(kFieldBlock)
+                                  : 0;
+    Spares<Scratch> spares;
+    // The runs made and not yet in the file, and which one is next; one
+    // thread at a time writes, whichever finds the next run there.
+    std::mutex order;
+    std::vector<Scratch> made(static_cast<size_t>(runs));
+    std::vector<char> isMade(static_cast<size_t>(runs), 0);
+    int next = 0;
+    bool writing = false;
+    const auto writeInOrder = [&](int k, Scratch scratch) {
+        {
+            std::lock_guard<std::mutex> lock(order);
+            made[static_cast<size_t>(k)] = std::move(scratch);
+            isMade[static_cast<size_t>(k)] = 1;
+            if (writing)
+                return;
+            writing = true;
+        }
+        for (;;) {
+            Scratch run;
+            {
+                std::lock_guard<std::mutex> lock(order);
+                if (next >= runs || !isMade[static_cast<size_t>(next)]) {
+                    writing = false;
+                    return;
+                }
+                run = std::move(made[static_cast<size_t>(next)]);
+                ++next;
+            }
+            // A failed write ends the batch: no other run is written.
+            staged.appendAside(0, &run.written, 1);
+            spares.giveBack(std::move(run));
+        }
+    };
     const bool finished = RunBatchItems(
         runs,
         [&](int k) {
             const long long first = static_cast<long long>(k) * kGridRunPoints;
             const long long end = std::min(points, first + kGridRunPoints);
+            Scratch scratch = spares.take();
             if (!fields) {
-                // The run's own buffer: the runs' buffers lie side by side,
-                // and appending to them in place from several threads would
-                // share their cache lines.
-                QByteArray bytes;
-                bytes.reserve(static_cast<qsizetype>((end - first) * 40));
+                QByteArray& bytes = scratch.plain;
+                bytes.clear();
                 for (long long p = first; p < end; ++p) {
                     const long double lat = bounds.latAt(p / lons), lon = bounds.lonAt(p % lons);
                     const LookAngleCells cells = CalculatedLookAngleCells(position, Site{lat, lon, 0}, angles, locale);
@@ -120,11 +164,11 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                     const QStringView texts[] = {latText, lonText, cells.azimuth, cells.elevation, cells.skew};
                     AppendTableLine(bytes, texts, std::size(texts), delimiter);
                 }
-                plainLines[static_cast<size_t>(k)] = std::move(bytes);
-                slices[static_cast<size_t>(k) + 1] = plainLines[static_cast<size_t>(k)];
+                scratch.written = bytes;
+                writeInOrder(k, std::move(scratch));
                 return;
             }
-            std::vector<calc::LookFigures> figures = spares.take();
+            std::vector<calc::LookFigures>& figures = scratch.figures;
             figures.resize(static_cast<size_t>(end - first));
             // The run's share of each row it crosses, a call for each.
             for (long long p = first; p < end;) {
@@ -134,13 +178,9 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                                     static_cast<size_t>(j + rowEnd - p), figures.data() + (p - first));
                 p = rowEnd;
             }
-            // The run's size first, then its records written into a piece
-            // of exactly that size (and the blocks' slack).
-            qsizetype size = 0;
-            for (long long p = first; p < end; ++p)
-                size += latFields[p / lons].size() + lonFields[p % lons].size()
-                        + fields->anglesSize(figures[static_cast<size_t>(p - first)]);
-            char* const start = arena->take(static_cast<size_t>(size + kFieldBlock));
+            if (!scratch.bytes)
+                scratch.bytes.reset(new char[runRoom]);
+            char* const start = scratch.bytes.get();
             char* at = start;
             for (long long p = first; p < end;) {
                 const long long i = p / lons;
@@ -148,23 +188,17 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
                 for (long long j = p % lons; j < lons && p < end; ++j, ++p)
                     at = fields->write(at, lat, lonFields[j], figures[static_cast<size_t>(p - first)]);
             }
-            slices[static_cast<size_t>(k) + 1] = QByteArrayView(start, at - start);
-            spares.giveBack(std::move(figures));
+            scratch.written = QByteArrayView(start, at - start);
+            writeInOrder(k, std::move(scratch));
         },
         inLines, run);
-    // The grid is one file, written last: a cancel leaves nothing.
     if (!finished) {
         result.cancelled = true;
         return result;
     }
-    QByteArray head;
-    AppendTableLine(head,
-                    {QStringLiteral("Latitude"), QStringLiteral("Longitude"), QStringLiteral("Azimute"),
-                     QStringLiteral("Elevação"), QStringLiteral("Skew")},
-                    delimiter);
-    slices.front() = head;
-    // The runs straight from where they were made, without joining them.
-    out.write(fileName, slices);
+    staged.closeAside(0);
+    staged.stage(0);
+    staged.finish();
     result.files << fileName;
     return result;
 }

@@ -76,6 +76,8 @@ StagedFiles::~StagedFiles()
     for (const Staged& s : m_pending)
         ::unlink(s.hiddenPath.constData());
     for (const Staged& s : m_aside) {
+        if (s.fd >= 0)
+            ::close(s.fd);
         if (!s.hiddenPath.isEmpty())
             ::unlink(s.hiddenPath.constData());
     }
@@ -94,6 +96,13 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArrayView*
 }
 
 void StagedFiles::writeAside(int item, const QString& fileName, const QByteArrayView* slices, size_t count)
+{
+    openAside(item, fileName);
+    appendAside(item, slices, count);
+    closeAside(item);
+}
+
+void StagedFiles::openAside(int item, const QString& fileName)
 {
     const QByteArray finalPath = QFile::encodeName(m_folder.filePath(fileName));
     // What has the name now, not what it may point at: a link under the
@@ -120,15 +129,44 @@ void StagedFiles::writeAside(int item, const QString& fileName, const QByteArray
     // folder must not make the new one run as someone else.
     if (exists && S_ISREG(existing.st_mode))
         ::fchmod(fd, existing.st_mode & 0777);
-    const int writeFailure = writeAll(fd, slices, count);
-    const int closeFailure = ::close(fd) == 0 ? -1 : errno;
-    if (writeFailure >= 0 || closeFailure >= 0) {
-        ::unlink(hiddenPath.constData());
-        failWriting(finalPath, writeFailure >= 0 ? writeFailure : closeFailure);
-    }
-
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_aside[static_cast<size_t>(item)] = {item, hiddenPath, finalPath};
+    m_aside[static_cast<size_t>(item)] = {item, hiddenPath, finalPath, fd};
+}
+
+void StagedFiles::appendAside(int item, const QByteArrayView* slices, size_t count)
+{
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fd = m_aside[static_cast<size_t>(item)].fd;
+    }
+    const int failure = writeAll(fd, slices, count);
+    if (failure >= 0)
+        dropAside(item, failure);
+}
+
+void StagedFiles::closeAside(int item)
+{
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fd = std::exchange(m_aside[static_cast<size_t>(item)].fd, -1);
+    }
+    if (::close(fd) != 0)
+        dropAside(item, errno);
+}
+
+void StagedFiles::dropAside(int item, int reason)
+{
+    Staged failed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        failed = std::exchange(m_aside[static_cast<size_t>(item)], Staged{});
+    }
+    if (failed.fd >= 0)
+        ::close(failed.fd);
+    ::unlink(failed.hiddenPath.constData());
+    failWriting(failed.finalPath, reason);
 }
 
 void StagedFiles::stage(int item)
@@ -137,7 +175,7 @@ void StagedFiles::stage(int item)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Staged& aside = m_aside[static_cast<size_t>(item)];
-        if (aside.hiddenPath.isEmpty())
+        if (aside.hiddenPath.isEmpty() || aside.fd >= 0)
             return;
         m_pending.push_back(std::exchange(aside, Staged{}));
         if (static_cast<int>(m_pending.size()) >= m_groupFiles)
@@ -151,7 +189,7 @@ void StagedFiles::stageAll()
     // Named with the next group or by finish, all at once.
     std::lock_guard<std::mutex> lock(m_mutex);
     for (Staged& aside : m_aside) {
-        if (!aside.hiddenPath.isEmpty())
+        if (!aside.hiddenPath.isEmpty() && aside.fd < 0)
             m_pending.push_back(std::exchange(aside, Staged{}));
     }
 }

@@ -54,6 +54,13 @@ public:
     void writeAside(int item, const QString& fileName, const QByteArrayView* slices, size_t count);
     void stage(int item);
     void stageAll();
+    // writeAside a piece at a time, for a file made in parts: opened, its
+    // parts appended in order (by one thread at a time), then closed, and
+    // only then whole and staged. A failure throws as write does, and the
+    // file is gone.
+    void openAside(int item, const QString& fileName);
+    void appendAside(int item, const QByteArrayView* slices, size_t count);
+    void closeAside(int item);
 
     // Gives every file written so far its name. When one cannot get it, the
     // others still do, and the first failure is thrown as a BatchError.
@@ -71,8 +78,10 @@ private:
         int item = -1;
         QByteArray hiddenPath;
         QByteArray finalPath;
+        int fd = -1; // while it is written aside
     };
     void nameGroup(std::vector<Staged>& group);
+    [[noreturn]] void dropAside(int item, int reason);
 
     const BatchFolder& m_folder;
     const QByteArray m_folderPath;

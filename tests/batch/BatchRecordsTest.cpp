@@ -1,9 +1,7 @@
-// The records of the batch's tables written in place, and the memory they
-// are written into: each record's bytes as the cells would give them, at
-// every length a number's field can take, and nothing written past what
-// a record may touch.
+// The records of the batch's tables written in place: each record's bytes
+// as the cells would give them, at every length a number's field can take,
+// and nothing written past what a record may touch.
 #include "batch/AngleFields.h"
-#include "batch/ByteArena.h"
 
 #include "sheet/NumberText.h"
 #include "sheet/SheetColumns.h"
@@ -12,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <new>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -132,39 +128,5 @@ INSTANTIATE_TEST_SUITE_P(Locales, AngleFieldsIn, ::testing::Values("pt_BR", "en_
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(0, 2);
                          });
-
-TEST(ByteArena, PiecesFromManyThreadsAreDisjointAndTheCapacityIsAWall)
-{
-    constexpr size_t kThreads = 8, kPieces = 200, kSize = 100;
-    ByteArena arena(kThreads * kPieces * kSize);
-    std::vector<std::vector<char*>> taken(kThreads);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            for (size_t p = 0; p < kPieces; ++p) {
-                char* piece = arena.take(kSize);
-                std::fill(piece, piece + kSize, static_cast<char>('A' + t));
-                taken[t].push_back(piece);
-            }
-        });
-    }
-    for (std::thread& t : threads)
-        t.join();
-    // Every piece still holds its own thread's bytes: none overlapped.
-    for (size_t t = 0; t < kThreads; ++t) {
-        for (const char* piece : taken[t])
-            ASSERT_EQ(std::count(piece, piece + kSize, static_cast<char>('A' + t)), static_cast<long>(kSize));
-    }
-    EXPECT_EQ(arena.used(), kThreads * kPieces * kSize);
-    EXPECT_THROW(arena.take(1), std::bad_alloc) << "full to the byte";
-
-    ByteArena exact(10);
-    EXPECT_NO_THROW(exact.take(4));
-    EXPECT_THROW(exact.take(7), std::bad_alloc);
-    EXPECT_NO_THROW(exact.take(6)) << "a refused piece takes no room";
-    ByteArena none(0);
-    EXPECT_NO_THROW(none.take(0));
-    EXPECT_THROW(none.take(1), std::bad_alloc);
-}
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "batch/BatchFolder.h"
 
 #include "tests/support/BatchTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "calc/calc.h"
 
 #include <QDir>
@@ -286,6 +287,31 @@ TEST(BatchGrid, RefusesARowWithoutAPositionAndBadBoundsAndWritesNothing)
     EXPECT_TRUE(r.cancelled);
     EXPECT_TRUE(r.files.isEmpty());
     EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+TEST(BatchGrid, AWriteThatFailsPartWaySaysWhichFileAndWhyAndLeavesNothing)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    const Sheet sats = satelliteSheet({{"SES-6", "-40,5"}});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GridBounds bounds;
+    bounds.step = 0.25L; // some 26,000 points, a few runs past the limit
+    for (const int threads : {1, 4}) {
+        QString message;
+        {
+            FileSizeLimit limit(200 * 1024);
+            try {
+                ExportGrid(sats, 1, bounds, dir.path(), always(), CurrentNumberLocale(), BatchRun{threads});
+                ADD_FAILURE() << "no error";
+            } catch (const BatchError& e) {
+                message = QString::fromUtf8(e.what());
+            }
+        }
+        EXPECT_EQ(message, QStringLiteral("Não foi possível gravar o arquivo \"%1\": arquivo grande demais.")
+                               .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("Grade - SES-6.csv")))));
+        EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 } // namespace
