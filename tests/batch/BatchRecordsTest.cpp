@@ -43,24 +43,35 @@ QByteArray expectedRecord(const QByteArray& leading, const LookFigures& f, const
 
 class AngleFieldsIn : public ::testing::TestWithParam<const char*> {
 protected:
-    AngleFieldsIn() : m_locale(GetParam()) {}
+    AngleFieldsIn()
+        : m_locale(GetParam()), locale(CurrentNumberLocale()), fields(AngleFields::forLocale(locale)),
+          delimiter(locale.decimal == QLatin1Char(',') ? ';' : ',')
+    {
+    }
+    // The texts as one padded buffer of leading fields.
+    static LeadingFields leadingOf(const std::vector<QByteArray>& texts)
+    {
+        LeadingFields leading;
+        for (const QByteArray& t : texts)
+            leading.append(t);
+        leading.finish();
+        return leading;
+    }
+
     batchtest::LocaleScope m_locale;
+    const NumberLocale locale;
+    const std::optional<AngleFields> fields;
+    const char delimiter;
 };
 
 TEST_P(AngleFieldsIn, EveryRecordIsTheCellsBytesAndTouchesNoMoreThanItMay)
 {
-    const NumberLocale locale = CurrentNumberLocale();
-    const std::optional<AngleFields> fields = AngleFields::forLocale(locale);
     ASSERT_TRUE(fields);
-    const char delimiter = locale.decimal == QLatin1Char(',') ? ';' : ',';
     // Leading fields either side of a block's size, and none.
-    LeadingFields leading;
     std::vector<QByteArray> texts;
-    for (int n : {0, 1, 14, 15, 16, 17, 31, 32, 33, 40}) {
+    for (int n : {0, 1, 14, 15, 16, 17, 31, 32, 33, 40})
         texts.push_back(n == 0 ? QByteArray() : QByteArray(n - 1, 'a' + static_cast<char>(n % 26)) + delimiter);
-        leading.append(texts.back());
-    }
-    leading.finish();
+    const LeadingFields leading = leadingOf(texts);
     // Numbers at each change of their length, either sign, and the longest.
     const long long edges[] = {0, 1, 9, 99, 100, 999, 1000, 9999, 10000, 35999, 36000, 99999,
                                100000, 999999, 1000000, 123456789012LL, LLONG_MAX, LLONG_MIN};
@@ -98,17 +109,11 @@ TEST_P(AngleFieldsIn, RecordsWrittenBackToBackLeaveEachOtherWhole)
 {
     // Each record's spill lands in the next one's room, which that one
     // then writes over: the records read back as laid end to end.
-    const NumberLocale locale = CurrentNumberLocale();
-    const std::optional<AngleFields> fields = AngleFields::forLocale(locale);
     ASSERT_TRUE(fields);
-    const char delimiter = locale.decimal == QLatin1Char(',') ? ';' : ',';
-    LeadingFields leading;
     std::vector<QByteArray> texts;
-    for (const char* city : {"São Paulo", "X", "Vila Bela da Santíssima Trindade", ""}) {
+    for (const char* city : {"São Paulo", "X", "Vila Bela da Santíssima Trindade", ""})
         texts.push_back(fields->leadingField(QString::fromUtf8(city)) + fields->leadingField(QStringLiteral("MT")));
-        leading.append(texts.back());
-    }
-    leading.finish();
+    const LeadingFields leading = leadingOf(texts);
     const LookFigures figures[] = {above(1, 2, true, -3), LookFigures{}, above(35999, 8999, false, 0),
                                    above(12345, -1, true, 8999)};
     QByteArray expected;
