@@ -57,11 +57,15 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     const int sats = static_cast<int>(fileNames.size());
     const size_t cityCount = read.sites.size();
     LeadingFields leading;
-    std::vector<long double> altKm;
+    // The sites' coordinates side by side, read for every group.
+    struct Place {
+        long double lat, lon, altKm;
+    };
+    std::vector<Place> places;
     if (fields) {
         for (const CitySite& c : read.sites) {
             leading.append(fields->leadingField(c.city) + fields->leadingField(c.state));
-            altKm.push_back(calc::KilometresFromMetres(c.altMetres));
+            places.push_back({c.lat, c.lon, calc::KilometresFromMetres(c.altMetres)});
         }
     }
     leading.finish();
@@ -129,8 +133,8 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
             const size_t i1 = std::min(cityCount, i0 + kCityBlock);
             calc::LookFigures* figures = scratch.figures.data();
             for (size_t i = i0; i < i1; ++i) {
-                const CitySite& c = read.sites[i];
-                set.lookFigures(c.lat, c.lon, altKm[i], static_cast<size_t>(first), static_cast<size_t>(end),
+                const Place& c = places[i];
+                set.lookFigures(c.lat, c.lon, c.altKm, static_cast<size_t>(first), static_cast<size_t>(end),
                                 figures + (i - i0) * count);
             }
             for (size_t s = 0; s < count; ++s) {
