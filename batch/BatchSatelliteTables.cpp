@@ -18,12 +18,16 @@
 namespace {
 
 // Satellites calculated together, city by city: a site's own share of the
-// figures is worked out once for the group; 165 satellites still make 42
-// items to share out among the threads.
-constexpr int kSatellitesPerGroup = 4;
+// figures is worked out once for the group. At least a few, and not so
+// many that a group's tables, open at once, take many of the files a
+// process may hold open.
+constexpr int kMinSatellitesPerGroup = 4;
+constexpr int kMaxSatellitesPerGroup = 32;
+// A table's bytes written at a time.
+constexpr qsizetype kChunkBytes = 32 * 1024;
 // Cities whose figures are made before their records are written: few
 // enough that the figures are still in the cache when they are read.
-constexpr size_t kCityBlock = 256;
+constexpr size_t kCityBlock = 128;
 
 } // namespace
 
@@ -93,23 +97,29 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     // its buffer serves the next; the count then stages them one by one.
     StagedFiles staged(out, sats);
     const calc::SatelliteSet set(positions);
-    const size_t tableRoom = fields ? static_cast<size_t>(head.size() + leading.total() + kFieldBlock) +
-                                          static_cast<size_t>(fields->maxAnglesSize()) * cityCount
-                                    : 0;
-    // A block of cities' figures for each of a group's satellites, and the
-    // group's tables' bytes, in buffers handed on from group to group.
+    // The satellites of a group go city by city, so that what the figures
+    // share for a site is worked out once for all of them: the more in a
+    // group the better, as long as each thread still gets a few groups.
+    const int threads = run.threads <= 0 ? DefaultBatchThreads() : run.threads;
+    const int perGroup = std::clamp((sats + 3 * threads - 1) / (3 * threads), kMinSatellitesPerGroup,
+                                    kMaxSatellitesPerGroup);
+    const int groups = (sats + perGroup - 1) / perGroup;
+    // A table goes into its file a chunk at a time; after a chunk, a whole
+    // block of cities' records still fits.
+    const size_t chunkRoom =
+        fields ? static_cast<size_t>(kChunkBytes + head.size() + kFieldBlock)
+                     + kCityBlock * static_cast<size_t>(leading.longest() + fields->maxAnglesSize())
+               : 0;
+    // A block of cities' figures for each of a group's satellites, and a
+    // chunk of each table, in buffers handed on from group to group.
     struct Scratch {
         std::vector<calc::LookFigures> figures;
-        std::unique_ptr<char[]> bytes[kSatellitesPerGroup]; // tableRoom each, untouched until written
+        std::vector<std::unique_ptr<char[]>> chunks; // chunkRoom each, untouched until written
     };
     Spares<Scratch> spares;
-    // The satellites of a group go city by city, so that what the figures
-    // share for a site is worked out once for all of them; groups are small
-    // enough to share the tables out among the threads.
-    const int groups = (sats + kSatellitesPerGroup - 1) / kSatellitesPerGroup;
     const auto group = [&](int g) {
-        const int first = g * kSatellitesPerGroup;
-        const int end = std::min(sats, first + kSatellitesPerGroup);
+        const int first = g * perGroup;
+        const int end = std::min(sats, first + perGroup);
         if (!fields) {
             for (int k = first; k < end; ++k) {
                 const QByteArray bytes = plainTableOf(k);
@@ -121,12 +131,21 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
         const size_t count = static_cast<size_t>(end - first);
         Scratch scratch = spares.take();
         scratch.figures.resize(kCityBlock * count);
-        char* at[kSatellitesPerGroup];
+        scratch.chunks.resize(std::max(scratch.chunks.size(), count));
+        std::vector<char*> at(count);
         for (size_t s = 0; s < count; ++s) {
-            if (!scratch.bytes[s])
-                scratch.bytes[s].reset(new char[tableRoom]);
-            at[s] = std::copy(head.cbegin(), head.cend(), scratch.bytes[s].get());
+            if (!scratch.chunks[s])
+                scratch.chunks[s].reset(new char[chunkRoom]);
+            const int k = first + static_cast<int>(s);
+            staged.openAside(k, fileNames[k]);
+            at[s] = std::copy(head.cbegin(), head.cend(), scratch.chunks[s].get());
         }
+        const auto flush = [&](size_t s) {
+            char* const start = scratch.chunks[s].get();
+            const QByteArrayView chunk(start, at[s] - start);
+            staged.appendAside(first + static_cast<int>(s), &chunk, 1);
+            at[s] = start;
+        };
         // A block of cities' figures at a time, then their records into
         // each table: the figures are read while still at hand.
         for (size_t i0 = 0; i0 < cityCount; i0 += kCityBlock) {
@@ -142,13 +161,13 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
                 for (size_t i = i0; i < i1; ++i)
                     to = fields->write(to, leading[static_cast<qsizetype>(i)], {}, figures[(i - i0) * count + s]);
                 at[s] = to;
+                if (at[s] - scratch.chunks[s].get() >= kChunkBytes)
+                    flush(s);
             }
         }
         for (size_t s = 0; s < count; ++s) {
-            const char* start = scratch.bytes[s].get();
-            const QByteArrayView table(start, at[s] - start);
-            const int k = first + static_cast<int>(s);
-            staged.writeAside(k, fileNames[k], &table, 1);
+            flush(s);
+            staged.closeAside(first + static_cast<int>(s));
         }
         spares.giveBack(std::move(scratch));
     };

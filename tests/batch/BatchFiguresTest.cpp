@@ -108,18 +108,19 @@ TEST_P(BatchFigures, TheCalculationTakesCalcsOwnAnglesAndNoOthers)
     EXPECT_FALSE(IsCalcLookAngles(mixed));
 }
 
-TEST_P(BatchFigures, SatelliteTablesAreTheCellsWrittenOneByOne)
+// The satellites' tables of an export against the cells written one by
+// one; how many records were below the horizon and had no skew.
+void expectPlainSatelliteTables(const Sheet& sats, const Sheet& cities, const BatchRun& run, int& below,
+                                int& noSkew)
 {
-    const Sheet sats = realSatellites();
-    const Sheet cities = someRealCities();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const BatchResult result = ExportSatelliteTables(sats, cities, dir.path(), [](int, int) { return true; });
+    const BatchResult result =
+        ExportSatelliteTables(sats, cities, dir.path(), [](int, int) { return true; }, CurrentNumberLocale(), run);
     const CitySites sites = ReadCitySites(cities);
     const QChar delimiter = TableDelimiter(CurrentNumberLocale());
     const LookAngles angles = plainAngles();
     int file = 0;
-    int below = 0, noSkew = 0;
     for (int r = 1; r < sats.rowCount(); ++r) {
         long double position = 0;
         if (!TryStrToFloat(sats.cell(SatelliteColumn::Position, r), position))
@@ -140,8 +141,28 @@ TEST_P(BatchFigures, SatelliteTablesAreTheCellsWrittenOneByOne)
         ++file;
     }
     EXPECT_EQ(file, result.files.size());
+}
+
+TEST_P(BatchFigures, SatelliteTablesAreTheCellsWrittenOneByOne)
+{
+    int below = 0, noSkew = 0;
+    expectPlainSatelliteTables(realSatellites(), someRealCities(), BatchRun(), below, noSkew);
     EXPECT_GT(below, 0);
     EXPECT_GT(noSkew, 0) << "the equator has no skew";
+}
+
+TEST_P(BatchFigures, TablesOfManyChunksInLargeGroupsAreTheCellsWrittenOneByOne)
+{
+    // On one thread the satellites go in groups of many; with long city
+    // names each table goes into its file in several chunks.
+    Sheet sats = realSatellites();
+    sats.setRowCount(41);
+    Sheet cities = someRealCities();
+    for (int r = 1; r < cities.rowCount(); r += 2)
+        cities.setCell(CityColumn::City, r, cities.cell(CityColumn::City, r) + QString(150 + r % 17, QLatin1Char('x')));
+    int below = 0, noSkew = 0;
+    expectPlainSatelliteTables(sats, cities, BatchRun(1), below, noSkew);
+    EXPECT_GT(below, 0);
 }
 
 // The grid the plain way: each point's cells, written one by one.
