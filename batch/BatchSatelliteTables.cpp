@@ -93,8 +93,9 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
 
     // First every table, then the files: the count the user sees is of
     // files, and a stop while the tables are calculated leaves none. Each
-    // table is written under its hidden name as soon as it is made, so that
-    // its buffer serves the next; the count then stages them one by one.
+    // table goes under its hidden name as it is made, a chunk at a time, so
+    // that a few buffers serve every table; the count then stages them one
+    // by one.
     StagedFiles staged(out, sats);
     const calc::SatelliteSet set(positions);
     // The satellites of a group go city by city, so that what the figures
