@@ -67,6 +67,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     };
     std::vector<Place> places;
     if (fields) {
+        places.reserve(cityCount);
         for (const CitySite& c : read.sites) {
             leading.append(fields->leadingField(c.city) + fields->leadingField(c.state));
             places.push_back({c.lat, c.lon, calc::KilometresFromMetres(c.altMetres)});
