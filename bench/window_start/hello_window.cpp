@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QRegularExpression>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
@@ -17,11 +17,16 @@ int main(int argc, char** argv)
     QMainWindow window;
     window.setCentralWidget(new QLabel(QStringLiteral("Olá, mundo"), &window));
     if (argc > 1) {
-        const QRegularExpressionMatch size =
-            QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(QString::fromLocal8Bit(argv[1]));
-        if (!size.hasMatch())
+        // Read without QRegularExpression, whose library would count
+        // against the yardstick's memory.
+        const QStringList size = QString::fromLocal8Bit(argv[1]).split(QLatin1Char('x'));
+        bool wide = false;
+        bool high = false;
+        const int width = size.value(0).toInt(&wide);
+        const int height = size.value(1).toInt(&high);
+        if (size.size() != 2 || !wide || !high || width <= 0 || height <= 0)
             return 2;
-        window.resize(size.captured(1).toInt(), size.captured(2).toInt());
+        window.resize(width, height);
     }
     window.show();
     return app.exec();

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <dlfcn.h>
@@ -29,15 +30,9 @@ TEST(PrintModule, LoadedFromItsFilePrintsASheetToAPdf)
     // Printing() finds the same module beside this program.
     EXPECT_EQ(&Printing(), &support);
 
-    Sheet s;
-    s.setColCount(2);
-    s.setRowCount(3);
-    s.setCell(0, 0, QStringLiteral("Satélite"));
-    s.setCell(1, 0, QStringLiteral("Elevação"));
+    Sheet s = Sheet::withTitles({QStringLiteral("Satelite"), QStringLiteral("Elevação")}, 2);
     s.setCell(0, 1, QStringLiteral("Star One C2"));
     s.setCell(1, 1, QStringLiteral("51,28"));
-    s.setCell(0, 2, QStringLiteral("Amazonas 3"));
-    s.setCell(1, 2, QStringLiteral("45,03"));
     const std::shared_ptr<QPrinter> printer = support.newPrinter(PrinterUse::Sheet);
     ASSERT_TRUE(printer);
     EXPECT_EQ(printer->resolution(), QPrinter(QPrinter::HighResolution).resolution());
@@ -46,9 +41,12 @@ TEST(PrintModule, LoadedFromItsFilePrintsASheetToAPdf)
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(pdf);
     support.printSheet(s, *printer, SatelliteCellRightAligned, QDate(2026, 12, 26), {QStringLiteral("Local: X")});
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Star One C2"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Local: X"))) << printed.toStdString();
 }
 
 TEST(PrintModule, EachUseStartsWithItsPageAndDocumentName)
