@@ -2,16 +2,12 @@
 
 #include "app/GridBoundsDialog.h"
 #include "app/JobRecordDialog.h"
+#include "app/PrintSupport.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QDir>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStandardPaths>
 
 #include <new>
@@ -63,25 +59,11 @@ public:
         return QFileDialog::getExistingDirectory(parent, caption, start);
     }
 
-    bool askPrint(QWidget* parent, QPrinter& printer) override
-    {
-        OfferPdf(printer);
-        QPrintDialog dialog(&printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-        return dialog.exec() == QDialog::Accepted;
-    }
+    bool askPrint(QWidget* parent, QPrinter& printer) override { return Printing().askPrint(parent, printer); }
 
     bool askPrintPreview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override
     {
-        OfferPdf(printer);
-        QPrintPreviewDialog dialog(&printer, parent);
-        // An error cannot leave through Qt's signal: it is shown there.
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                         [&](QPrinter* target) { RunHandler(&dialog, [&] { paint(*target); }); });
-        return dialog.exec() == QDialog::Accepted;
+        return Printing().askPrintPreview(parent, printer, paint);
     }
 
     bool askGridBounds(QWidget* parent, const QString& satellite, GridBoundsText& bounds) override
@@ -106,12 +88,6 @@ public:
         return QFileDialog::getOpenFileName(parent, caption, directory, filters.join(QLatin1String(";;")));
     }
 
-private:
-    static void OfferPdf(QPrinter& printer)
-    {
-        OfferPdfWithoutPrinters(printer, !QPrinterInfo::availablePrinters().isEmpty(),
-                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    }
 };
 
 QtDialogs& qtDialogs()
@@ -142,15 +118,6 @@ QString WithDefaultSuffix(const QString& path, const QString& suffix)
     if (name.isEmpty() || name.contains(QLatin1Char('.')))
         return path;
     return path + QLatin1Char('.') + suffix;
-}
-
-void OfferPdfWithoutPrinters(QPrinter& printer, bool printersInstalled, const QString& documentsFolder)
-{
-    if (printersInstalled || !printer.outputFileName().isEmpty())
-        return;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir(documentsFolder.isEmpty() ? QDir::homePath() : documentsFolder)
-                                  .filePath(QStringLiteral("parvolin.pdf")));
 }
 
 QString StandardErrorText(const QString& message)

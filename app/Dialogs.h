@@ -87,7 +87,8 @@ QString WithDefaultSuffix(const QString& path, const QString& suffix);
 // Lets the print dialogs offer printing to a PDF file on a machine with no
 // printer: the printer's output then becomes a PDF file, "parvolin.pdf" in
 // documentsFolder, unless it already has a file. A printer that has one, or
-// a machine with printers, keeps what it has.
+// a machine with printers, keeps what it has. Part of the printing module
+// (PrintModule.cpp).
 void OfferPdfWithoutPrinters(QPrinter& printer, bool printersInstalled, const QString& documentsFolder);
 
 // The seam in force (the Qt one unless a test installed another).

@@ -1,6 +1,7 @@
 #include "app/JobSheets.h"
 
 #include "app/Dialogs.h"
+#include "app/PrintSupport.h"
 #include "sky/SkyGeometry.h"
 
 #include <QPrinter>
@@ -75,11 +76,8 @@ JobSheetRecord JobSheetRecordOf(const JobRecord& r, const NumberLocale& locale)
 
 void PreviewJobSheet(QWidget* parent, std::shared_ptr<QPrinter>& printer, const JobSheetContent& content)
 {
-    if (!printer) {
-        printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        printer->setPageOrientation(QPageLayout::Portrait);
-    }
-    printer->setDocName(QStringLiteral("Ficha de instalação"));
+    if (!printer)
+        printer = Printing().newPrinter(PrinterUse::JobSheet);
+    Printing().prepare(*printer, PrinterUse::JobSheet);
     Dialogs().askPrintPreview(parent, *printer, [content](QPrinter& p) { PaintJobSheet(p, content); });
 }

@@ -4,7 +4,7 @@
 #include "app/NumEdit.h"
 #include "app/PageControls.h"
 #include "app/SheetLook.h"
-#include "app/SheetPrinting.h"
+#include "app/PrintSupport.h"
 #include "app/TableView.h"
 #include "formats/SheetHtml.h"
 #include "sheet/CitySite.h"
@@ -407,11 +407,11 @@ void SheetsPage::print()
 {
     // The printer keeps what the dialog chose for the next print.
     if (!m_printer)
-        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        m_printer = Printing().newPrinter(PrinterUse::Sheet);
     if (!calculatedFor(QStringLiteral("imprimir")) || !Dialogs().askPrint(window(), *m_printer))
         return;
-    PrintSheet(m_satelliteSheet->sheet(), *m_printer, rightAlignedIn(m_satelliteSheet),
-               m_job.satellitesClock()->date, aboutLines());
+    Printing().printSheet(m_satelliteSheet->sheet(), *m_printer, rightAlignedIn(m_satelliteSheet),
+                          m_job.satellitesClock()->date, aboutLines());
 }
 
 void SheetsPage::saveHtml()

@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/ImageView.h"
 #include "app/PageControls.h"
+#include "app/PrintSupport.h"
 #include "app/UpDown.h"
 #include "calc/calc.h"
 #include "calc/units.h"
@@ -435,13 +436,9 @@ tape::TapePrintContent TapePage::printContent()
 void TapePage::print()
 {
     const tape::TapePrintContent content = printContent();
-    if (!m_printer) {
-        m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageOrientation(QPageLayout::Landscape);
-    }
-    m_printer->setDocName(QStringLiteral("Fita"));
-    // True size: the printer's own paper and margins, never fitted to them.
-    m_printer->setFullPage(false);
+    if (!m_printer)
+        m_printer = Printing().newPrinter(PrinterUse::Tape);
+    Printing().prepare(*m_printer, PrinterUse::Tape);
     Dialogs().askPrintPreview(window(), *m_printer,
                               [content](QPrinter& printer) { tape::PaintTapePages(printer, content); });
 }

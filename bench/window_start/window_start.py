@@ -11,7 +11,8 @@ then its PSS and RSS after the window has idled IDLE_MS (default 1000). The
 two programs take turns, after two warm-up runs each that are not counted,
 with the same environment: fresh settings and data folders, so that no kept
 window place or records file tells one run from another. Prints the medians
-and the ratios of the program to the hello-world. OTHER_PARVOLIN, another
+and the ratios of the program to the hello-world, and to the hello-world at
+the program's window size (HELLO_SIZE). OTHER_PARVOLIN, another
 build's program (an earlier commit's), takes its turn too, as "other".
 """
 import os
@@ -24,10 +25,15 @@ build = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 30
 core = os.environ.get("CORE", "5")
 idle_ms = os.environ.get("IDLE_MS", "1000")
+# The hello-world also at the program's window size (HELLO_SIZE, default
+# 790x504; empty for none): its back buffer is the size's, not the program's.
+hello_size = os.environ.get("HELLO_SIZE", "790x504")
 programs = {
     "hello": [os.path.join(build, "bench_hello_window")],
     "parvolin": [os.path.join(build, "parvolin")],
 }
+if hello_size:
+    programs["hello_sized"] = [os.path.join(build, "bench_hello_window"), hello_size]
 if len(sys.argv) > 3:
     programs["other"] = [sys.argv[3]]
 map_time = os.path.join(build, "bench_map_time")
@@ -64,4 +70,6 @@ for column, what, unit in ((0, "mapped", "ms"), (1, "PSS", "kB"), (2, "RSS", "kB
         line.append(f"{name} {median(name, column):.1f} {unit} [{lo:.1f}–{hi:.1f}]")
     ratios = "  ".join(f"{name}/hello {median(name, column) / median('hello', column):.3f}"
                        for name in programs if name != "hello")
+    if hello_size:
+        ratios += f"  parvolin/hello_sized {median('parvolin', column) / median('hello_sized', column):.3f}"
     print(f"{what:7s} " + "  ".join(line) + "  " + ratios)
