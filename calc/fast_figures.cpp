@@ -62,9 +62,16 @@ struct Bounded {
 };
 constexpr double kNoBound = std::numeric_limits<double>::infinity();
 
-inline double Rounding(double v)
+// fabs for the constants below, worked out by the compiler (std::fabs is
+// not constexpr in C++17).
+constexpr double AbsOf(double v)
 {
-    return kRoundingRel * std::fabs(v) + kUnderflowAbs;
+    return v < 0 ? -v : v;
+}
+
+constexpr double Rounding(double v)
+{
+    return kRoundingRel * AbsOf(v) + kUnderflowAbs;
 }
 
 constexpr Bounded Exact(double v)
@@ -74,19 +81,18 @@ constexpr Bounded Exact(double v)
 
 // A long double as a double: the difference is exact in long double, and
 // in double (it has at most 11 bits).
-inline Bounded FromReal(Real x)
+constexpr Bounded FromReal(Real x)
 {
     const double v = static_cast<double>(x);
-    return {v, std::fabs(static_cast<double>(x - static_cast<Real>(v)))};
+    return {v, AbsOf(static_cast<double>(x - static_cast<Real>(v)))};
 }
 
 // A constant the extended path computes from its own constants: its value,
 // converted, with one more rounding for the extended computation.
-inline Bounded Constant(Real x)
+constexpr Bounded Constant(Real x)
 {
-    Bounded c = FromReal(x);
-    c.e += Rounding(c.v);
-    return c;
+    const Bounded c = FromReal(x);
+    return {c.v, c.e + Rounding(c.v)};
 }
 
 inline Bounded operator+(Bounded a, Bounded b)
@@ -281,12 +287,29 @@ constexpr Bounded kOne = Exact(1);
 constexpr Bounded kHalfTurn = Exact(kDegreesPerHalfTurn);
 constexpr Bounded kTurn = Exact(kDegreesPerTurn);
 
+// The extended path's constants as bounded doubles, converted by the
+// compiler once rather than by the x87 unit on every row.
+constexpr Bounded kEquatorialRadiusB = Constant(kIau1976.equatorialRadiusKm);
+constexpr Bounded kEccentricitySquaredB = Constant(kIau1976.EccentricitySquared());
+constexpr Bounded kFlatteningB = Constant(kIau1976.Flattening());
+constexpr Bounded kGeoRadiusB = Constant(kLookAngleGeostationaryRadiusKm);
+constexpr Bounded kFarBelowUpB = FromReal(kFarBelowUpKm);
+constexpr Bounded kRefractionThresholdB = FromReal(kRefractionThresholdDeg);
+constexpr Bounded kHighRefractionB = FromReal(kHighRefractionDeg);
+constexpr Bounded kLowRefractionOffsetB = FromReal(kLowRefractionOffsetDeg);
+constexpr Bounded kLowRefractionFitB[] = {FromReal(kLowRefractionFit[0]), FromReal(kLowRefractionFit[1]),
+                                          FromReal(kLowRefractionFit[2]), FromReal(kLowRefractionFit[3]),
+                                          FromReal(kLowRefractionFit[4])};
+
 // The site's latitude trigonometry and its place from the Earth's axis,
 // for one latitude and altitude.
 struct Site {
     Bounded sinPhi, cosPhi, tanPhi;
     Bounded r, z; // km from the axis and along it
 };
+
+// (1 - f)^2, the polar radius's ratio squared, as the site's z takes it.
+const Bounded kPolarRatioSquaredB = (kOne - kFlatteningB) * (kOne - kFlatteningB);
 
 Site SiteAt(Real lat, Real altKm)
 {
@@ -295,11 +318,9 @@ Site SiteAt(Real lat, Real altKm)
     // covers tanl's own (see the azimuth's tan d).
     Site site{Sin(phi), Cos(phi), {}, {}, {}};
     site.tanPhi = site.sinPhi / site.cosPhi;
-    const Bounded f = Constant(kIau1976.Flattening());
-    const Bounded e2 = Constant(kIau1976.EccentricitySquared());
-    const Bounded n = Constant(kIau1976.equatorialRadiusKm) / Sqrt(kOne - e2 * (site.sinPhi * site.sinPhi));
+    const Bounded n = kEquatorialRadiusB / Sqrt(kOne - kEccentricitySquaredB * (site.sinPhi * site.sinPhi));
     site.r = (n + FromReal(altKm)) * site.cosPhi;
-    site.z = n * ((kOne - f) * (kOne - f)) * site.sinPhi;
+    site.z = n * kPolarRatioSquaredB * site.sinPhi;
     return site;
 }
 
@@ -565,32 +586,31 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
 
     // The elevation: the line of sight in the site's north and up.
     const Bounded turn = Radians(-d);
-    const Bounded geoRadius = Constant(kLookAngleGeostationaryRadiusKm);
     // sin and cos of d itself, for the azimuth and the skew (sin is odd).
     const Bounded cosD = Cos(turn), sinD = -Sin(turn);
-    const Bounded x = geoRadius * cosD - site.r;
-    const Bounded y = geoRadius * -sinD;
+    const Bounded x = kGeoRadiusB * cosD - site.r;
+    const Bounded y = kGeoRadiusB * -sinD;
     const Bounded north = -x * site.sinPhi - site.z * site.cosPhi;
     const Bounded up = x * site.cosPhi - site.z * site.sinPhi;
-    const int farBelow = D::side(up, FromReal(kFarBelowUpKm));
+    const int farBelow = D::side(up, kFarBelowUpB);
     if (farBelow < 0)
         return true; // the far-below marker: below the horizon
     if (farBelow == 0)
         return false;
     const Bounded e0 = Degrees(Atan2(up, Sqrt(north * north + y * y)));
     Bounded elevation{};
-    switch (D::side(e0, FromReal(kRefractionThresholdDeg))) {
+    switch (D::side(e0, kRefractionThresholdB)) {
     case 1: {
         const Bounded e0r = Radians(e0);
-        elevation = e0 + (FromReal(kHighRefractionDeg) * Cos(e0r)) / Sin(e0r);
+        elevation = e0 + (kHighRefractionB * Cos(e0r)) / Sin(e0r);
         break;
     }
     case -1: {
-        const Bounded s = Abs(e0 + FromReal(kLowRefractionOffsetDeg));
+        const Bounded s = Abs(e0 + kLowRefractionOffsetB);
         const Bounded s2 = s * s, s3 = s2 * s, s4 = s3 * s;
-        const Bounded p = Abs(FromReal(kLowRefractionFit[0]) + FromReal(kLowRefractionFit[1]) * s
-                              + FromReal(kLowRefractionFit[2]) * s2 + FromReal(kLowRefractionFit[3]) * s3
-                              + FromReal(kLowRefractionFit[4]) * s4);
+        const Bounded p = Abs(kLowRefractionFitB[0] + kLowRefractionFitB[1] * s
+                              + kLowRefractionFitB[2] * s2 + kLowRefractionFitB[3] * s3
+                              + kLowRefractionFitB[4] * s4);
         elevation = e0 + p;
         break;
     }
