@@ -539,7 +539,20 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
     Trace(trace, &FastTrace::secondHour, hour);
     // The local clock, taken to double twice and brought into [0, 24) by
     // whole days: two more roundings of a value below 24 hours past |t|.
-    Bounded t = hour - Constant(static_cast<Real>(biasMinutes) / static_cast<Real>(kMinutesPerHourD));
+    // The bias in hours, as the extended path divides it; a batch has one
+    // bias, so each thread keeps the last rather than divide on the x87 unit
+    // every row.
+    thread_local struct {
+        bool known = false;
+        int minutes = 0;
+        Bounded hours{};
+    } lastBias;
+    if (!lastBias.known || lastBias.minutes != biasMinutes) {
+        lastBias.hours = Constant(static_cast<Real>(biasMinutes) / static_cast<Real>(kMinutesPerHourD));
+        lastBias.minutes = biasMinutes;
+        lastBias.known = true;
+    }
+    Bounded t = hour - lastBias.hours;
     t.e += 2 * Rounding(std::fabs(t.v) + kHoursPerDay);
     long long clock = 0;
     if (!D::whole(t, kSecondsPerHour, clock))
