@@ -197,6 +197,28 @@ inline Bounded Atan2(Bounded y, Bounded x)
     return {v, ((std::fabs(x.v) + x.e) * y.e + (std::fabs(y.v) + y.e) * x.e) / r2 + LibmError(v)};
 }
 
+// An upper bound on (pi / 2)^2: sin x >= x / (pi / 2) on [0, pi / 2].
+constexpr double kHalfPiSquaredHigh = 2.5;
+// The double's angle (atan2, to degrees and back) within this much of
+// atan2(up, across), relative: the atan2's ulp, two roundings and the two
+// conversion constants' 2^-52 each come to some 2^-50.
+constexpr double kAngleRoundTripRel = 0x1p-48;
+
+// The cotangent of the angle whose double is angle, in radians, found as
+// atan2(up, across) in (0, pi / 2): across / up is that angle's cotangent,
+// rounded once. The extended path takes cosl / sinl of its own angle, within
+// angle.e of angle.v; |cot'| = 1 / sin^2, and its cosl and sinl err by 3
+// ulps each, well inside LibmError.
+inline Bounded CotOfAtan2(Bounded angle, double up, double across)
+{
+    const double v = across / up;
+    const double spread = kAngleRoundTripRel * angle.v + angle.e;
+    const double low = angle.v - spread;
+    if (!(low > 0) || !(angle.v + spread < kPi / 2))
+        return {v, kNoBound};
+    return {v, spread * kHalfPiSquaredHigh / (low * low) + LibmError(v) + Rounding(v)};
+}
+
 // 180 / pi and pi / 180 as doubles, each within 2^-52 of its true value
 // (pi's double is within 2^-54 of pi, and one division rounds); the extended
 // path's own conversions, with its pi, are within 2^-63.
@@ -610,12 +632,13 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
         return true; // the far-below marker: below the horizon
     if (farBelow == 0)
         return false;
-    const Bounded e0 = Degrees(Atan2(up, Sqrt(north * north + y * y)));
+    const Bounded across = Sqrt(north * north + y * y);
+    const Bounded e0 = Degrees(Atan2(up, across));
     Bounded elevation{};
     switch (D::side(e0, kRefractionThresholdB)) {
     case 1: {
-        const Bounded e0r = Radians(e0);
-        elevation = e0 + (kHighRefractionB * Cos(e0r)) / Sin(e0r);
+        // cot e0 from the line of sight itself: no sin and cos of it.
+        elevation = e0 + kHighRefractionB * CotOfAtan2(Radians(e0), up.v, across.v);
         break;
     }
     case -1: {
