@@ -328,6 +328,7 @@ constexpr Bounded kLowRefractionFitB[] = {FromReal(kLowRefractionFit[0]), FromRe
 struct Site {
     Bounded sinPhi, cosPhi, tanPhi;
     Bounded r, z; // km from the axis and along it
+    bool south;   // below the equator, where the azimuth wraps
 };
 
 // (1 - f)^2, the polar radius's ratio squared, as the site's z takes it.
@@ -338,7 +339,7 @@ Site SiteAt(Real lat, Real altKm)
     const Bounded phi = Radians(FromReal(lat));
     // tan as sin / cos: one libm call fewer, and the quotient's bound
     // covers tanl's own (see the azimuth's tan d).
-    Site site{Sin(phi), Cos(phi), {}, {}, {}};
+    Site site{Sin(phi), Cos(phi), {}, {}, {}, lat < 0};
     site.tanPhi = site.sinPhi / site.cosPhi;
     const Bounded n = kEquatorialRadiusB / Sqrt(kOne - kEccentricitySquaredB * (site.sinPhi * site.sinPhi));
     site.r = (n + FromReal(altKm)) * site.cosPhi;
@@ -433,13 +434,13 @@ inline Bounded TanKnown(Bounded angle, Bounded tangent)
 // tanA is the tangent of the satellite's azimuth, known from its atan2:
 // the turned azimuth differs from it by half turns, which keep the tangent.
 template <bool kGuarded>
-Outcome PlaneOf(Bounded az, Bounded tanAz, Real lat, const Site& site, Plane& plane)
+Outcome PlaneOf(Bounded az, Bounded tanAz, const Site& site, Plane& plane)
 {
     using D = Decide<kGuarded>;
     // South of the equator: ReduceDegrees(180 - (360 - az)), a turn added
     // where the difference is negative.
     Bounded turned = az;
-    if (lat < 0) {
+    if (site.south) {
         const Bounded q = kHalfTurn - (kTurn - az);
         if (D::side(q, Exact(0)) > 0 && D::side(q, kTurn) < 0)
             turned = q;
@@ -510,16 +511,54 @@ inline void Trace(FastTrace* trace, BoundedValue FastTrace::*field, Bounded x)
         trace->*field = {x.v, x.e};
 }
 
-template <bool kGuarded>
-bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site, const SunTimeDate& date, int biasMinutes,
-             RowFigures& out, FastTrace* trace)
+// What the Sun's time of every row on one date and clock shares: the noon
+// Sun of the first pass and the clock's bias in hours, as the extended path
+// divides it. Null where the date has no noon Sun.
+struct SunShare {
+    Sun noon;
+    Bounded biasHours;
+};
+
+bool SunShareOf(const SunTimeDate& date, int biasMinutes, SunShare& share)
 {
-    using D = Decide<kGuarded>;
     const SunEquatorial* noon = SunTimeDateAccess::NoonSun(date);
     if (!noon)
         return false;
+    share = {SunOf(*noon), Constant(static_cast<Real>(biasMinutes) / static_cast<Real>(kMinutesPerHourD))};
+    return true;
+}
+
+// The share for rows asked one at a time: every row of a batch asks for the
+// same date and clock, so each thread keeps the last, by the noon's day
+// number, of which the noon Sun is a function (a date's address may be
+// another date's later), and the bias.
+const SunShare* LastSunShare(const SunTimeDate& date, int biasMinutes)
+{
+    thread_local struct {
+        bool known = false;
+        Real dayNumber = 0;
+        int biasMinutes = 0;
+        SunShare share{};
+    } last;
+    if (!SunTimeDateAccess::NoonSun(date))
+        return nullptr;
+    const Real dayNumber = SunTimeDateAccess::NoonDayNumber(date);
+    if (!last.known || last.dayNumber != dayNumber || last.biasMinutes != biasMinutes) {
+        SunShareOf(date, biasMinutes, last.share);
+        last.dayNumber = dayNumber;
+        last.biasMinutes = biasMinutes;
+        last.known = true;
+    }
+    return &last.share;
+}
+
+template <bool kGuarded>
+bool SunTime(Bounded az, Bounded tanAz, Bounded lon, const Site& site, const SunTimeDate& date, const SunShare& sun,
+             RowFigures& out, FastTrace* trace)
+{
+    using D = Decide<kGuarded>;
     Plane plane{};
-    if (PlaneOf<kGuarded>(az, tanAz, lat, site, plane) != Outcome::Sure)
+    if (PlaneOf<kGuarded>(az, tanAz, site, plane) != Outcome::Sure)
         return false;
     // First pass at noon: the whole second it finds picks the Sun of the
     // second pass.
@@ -530,21 +569,7 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
         return pass == Outcome::NoHour;
     };
     Bounded first{};
-    // Every row of a batch asks for the same date's noon: each thread keeps
-    // the last one converted, by its day number, of which it is a function
-    // (a date's address may be another date's later).
-    thread_local struct {
-        bool known = false;
-        Real dayNumber = 0;
-        Sun sun{};
-    } lastNoon;
-    const Real dayNumber = SunTimeDateAccess::NoonDayNumber(date);
-    if (!lastNoon.known || lastNoon.dayNumber != dayNumber) {
-        lastNoon.sun = SunOf(*noon);
-        lastNoon.dayNumber = dayNumber;
-        lastNoon.known = true;
-    }
-    const Outcome firstPass = HourOf<kGuarded>(plane, site, lastNoon.sun, lon, first);
+    const Outcome firstPass = HourOf<kGuarded>(plane, site, sun.noon, lon, first);
     if (firstPass != Outcome::Sure)
         return endOf(firstPass);
     Trace(trace, &FastTrace::firstHour, first);
@@ -561,20 +586,7 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
     Trace(trace, &FastTrace::secondHour, hour);
     // The local clock, taken to double twice and brought into [0, 24) by
     // whole days: two more roundings of a value below 24 hours past |t|.
-    // The bias in hours, as the extended path divides it; a batch has one
-    // bias, so each thread keeps the last rather than divide on the x87 unit
-    // every row.
-    thread_local struct {
-        bool known = false;
-        int minutes = 0;
-        Bounded hours{};
-    } lastBias;
-    if (!lastBias.known || lastBias.minutes != biasMinutes) {
-        lastBias.hours = Constant(static_cast<Real>(biasMinutes) / static_cast<Real>(kMinutesPerHourD));
-        lastBias.minutes = biasMinutes;
-        lastBias.known = true;
-    }
-    Bounded t = hour - lastBias.hours;
+    Bounded t = hour - sun.biasHours;
     t.e += 2 * Rounding(std::fabs(t.v) + kHoursPerDay);
     long long clock = 0;
     if (!D::whole(t, kSecondsPerHour, clock))
@@ -597,32 +609,91 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
 
 // ---- The row -------------------------------------------------------------------
 
-bool InOrdinaryRange(Real satLon, Real lat, Real lon, Real altKm, int biasMinutes)
+bool SiteInOrdinaryRange(Real lat, Real altKm)
 {
     const Real absLat = std::fabs(lat);
-    return absLat >= kMinAbsLatitudeDeg && absLat <= kMaxAbsLatitudeDeg && std::fabs(lon) <= kMaxAbsLongitudeDeg
-           && std::fabs(satLon) <= kMaxAbsLongitudeDeg && std::fabs(altKm) <= kMaxAbsAltitudeKm
-           && std::abs(biasMinutes) <= kMaxAbsBiasMinutes;
+    return absLat >= kMinAbsLatitudeDeg && absLat <= kMaxAbsLatitudeDeg && std::fabs(altKm) <= kMaxAbsAltitudeKm;
 }
 
+bool LongitudeInOrdinaryRange(Real lon)
+{
+    return std::fabs(lon) <= kMaxAbsLongitudeDeg;
+}
+
+bool BiasInOrdinaryRange(int biasMinutes)
+{
+    return std::abs(biasMinutes) <= kMaxAbsBiasMinutes;
+}
+
+// sin d and cos d of d = lon - satLon, against the extended path's sinl and
+// cosl of its own d (and, within the same bound, against the exact sine and
+// cosine of that d, of which its tanl is within Rounding).
+struct Turn {
+    Bounded sinD, cosD;
+};
+
+// From d itself: a row's own, or a grid column's.
+Turn TurnOf(Real satLon, Real lon)
+{
+    const Bounded d = FromReal(lon) - FromReal(satLon);
+    // As the elevation takes it, satLon - lon, the exact negation: sin is odd.
+    const Bounded turn = Radians(-d);
+    return {-Sin(turn), Cos(turn)};
+}
+
+// By angle addition from sines and cosines of the two longitudes, each
+// worked out once for a site or a satellite, with one bound for both:
+// sin(a - b) = sin a cos b - cos a sin b, cos(a - b) = cos a cos b + sin a
+// sin b. Each product moves by at most the sum of its factors' errors (they
+// are at most 1) and their product: twice the larger error of each
+// longitude's pair covers both products.
+constexpr double kAdditionGain = 2;
+// The extended path's d differs from the exact difference of the
+// longitudes in radians by its four roundings of 2^-64 each (the
+// difference, pi's 64 bits, the product and the quotient of its radians),
+// relative to d: 2^-60 is four times their sum, taken of |a| + |b| >= |d|.
+constexpr double kExtendedTurnRel = 0x1p-60;
+// The rest, absolute: the two products' and the sum's roundings (3 x 2^-53
+// for values of at most 1), sinl's and cosl's 3 ulps (3 x 2^-63), the
+// products of two errors (below 2^-80) and the bound's own roundings; 2^-50
+// is more than twice their sum.
+constexpr double kAdditionAbs = 0x1p-50;
+
+struct LongitudeTurn {
+    double sin, cos, bound;
+};
+
+// Radians, as Radians(FromReal(lon)) take them, and their sine and cosine.
+LongitudeTurn LongitudeTurnOf(Real lon)
+{
+    const Bounded rad = Radians(FromReal(lon));
+    const Bounded s = Sin(rad), c = Cos(rad);
+    return {s.v, c.v, kAdditionGain * std::fmax(s.e, c.e) + kExtendedTurnRel * (std::fabs(rad.v) + rad.e)};
+}
+
+// The satellite's bound carries the absolute rest, added once.
+inline Turn TurnBetween(const LongitudeTurn& site, const LongitudeTurn& satellite)
+{
+    const double e = site.bound + satellite.bound;
+    return {{site.sin * satellite.cos - site.cos * satellite.sin, e},
+            {site.cos * satellite.cos + site.sin * satellite.sin, e}};
+}
+
+// The look figures from the site and sin d, cos d: true when decided (out
+// Below, or Above with every figure), false when not sure. Above, the
+// azimuth before its wrap and tan d, for the Sun's time.
 template <bool kGuarded>
-bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date, int biasMinutes,
-                  RowFigures& out, FastTrace* trace = nullptr)
+bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bounded& azimuth, Bounded& tanD)
 {
     using D = Decide<kGuarded>;
-    if (!InOrdinaryRange(satLon, lat, lon, altKm, biasMinutes))
-        return false;
-    out = RowFigures{};
-    const Site& site = SiteOf(lat, altKm);
-    const Bounded lonB = FromReal(lon);
-    // lon - satLon for the azimuth and the skew; satLon - lon, its exact
-    // negation, for the elevation.
-    const Bounded d = lonB - FromReal(satLon);
+    out = LookFigures{};
+    if (trace) {
+        Trace(trace, &FastTrace::sinD, turn.sinD);
+        Trace(trace, &FastTrace::cosD, turn.cosD);
+    }
+    const Bounded sinD = turn.sinD, cosD = turn.cosD;
 
     // The elevation: the line of sight in the site's north and up.
-    const Bounded turn = Radians(-d);
-    // sin and cos of d itself, for the azimuth and the skew (sin is odd).
-    const Bounded cosD = Cos(turn), sinD = -Sin(turn);
     const Bounded x = kGeoRadiusB * cosD - site.r;
     const Bounded y = kGeoRadiusB * -sinD;
     const Bounded north = -x * site.sinPhi - site.z * site.cosPhi;
@@ -666,24 +737,92 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
     // (360 gives 0, a value under 0 gives one under 360).
     // tan d as sin d / cos d: the same value, one libm call fewer; tan t is
     // then tan d / sin(phi).
-    const Bounded tanD = sinD / cosD;
+    tanD = sinD / cosD;
     const Bounded t = Degrees(Atan2(tanD, site.sinPhi));
-    const Bounded azimuth = t + kHalfTurn;
+    azimuth = t + kHalfTurn;
     Trace(trace, &FastTrace::azimuth, azimuth);
-    if (kGuarded && lat < 0 && !(D::side(azimuth, Exact(0)) > 0 && D::side(azimuth, kTurn) < 0))
+    if (kGuarded && site.south && !(D::side(azimuth, Exact(0)) > 0 && D::side(azimuth, kTurn) < 0))
         return false;
 
-    out.look.sky = SkyPlace::Above;
-    if (!D::hundredths(azimuth, out.look.azimuth) || !D::hundredths(elevation, out.look.elevation))
+    out.sky = SkyPlace::Above;
+    if (!D::hundredths(azimuth, out.azimuth) || !D::hundredths(elevation, out.elevation))
         return false;
     const Bounded skew = Degrees(Atan(sinD / site.tanPhi));
     Trace(trace, &FastTrace::skew, skew);
-    if (!D::hundredths(skew, out.look.skew))
+    if (!D::hundredths(skew, out.skew))
         return false;
-    out.look.hasSkew = true;
-    if (!date)
+    out.hasSkew = true;
+    return true;
+}
+
+// The whole row: the look figures, then, with a date, the Sun's time.
+template <bool kGuarded>
+bool RowIn(const Site& site, Turn turn, Bounded lon, const SunTimeDate* date, const SunShare* sun, RowFigures& out,
+           FastTrace* trace)
+{
+    out.hasSunTime = false;
+    out.sunTime.clear();
+    Bounded azimuth{}, tanD{};
+    if (!LookIn<kGuarded>(site, turn, out.look, trace, azimuth, tanD))
+        return false;
+    if (out.look.sky != SkyPlace::Above || !date)
         return true;
-    return SunTime<kGuarded>(azimuth, tanD / site.sinPhi, lat, lonB, site, *date, biasMinutes, out, trace);
+    if (!sun)
+        return false;
+    return SunTime<kGuarded>(azimuth, tanD / site.sinPhi, lon, site, *date, *sun, out, trace);
+}
+
+template <bool kGuarded>
+bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date, int biasMinutes,
+                  RowFigures& out, FastTrace* trace = nullptr)
+{
+    if (!(SiteInOrdinaryRange(lat, altKm) && LongitudeInOrdinaryRange(lon) && LongitudeInOrdinaryRange(satLon)
+          && BiasInOrdinaryRange(biasMinutes)))
+        return false;
+    const SunShare* sun = date ? LastSunShare(*date, biasMinutes) : nullptr;
+    return RowIn<kGuarded>(SiteOf(lat, altKm), TurnOf(satLon, lon), FromReal(lon), date, sun, out, trace);
+}
+
+// ---- Many rows at once -----------------------------------------------------------
+
+// A satellite's share in SatelliteSet's terms: its longitude's sine, cosine
+// and bound (with the angle addition's absolute rest), and 1 where the
+// longitude is in the ordinary range, 0 where its rows go to the extended
+// path.
+enum SatelliteTerm { kSatSin, kSatCos, kSatBound, kSatOrdinary, kSatelliteTerms };
+// A grid column's: sin d, cos d and their bounds, and 1 where both
+// longitudes are in the ordinary range.
+enum ColumnTerm { kColSin, kColSinBound, kColCos, kColCosBound, kColOrdinary, kColumnTerms };
+
+inline LongitudeTurn SatelliteTurnIn(const double* terms)
+{
+    return {terms[kSatSin], terms[kSatCos], terms[kSatBound]};
+}
+
+inline Turn ColumnTurnIn(const double* terms)
+{
+    return {{terms[kColSin], terms[kColSinBound]}, {terms[kColCos], terms[kColCosBound]}};
+}
+
+// What the rows of one site share: its latitude's terms, its longitude's
+// sine and cosine, and whether it is in the ordinary range at all.
+struct SiteShare {
+    bool ordinary;
+    Site site;
+    LongitudeTurn turn;
+    Bounded lon;
+};
+
+SiteShare SiteShareOf(Real lat, Real lon, Real altKm)
+{
+    SiteShare share{};
+    share.ordinary = SiteInOrdinaryRange(lat, altKm) && LongitudeInOrdinaryRange(lon);
+    if (share.ordinary) {
+        share.site = SiteAt(lat, altKm);
+        share.turn = LongitudeTurnOf(lon);
+        share.lon = FromReal(lon);
+    }
+    return share;
 }
 
 } // namespace
@@ -705,6 +844,130 @@ bool UnguardedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunT
                          int biasMinutes, RowFigures& out)
 {
     return RowFiguresIn<false>(satLon, lat, lon, altKm, date, biasMinutes, out);
+}
+
+void FastRows::satelliteTerms(Real satLon, double* terms)
+{
+    const bool ordinary = LongitudeInOrdinaryRange(satLon);
+    const LongitudeTurn turn = ordinary ? LongitudeTurnOf(satLon) : LongitudeTurn{0, 0, kNoBound};
+    terms[kSatSin] = turn.sin;
+    terms[kSatCos] = turn.cos;
+    terms[kSatBound] = turn.bound + kAdditionAbs;
+    terms[kSatOrdinary] = ordinary;
+}
+
+std::size_t FastRows::satelliteTermCount()
+{
+    return kSatelliteTerms;
+}
+
+void FastRows::columnTerms(Real satLon, Real lon, double* terms)
+{
+    const bool ordinary = LongitudeInOrdinaryRange(satLon) && LongitudeInOrdinaryRange(lon);
+    const Turn turn = ordinary ? TurnOf(satLon, lon) : Turn{{0, kNoBound}, {0, kNoBound}};
+    terms[kColSin] = turn.sinD.v;
+    terms[kColSinBound] = turn.sinD.e;
+    terms[kColCos] = turn.cosD.v;
+    terms[kColCosBound] = turn.cosD.e;
+    terms[kColOrdinary] = ordinary;
+}
+
+std::size_t FastRows::columnTermCount()
+{
+    return kColumnTerms;
+}
+
+void FastRows::lookFigures(const SatelliteSet& set, Real lat, Real lon, Real altKm, std::size_t first,
+                           std::size_t end, LookFigures* out)
+{
+    const SiteShare share = SiteShareOf(lat, lon, altKm);
+    Bounded azimuth{}, tanD{};
+    for (std::size_t k = first; k < end; ++k, ++out) {
+        const double* terms = &set.m_terms[k * kSatelliteTerms];
+        if (!(share.ordinary && terms[kSatOrdinary] != 0
+              && LookIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), *out, nullptr, azimuth,
+                              tanD)))
+            *out = ExtendedLookFigures(set.m_longitudes[k], lat, lon, altKm);
+    }
+}
+
+void FastRows::rowFigures(const SatelliteSet& set, Real lat, Real lon, Real altKm, const SunTimeDate& date,
+                          int biasMinutes, std::size_t first, std::size_t end, RowFigures* out)
+{
+    const SiteShare share = SiteShareOf(lat, lon, altKm);
+    SunShare sun{};
+    const bool ordinary = share.ordinary && BiasInOrdinaryRange(biasMinutes) && SunShareOf(date, biasMinutes, sun);
+    for (std::size_t k = first; k < end; ++k, ++out) {
+        const double* terms = &set.m_terms[k * kSatelliteTerms];
+        if (!(ordinary && terms[kSatOrdinary] != 0
+              && RowIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), share.lon, &date, &sun,
+                             *out, nullptr)))
+            *out = ExtendedRowFigures(set.m_longitudes[k], lat, lon, altKm, date, biasMinutes);
+    }
+}
+
+void FastRows::lookFigures(const GridColumns& grid, Real lat, Real altKm, std::size_t first, std::size_t end,
+                           LookFigures* out)
+{
+    const bool ordinary = SiteInOrdinaryRange(lat, altKm);
+    const Site site = ordinary ? SiteAt(lat, altKm) : Site{};
+    Bounded azimuth{}, tanD{};
+    for (std::size_t j = first; j < end; ++j, ++out) {
+        const double* terms = &grid.m_terms[j * kColumnTerms];
+        if (!(ordinary && terms[kColOrdinary] != 0
+              && LookIn<true>(site, ColumnTurnIn(terms), *out, nullptr, azimuth, tanD)))
+            *out = ExtendedLookFigures(grid.m_satLon, lat, grid.m_longitudes[j], altKm);
+    }
+}
+
+template <bool kGuarded>
+bool FastRows::setRow(const SatelliteSet& set, std::size_t k, Real lat, Real lon, Real altKm,
+                      const SunTimeDate* date, int biasMinutes, RowFigures& out, FastTrace* trace)
+{
+    const SiteShare share = SiteShareOf(lat, lon, altKm);
+    const double* terms = &set.m_terms[k * kSatelliteTerms];
+    SunShare sun{};
+    if (!(share.ordinary && terms[kSatOrdinary] != 0 && BiasInOrdinaryRange(biasMinutes)))
+        return false;
+    const bool hasSun = date && SunShareOf(*date, biasMinutes, sun);
+    return RowIn<kGuarded>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), share.lon, date,
+                           hasSun ? &sun : nullptr, out, trace);
+}
+
+template <bool kGuarded>
+bool FastRows::columnRow(const GridColumns& grid, std::size_t j, Real lat, Real altKm, RowFigures& out,
+                         FastTrace* trace)
+{
+    const double* terms = &grid.m_terms[j * kColumnTerms];
+    if (!(SiteInOrdinaryRange(lat, altKm) && terms[kColOrdinary] != 0))
+        return false;
+    return RowIn<kGuarded>(SiteAt(lat, altKm), ColumnTurnIn(terms), FromReal(grid.m_longitudes[j]), nullptr,
+                           nullptr, out, trace);
+}
+
+bool FastRows::traced(const SatelliteSet& set, std::size_t k, Real lat, Real lon, Real altKm,
+                      const SunTimeDate* date, int biasMinutes, RowFigures& out, FastTrace& trace)
+{
+    trace = FastTrace{};
+    return setRow<true>(set, k, lat, lon, altKm, date, biasMinutes, out, &trace);
+}
+
+bool FastRows::unguarded(const SatelliteSet& set, std::size_t k, Real lat, Real lon, Real altKm,
+                         const SunTimeDate* date, int biasMinutes, RowFigures& out)
+{
+    return setRow<false>(set, k, lat, lon, altKm, date, biasMinutes, out, nullptr);
+}
+
+bool FastRows::traced(const GridColumns& grid, std::size_t j, Real lat, Real altKm, RowFigures& out,
+                      FastTrace& trace)
+{
+    trace = FastTrace{};
+    return columnRow<true>(grid, j, lat, altKm, out, &trace);
+}
+
+bool FastRows::unguarded(const GridColumns& grid, std::size_t j, Real lat, Real altKm, RowFigures& out)
+{
+    return columnRow<false>(grid, j, lat, altKm, out, nullptr);
 }
 
 } // namespace calc
