@@ -174,11 +174,17 @@ inline Bounded Tan(Bounded x)
     return {v, x.e / (cosLow * cosLow) + LibmError(v)};
 }
 
+// max(a, 0), 0 for a NaN as std::fmax gives it, without its call.
+inline double AtLeastZero(double a)
+{
+    return a > 0 ? a : 0;
+}
+
 // atan' = 1 / (1 + x^2).
 inline Bounded Atan(Bounded x)
 {
     const double v = std::atan(x.v);
-    const double low = std::fmax(std::fabs(x.v) - x.e, 0);
+    const double low = AtLeastZero(std::fabs(x.v) - x.e);
     return {v, x.e / (1 + low * low) + LibmError(v)};
 }
 
@@ -190,33 +196,11 @@ inline Bounded Atan2(Bounded y, Bounded x)
     const double v = std::atan2(y.v, x.v);
     if (!(x.v > x.e) && !(std::fabs(y.v) > y.e))
         return {v, kNoBound};
-    const double xLow = std::fmax(std::fabs(x.v) - x.e, 0), yLow = std::fmax(std::fabs(y.v) - y.e, 0);
+    const double xLow = AtLeastZero(std::fabs(x.v) - x.e), yLow = AtLeastZero(std::fabs(y.v) - y.e);
     const double r2 = xLow * xLow + yLow * yLow;
     if (!(r2 > 0))
         return {v, kNoBound};
     return {v, ((std::fabs(x.v) + x.e) * y.e + (std::fabs(y.v) + y.e) * x.e) / r2 + LibmError(v)};
-}
-
-// An upper bound on (pi / 2)^2: sin x >= x / (pi / 2) on [0, pi / 2].
-constexpr double kHalfPiSquaredHigh = 2.5;
-// The double's angle (atan2, to degrees and back) within this much of
-// atan2(up, across), relative: the atan2's ulp, two roundings and the two
-// conversion constants' 2^-52 each come to some 2^-50.
-constexpr double kAngleRoundTripRel = 0x1p-48;
-
-// The cotangent of the angle whose double is angle, in radians, found as
-// atan2(up, across) in (0, pi / 2): across / up is that angle's cotangent,
-// rounded once. The extended path takes cosl / sinl of its own angle, within
-// angle.e of angle.v; |cot'| = 1 / sin^2, and its cosl and sinl err by 3
-// ulps each, well inside LibmError.
-inline Bounded CotOfAtan2(Bounded angle, double up, double across)
-{
-    const double v = across / up;
-    const double spread = kAngleRoundTripRel * angle.v + angle.e;
-    const double low = angle.v - spread;
-    if (!(low > 0) || !(angle.v + spread < kPi / 2))
-        return {v, kNoBound};
-    return {v, spread * kHalfPiSquaredHigh / (low * low) + LibmError(v) + Rounding(v)};
 }
 
 // 180 / pi and pi / 180 as doubles, each within 2^-52 of its true value
@@ -235,6 +219,58 @@ inline Bounded Degrees(Bounded rad)
 inline Bounded Radians(Bounded deg)
 {
     return deg * kRadiansPerDegreeB;
+}
+
+// ---- The elevation's own bounds ------------------------------------------------
+// The line of sight is bounded as a whole rather than operation by
+// operation: one bound for its three components, affine in the bound of
+// sin d and cos d, with the site's part worked out once (see SiteAt).
+
+// A rounding of a double operation or of the extended one it stands for,
+// relative, as kRoundingRel; and a small relative allowance for the
+// rounding of a bound's own arithmetic.
+constexpr double kBoundRoundingRel = 0x1p-50;
+// The across component is the norm of (north, east): the norm moves by at
+// most the norm of the move, sqrt(2) times the components' bound, and its
+// four roundings (two squares, a sum, a root: 3 x 2^-53 of the result,
+// and the extended's 2^-64 each) are inside 2^-50 of it.
+constexpr double kNormGain = 1.5;
+constexpr double kNormRel = 0x1p-50;
+// atan2's gradient is 1 over the distance from the origin, here the slant
+// range to the satellite: at least the geostationary radius less the
+// site's distance from the Earth's centre, 42164.57 - (6399.6 + 1000) km
+// (the ellipsoid's largest radius of curvature, the altitude at the
+// ordinary range's edge), above 34764 km. A move of the line of sight by at
+// most kMaxLineMoveKm keeps the segment between the two beyond 33764 km,
+// and 2^-15 is above 1/33764.
+constexpr double kMaxLineMoveKm = 1000;
+constexpr double kInverseRangeHigh = 0x1p-15;
+// 180 / pi and pi / 180 with their 2^-52 and the product's rounding
+// taken up, for a bound's gain.
+constexpr double kDegreesPerRadianHigh = kDegreesPerRadianD * (1 + 0x1p-50);
+constexpr double kRadiansPerDegreeHigh = kRadiansPerDegreeD * (1 + 0x1p-50);
+
+// The refraction's cotangent above its threshold, from the line of sight:
+// across / up is the cotangent of theta = atan2(up, across) rounded once.
+// The extended path takes cosl / sinl of its own angle, its e0 in radians:
+// within e0's bound (in radians) of e0's double in radians, which is
+// within 2^-50 theta of theta (atan2's ulp, two conversion constants' 2^-52
+// and two roundings); 2^-48 is four times that. Both angles lie above the
+// threshold of 10.2 degrees less a spread kept below kMaxCotSpread, and no
+// higher than pi / 2 plus it, where |cot'| = 1 / sin^2 is at most
+// 1 / sin^2(0.17) < 34.8. cosl, sinl and their quotient err by some
+// 2^-60, inside LibmError.
+constexpr double kAngleRoundTripRel = 0x1p-48;
+constexpr double kMaxCotSpread = 1e-3;
+constexpr double kCotGainAboveThreshold = 36;
+
+inline Bounded CotAboveThreshold(double theta, double e0Bound, double up, double across)
+{
+    const double v = across / up;
+    const double spread = e0Bound * kRadiansPerDegreeHigh + kAngleRoundTripRel * theta;
+    if (!(spread < kMaxCotSpread))
+        return {v, kNoBound};
+    return {v, spread * kCotGainAboveThreshold + LibmError(v) + Rounding(v)};
 }
 
 // ---- The decisions ---------------------------------------------------------
@@ -326,9 +362,12 @@ constexpr Bounded kLowRefractionFitB[] = {FromReal(kLowRefractionFit[0]), FromRe
 // The site's latitude trigonometry and its place from the Earth's axis,
 // for one latitude and altitude.
 struct Site {
-    Bounded sinPhi, cosPhi, tanPhi;
+    Bounded sinPhi, cosPhi, cotPhi;
     Bounded r, z; // km from the axis and along it
     bool south;   // below the equator, where the azimuth wraps
+    // The line of sight's components within lineBound + lineGain * E,
+    // with E the bound of sin d and cos d.
+    double lineBound, lineGain;
 };
 
 // (1 - f)^2, the polar radius's ratio squared, as the site's z takes it.
@@ -337,13 +376,29 @@ const Bounded kPolarRatioSquaredB = (kOne - kFlatteningB) * (kOne - kFlatteningB
 Site SiteAt(Real lat, Real altKm)
 {
     const Bounded phi = Radians(FromReal(lat));
-    // tan as sin / cos: one libm call fewer, and the quotient's bound
-    // covers tanl's own (see the azimuth's tan d).
-    Site site{Sin(phi), Cos(phi), {}, {}, {}, lat < 0};
-    site.tanPhi = site.sinPhi / site.cosPhi;
+    // The skew divides by tan, so its reciprocal as cos / sin: a product
+    // for each row instead of a quotient, and the quotient's bound covers
+    // 1 / tanl (3 ulps and its quotient's rounding, inside Rounding).
+    Site site{Sin(phi), Cos(phi), {}, {}, {}, lat < 0, 0, 0};
+    site.cotPhi = site.cosPhi / site.sinPhi;
     const Bounded n = kEquatorialRadiusB / Sqrt(kOne - kEccentricitySquaredB * (site.sinPhi * site.sinPhi));
     site.r = (n + FromReal(altKm)) * site.cosPhi;
     site.z = n * kPolarRatioSquaredB * site.sinPhi;
+    // The line of sight, x = G cos d - r, y = -G sin d, north = -x sin phi -
+    // z cos phi, up = x cos phi - z sin phi: x and y move by G E, G's and r's
+    // bounds and their roundings (of |G cos d| <= G and |x| <= xMax);
+    // north and up by x's move, |x| and |z| times phi's bound, z's bound and
+    // their three roundings (of values at most xMax + zMax), all at most 1
+    // times the sines and cosines.
+    const double g = kGeoRadiusB.v;
+    const double xMax = (g + std::fabs(site.r.v)) * (1 + kBoundRoundingRel);
+    const double zMax = std::fabs(site.z.v) + site.z.e;
+    const double phiBound = site.sinPhi.e > site.cosPhi.e ? site.sinPhi.e : site.cosPhi.e;
+    const double x0 = kGeoRadiusB.e + site.r.e + kRoundingRel * (g + xMax);
+    site.lineBound = (x0 * (1 + phiBound) + (xMax + zMax) * phiBound + site.z.e + 2 * kRoundingRel * (xMax + zMax)
+                      + kUnderflowAbs)
+                     * (1 + kBoundRoundingRel);
+    site.lineGain = g * (1 + phiBound) * (1 + kBoundRoundingRel);
     return site;
 }
 
@@ -693,23 +748,32 @@ bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bou
     }
     const Bounded sinD = turn.sinD, cosD = turn.cosD;
 
-    // The elevation: the line of sight in the site's north and up.
-    const Bounded x = kGeoRadiusB * cosD - site.r;
-    const Bounded y = kGeoRadiusB * -sinD;
-    const Bounded north = -x * site.sinPhi - site.z * site.cosPhi;
-    const Bounded up = x * site.cosPhi - site.z * site.sinPhi;
-    const int farBelow = D::side(up, kFarBelowUpB);
+    // The elevation: the line of sight in the site's north and up, in
+    // double, with one bound for its components.
+    const double turnBound = sinD.e > cosD.e ? sinD.e : cosD.e;
+    const double x = kGeoRadiusB.v * cosD.v - site.r.v;
+    const double y = kGeoRadiusB.v * -sinD.v;
+    const double north = -x * site.sinPhi.v - site.z.v * site.cosPhi.v;
+    const double up = x * site.cosPhi.v - site.z.v * site.sinPhi.v;
+    const double lineBound = site.lineBound + site.lineGain * turnBound;
+    const int farBelow = D::side({up, lineBound}, kFarBelowUpB);
     if (farBelow < 0)
         return true; // the far-below marker: below the horizon
     if (farBelow == 0)
         return false;
-    const Bounded across = Sqrt(north * north + y * y);
-    const Bounded e0 = Degrees(Atan2(up, across));
+    const double across = std::sqrt(north * north + y * y);
+    const double move = lineBound + kNormGain * lineBound + kNormRel * across;
+    if (kGuarded && !(move < kMaxLineMoveKm))
+        return false;
+    const double theta = std::atan2(up, across);
+    const double e0v = theta * kDegreesPerRadianD;
+    const Bounded e0{e0v, (move * kInverseRangeHigh + LibmError(theta)) * kDegreesPerRadianHigh
+                              + kBoundRoundingRel * std::fabs(e0v) + kUnderflowAbs};
     Bounded elevation{};
     switch (D::side(e0, kRefractionThresholdB)) {
     case 1: {
         // cot e0 from the line of sight itself: no sin and cos of it.
-        elevation = e0 + kHighRefractionB * CotOfAtan2(Radians(e0), up.v, across.v);
+        elevation = e0 + kHighRefractionB * CotAboveThreshold(theta, e0.e, up, across);
         break;
     }
     case -1: {
@@ -747,7 +811,7 @@ bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bou
     out.sky = SkyPlace::Above;
     if (!D::hundredths(azimuth, out.azimuth) || !D::hundredths(elevation, out.elevation))
         return false;
-    const Bounded skew = Degrees(Atan(sinD / site.tanPhi));
+    const Bounded skew = Degrees(Atan(sinD * site.cotPhi));
     Trace(trace, &FastTrace::skew, skew);
     if (!D::hundredths(skew, out.skew))
         return false;
