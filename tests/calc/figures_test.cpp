@@ -475,17 +475,31 @@ void ExpectGridRow(const calc::GridColumns& grid, Real sat, const std::vector<Re
 
 // "Por satélite" and "Por cidade" as the batches ask: every city of the
 // table with the whole set of satellites, the look figures of each city and
-// the rows of every seventh.
-TEST(ManyRows, EveryCityWithTheSetOfSatellites)
+// the rows of every rowsEvery-th, on each of the dates given.
+void ExpectEveryCityWithTheSet(std::size_t rowsEvery, std::size_t dates)
 {
     const calc::SatelliteSet set(Satellites());
-    const SunTimeDate date(kDates[0][0], kDates[0][1], kDates[0][2]);
     const std::vector<Row> cities = Cities();
-    for (std::size_t c = 0; c < cities.size(); ++c) {
-        ExpectSet(set, cities[c], date, kBiases[c % 5], 0, set.size(), c % 7 == 0);
-        if (HasFatalFailure())
-            return;
+    for (std::size_t d = 0; d < dates; ++d) {
+        const SunTimeDate date(kDates[d][0], kDates[d][1], kDates[d][2]);
+        for (std::size_t c = 0; c < cities.size(); ++c) {
+            ExpectSet(set, cities[c], date, kBiases[(c + d) % 5], 0, set.size(), c % rowsEvery == 0);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
     }
+}
+
+TEST(ManyRows, EveryCityWithTheSetOfSatellites)
+{
+    ExpectEveryCityWithTheSet(7, 1);
+}
+
+// Every city's rows on every date: a few seconds, run by hand
+// (--gtest_also_run_disabled_tests).
+TEST(ManyRows, DISABLED_EveryCityWithTheSetOnEveryDate)
+{
+    ExpectEveryCityWithTheSet(1, std::size(kDates));
 }
 
 // "Grade" at a step of 0.1 for a few satellites, each row in one call.
