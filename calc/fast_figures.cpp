@@ -819,10 +819,12 @@ bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bou
     return true;
 }
 
-// The whole row: the look figures, then, with a date, the Sun's time.
+// The whole row: the look figures, then, with a date, the Sun's time, with
+// the date's share given, or, without it, the thread's last one (looked up
+// only for a row above the horizon).
 template <bool kGuarded>
-bool RowIn(const Site& site, Turn turn, Bounded lon, const SunTimeDate* date, const SunShare* sun, RowFigures& out,
-           FastTrace* trace)
+bool RowIn(const Site& site, Turn turn, Bounded lon, const SunTimeDate* date, int biasMinutes, const SunShare* sun,
+           RowFigures& out, FastTrace* trace)
 {
     out.hasSunTime = false;
     out.sunTime.clear();
@@ -831,6 +833,8 @@ bool RowIn(const Site& site, Turn turn, Bounded lon, const SunTimeDate* date, co
         return false;
     if (out.look.sky != SkyPlace::Above || !date)
         return true;
+    if (!sun)
+        sun = LastSunShare(*date, biasMinutes);
     if (!sun)
         return false;
     return SunTime<kGuarded>(azimuth, tanD / site.sinPhi, lon, site, *date, *sun, out, trace);
@@ -843,8 +847,8 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
     if (!(SiteInOrdinaryRange(lat, altKm) && LongitudeInOrdinaryRange(lon) && LongitudeInOrdinaryRange(satLon)
           && BiasInOrdinaryRange(biasMinutes)))
         return false;
-    const SunShare* sun = date ? LastSunShare(*date, biasMinutes) : nullptr;
-    return RowIn<kGuarded>(SiteOf(lat, altKm), TurnOf(satLon, lon), FromReal(lon), date, sun, out, trace);
+    return RowIn<kGuarded>(SiteOf(lat, altKm), TurnOf(satLon, lon), FromReal(lon), date, biasMinutes, nullptr, out,
+                           trace);
 }
 
 // ---- Many rows at once -----------------------------------------------------------
@@ -964,8 +968,8 @@ void FastRows::rowFigures(const SatelliteSet& set, Real lat, Real lon, Real altK
     for (std::size_t k = first; k < end; ++k, ++out) {
         const double* terms = &set.m_terms[k * kSatelliteTerms];
         if (!(ordinary && terms[kSatOrdinary] != 0
-              && RowIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), share.lon, &date, &sun,
-                             *out, nullptr)))
+              && RowIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), share.lon, &date,
+                             biasMinutes, &sun, *out, nullptr)))
             *out = ExtendedRowFigures(set.m_longitudes[k], lat, lon, altKm, date, biasMinutes);
     }
 }
@@ -993,9 +997,10 @@ bool FastRows::setRow(const SatelliteSet& set, std::size_t k, Real lat, Real lon
     SunShare sun{};
     if (!(share.ordinary && terms[kSatOrdinary] != 0 && BiasInOrdinaryRange(biasMinutes)))
         return false;
-    const bool hasSun = date && SunShareOf(*date, biasMinutes, sun);
-    return RowIn<kGuarded>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), share.lon, date,
-                           hasSun ? &sun : nullptr, out, trace);
+    if (date && !SunShareOf(*date, biasMinutes, sun))
+        return false;
+    return RowIn<kGuarded>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), share.lon, date, biasMinutes,
+                           &sun, out, trace);
 }
 
 template <bool kGuarded>
@@ -1005,7 +1010,7 @@ bool FastRows::columnRow(const GridColumns& grid, std::size_t j, Real lat, Real 
     const double* terms = &grid.m_terms[j * kColumnTerms];
     if (!(SiteInOrdinaryRange(lat, altKm) && terms[kColOrdinary] != 0))
         return false;
-    return RowIn<kGuarded>(SiteAt(lat, altKm), ColumnTurnIn(terms), FromReal(grid.m_longitudes[j]), nullptr,
+    return RowIn<kGuarded>(SiteAt(lat, altKm), ColumnTurnIn(terms), FromReal(grid.m_longitudes[j]), nullptr, 0,
                            nullptr, out, trace);
 }
 
