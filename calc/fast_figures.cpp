@@ -736,9 +736,9 @@ inline Turn TurnBetween(const LongitudeTurn& site, const LongitudeTurn& satellit
 
 // The look figures from the site and sin d, cos d: true when decided (out
 // Below, or Above with every figure), false when not sure. Above, the
-// azimuth before its wrap and tan d, for the Sun's time.
+// azimuth before its wrap, for the Sun's time.
 template <bool kGuarded>
-bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bounded& azimuth, Bounded& tanD)
+bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bounded& azimuth)
 {
     using D = Decide<kGuarded>;
     out = LookFigures{};
@@ -799,10 +799,14 @@ bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bou
     // The azimuth: north of the equator t + 180 lies in (90, 270); south of
     // it t + 180 lies in [0, 90) or (270, 360], and the ends are the wrap
     // (360 gives 0, a value under 0 gives one under 360).
-    // tan d as sin d / cos d: the same value, one libm call fewer; tan t is
-    // then tan d / sin(phi).
-    tanD = sinD / cosD;
-    const Bounded t = Degrees(Atan2(tanD, site.sinPhi));
+    // The extended path's atan2(tan d, sin phi) is atan2(sin d, cos d sin
+    // phi) where cos d > 0 (as above the horizon), without a quotient: its
+    // tanl's 3 ulps move the angle by at most 3 ulps of the angle itself
+    // (the y gradient's x y / (x^2 + y^2) is |sin 2t| / 2 <= |t|), inside
+    // LibmError.
+    if (!(cosD.v > cosD.e))
+        return false;
+    const Bounded t = Degrees(Atan2(sinD, cosD * site.sinPhi));
     azimuth = t + kHalfTurn;
     Trace(trace, &FastTrace::azimuth, azimuth);
     if (kGuarded && site.south && !(D::side(azimuth, Exact(0)) > 0 && D::side(azimuth, kTurn) < 0))
@@ -828,8 +832,8 @@ bool RowIn(const Site& site, Turn turn, Bounded lon, const SunTimeDate* date, in
 {
     out.hasSunTime = false;
     out.sunTime.clear();
-    Bounded azimuth{}, tanD{};
-    if (!LookIn<kGuarded>(site, turn, out.look, trace, azimuth, tanD))
+    Bounded azimuth{};
+    if (!LookIn<kGuarded>(site, turn, out.look, trace, azimuth))
         return false;
     if (out.look.sky != SkyPlace::Above || !date)
         return true;
@@ -837,7 +841,9 @@ bool RowIn(const Site& site, Turn turn, Bounded lon, const SunTimeDate* date, in
         sun = LastSunShare(*date, biasMinutes);
     if (!sun)
         return false;
-    return SunTime<kGuarded>(azimuth, tanD / site.sinPhi, lon, site, *date, *sun, out, trace);
+    // tan d as sin d / cos d: the same value, one libm call fewer; the
+    // azimuth's tangent is then tan d / sin(phi).
+    return SunTime<kGuarded>(azimuth, (turn.sinD / turn.cosD) / site.sinPhi, lon, site, *date, *sun, out, trace);
 }
 
 template <bool kGuarded>
@@ -949,12 +955,11 @@ void FastRows::lookFigures(const SatelliteSet& set, Real lat, Real lon, Real alt
                            std::size_t end, LookFigures* out)
 {
     const SiteShare share = SiteShareOf(lat, lon, altKm);
-    Bounded azimuth{}, tanD{};
+    Bounded azimuth{};
     for (std::size_t k = first; k < end; ++k, ++out) {
         const double* terms = &set.m_terms[k * kSatelliteTerms];
         if (!(share.ordinary && terms[kSatOrdinary] != 0
-              && LookIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), *out, nullptr, azimuth,
-                              tanD)))
+              && LookIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), *out, nullptr, azimuth)))
             *out = ExtendedLookFigures(set.m_longitudes[k], lat, lon, altKm);
     }
 }
@@ -979,11 +984,11 @@ void FastRows::lookFigures(const GridColumns& grid, Real lat, Real altKm, std::s
 {
     const bool ordinary = SiteInOrdinaryRange(lat, altKm);
     const Site site = ordinary ? SiteAt(lat, altKm) : Site{};
-    Bounded azimuth{}, tanD{};
+    Bounded azimuth{};
     for (std::size_t j = first; j < end; ++j, ++out) {
         const double* terms = &grid.m_terms[j * kColumnTerms];
         if (!(ordinary && terms[kColOrdinary] != 0
-              && LookIn<true>(site, ColumnTurnIn(terms), *out, nullptr, azimuth, tanD)))
+              && LookIn<true>(site, ColumnTurnIn(terms), *out, nullptr, azimuth)))
             *out = ExtendedLookFigures(grid.m_satLon, lat, grid.m_longitudes[j], altKm);
     }
 }
