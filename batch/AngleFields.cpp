@@ -3,7 +3,17 @@
 #include "formats/TableFile.h"
 #include "sheet/SheetColumns.h"
 
-#include <cstring>
+void LeadingFields::append(const QByteArray& field)
+{
+    m_bytes += field;
+    m_at.push_back(m_bytes.size());
+    m_longest = std::max(m_longest, field.size());
+}
+
+void LeadingFields::finish()
+{
+    m_bytes.append(kFieldBlock, '\0');
+}
 
 std::optional<AngleFields> AngleFields::forLocale(const NumberLocale& locale)
 {
@@ -16,41 +26,14 @@ std::optional<AngleFields> AngleFields::forLocale(const NumberLocale& locale)
     if (decimal.size() != 1 || decimal.front() == '"')
         return std::nullopt;
     out.m_decimal = decimal.front();
-    out.m_mark = TableFieldBytes(QString(kBelowHorizon), out.m_delimiterChar);
+    const QByteArray mark = TableFieldBytes(QString(kBelowHorizon), out.m_delimiterChar);
+    out.m_belowBytes = mark + out.m_delimiter + mark + out.m_delimiter + mark + "\r\n";
+    out.m_belowSize = out.m_belowBytes.size();
+    out.m_belowBytes.append(kFieldBlock, '\0');
     return out;
 }
 
 QByteArray AngleFields::leadingField(const QString& text) const
 {
     return TableFieldBytes(text, m_delimiterChar) + m_delimiter;
-}
-
-char* AngleFields::write(char* at, QByteArrayView leading, const calc::LookFigures& look) const
-{
-    const auto put = [&at](const char* bytes, qsizetype n) {
-        std::memcpy(at, bytes, static_cast<size_t>(n));
-        at += n;
-    };
-    const auto number = [&](long long hundredths) {
-        char digits[kHundredthsBytes];
-        const char* first = HundredthsBytes(hundredths, m_decimal, digits + kHundredthsBytes);
-        put(first, digits + kHundredthsBytes - first);
-    };
-    put(leading.data(), leading.size());
-    if (look.sky == calc::SkyPlace::Below) {
-        for (int i = 0; i < 3; ++i) {
-            put(m_mark.constData(), m_mark.size());
-            *at++ = i < 2 ? m_delimiter : '\r';
-        }
-        *at++ = '\n';
-        return at;
-    }
-    number(look.azimuth);
-    *at++ = m_delimiter;
-    number(look.elevation);
-    *at++ = m_delimiter;
-    if (look.hasSkew)
-        number(look.skew);
-    put("\r\n", 2);
-    return at;
 }

@@ -12,7 +12,39 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
+
+// A record's leading fields are copied a block of kFieldBlock bytes at a
+// time, a fixed size the compiler turns into a few moves where a memcpy of
+// the field's own length would be a call per field. So a copy reads up to
+// kFieldBlock - 1 bytes past the field's end, which its buffer must hold
+// (LeadingFields pads its own), and writes as many past it, which the
+// record's later fields overwrite, or the buffer's slack takes after a
+// buffer's last record.
+inline constexpr qsizetype kFieldBlock = 16;
+
+// Leading fields encoded once for many records (a city's name and state, a
+// grid's longitudes), side by side in one padded buffer.
+class LeadingFields {
+public:
+    void append(const QByteArray& field);
+    void finish(); // pads the buffer; after the last append
+    qsizetype count() const { return static_cast<qsizetype>(m_at.size()) - 1; }
+    QByteArrayView operator[](qsizetype i) const
+    {
+        const size_t k = static_cast<size_t>(i);
+        return QByteArrayView(m_bytes.constData() + m_at[k], m_at[k + 1] - m_at[k]);
+    }
+    qsizetype longest() const { return m_longest; }
+    qsizetype total() const { return m_at.back(); }
+
+private:
+    QByteArray m_bytes;
+    std::vector<qsizetype> m_at{0};
+    qsizetype m_longest = 0;
+};
 
 class AngleFields {
 public:
@@ -24,21 +56,94 @@ public:
     // fields, encoded once for all the records that start with them.
     QByteArray leadingField(const QString& text) const;
 
-    // Writes one record at `at`: the leading fields, then the azimuth,
-    // elevation and skew cells of the figures, then the line end; gives the
-    // end. At most recordBytes(leading.size()) bytes.
-    char* write(char* at, QByteArrayView leading, const calc::LookFigures& look) const;
-    qsizetype recordBytes(qsizetype leading) const
+    // The bytes of a record's azimuth, elevation and skew fields and its
+    // line end, for these figures.
+    qsizetype anglesSize(const calc::LookFigures& look) const
     {
-        return leading + 3 * std::max<qsizetype>(kHundredthsBytes, m_mark.size()) + 4;
+        if (look.sky == calc::SkyPlace::Below)
+            return m_belowSize;
+        return numberSize(look.azimuth) + numberSize(look.elevation) + (look.hasSkew ? numberSize(look.skew) : 0)
+               + 4;
+    }
+    // At most this many, whatever the figures.
+    qsizetype maxAnglesSize() const { return std::max<qsizetype>(3 * kHundredthsBytes + 4, m_belowSize); }
+
+    // Writes one record at `at`: the leading fields `first` and `second`
+    // (blocks, see kFieldBlock), then the angles' fields of the figures,
+    // then the line end; gives the end, at + first.size() + second.size() +
+    // anglesSize(look).
+    char* write(char* at, QByteArrayView first, QByteArrayView second, const calc::LookFigures& look) const
+    {
+        at = copyBlocks(at, first);
+        at = copyBlocks(at, second);
+        if (look.sky == calc::SkyPlace::Below)
+            return copyBlocks(at, QByteArrayView(m_belowBytes.constData(), m_belowSize));
+        at = putNumber(at, look.azimuth);
+        *at++ = m_delimiter;
+        at = putNumber(at, look.elevation);
+        *at++ = m_delimiter;
+        if (look.hasSkew)
+            at = putNumber(at, look.skew);
+        at[0] = '\r';
+        at[1] = '\n';
+        return at + 2;
     }
 
 private:
     AngleFields() = default;
+
+    static char* copyBlocks(char* at, QByteArrayView field)
+    {
+        for (qsizetype done = 0; done < field.size(); done += kFieldBlock)
+            std::memcpy(at + done, field.data() + done, kFieldBlock);
+        return at + field.size();
+    }
+    static unsigned long long magnitude(long long hundredths)
+    {
+        return hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
+                              : static_cast<unsigned long long>(hundredths);
+    }
+    // HundredthsBytes's text: its digits, the separator and a minus sign.
+    static qsizetype numberSize(long long hundredths)
+    {
+        const unsigned long long h = magnitude(hundredths);
+        qsizetype n = hundredths < 0 ? 5 : 4;
+        // An angle's hundredths have at most five digits: those first.
+        if (h < 1000)
+            return n;
+        if (h < 10000)
+            return n + 1;
+        if (h < 100000)
+            return n + 2;
+        for (unsigned long long whole = h / 100; whole >= 10; whole /= 10)
+            ++n;
+        return n;
+    }
+    // The same text as HundredthsBytes, written back from its known end.
+    char* putNumber(char* at, long long hundredths) const
+    {
+        char* const end = at + numberSize(hundredths);
+        char* p = end;
+        unsigned long long h = magnitude(hundredths);
+        *--p = static_cast<char>('0' + h % 10);
+        *--p = static_cast<char>('0' + h / 10 % 10);
+        *--p = m_decimal;
+        h /= 100;
+        do {
+            *--p = static_cast<char>('0' + h % 10);
+            h /= 10;
+        } while (h > 0);
+        if (hundredths < 0)
+            *--p = '-';
+        return end;
+    }
+
     QChar m_delimiterChar;
     char m_delimiter = ',';
     char m_decimal = '.';
-    QByteArray m_mark; // the below-horizon mark's field
+    // A record's three below-horizon fields and its line end, padded.
+    QByteArray m_belowBytes;
+    qsizetype m_belowSize = 0;
 };
 
 #endif

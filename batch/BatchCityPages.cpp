@@ -59,7 +59,7 @@ struct FigurePages {
     }
 
     SheetHtmlPattern pattern;
-    std::vector<long double> positions; // of the pattern's rows, read once
+    calc::SatelliteSet satellites{{}}; // the pattern's rows' positions, read once
     // A row's mark cell when the satellite is in the sky: what the sheet
     // holds there, the below-horizon mark emptied.
     std::vector<QByteArray> marks;
@@ -93,7 +93,7 @@ std::shared_ptr<const FigurePages> figurePages(const Sheet& satellites, const Sh
         positions.push_back(StrToFloat(position, locale));
     }
     auto pages = std::make_shared<FigurePages>(sheet, look, rows);
-    pages->positions = std::move(positions);
+    pages->satellites = calc::SatelliteSet(std::move(positions));
     pages->decimal = decimal.front();
     pages->below = HtmlCellBytes(kBelowHorizon);
     for (int r : rows) {
@@ -116,7 +116,7 @@ bool plainHtml(const std::string& text)
 // result cells, put into the pattern.
 QByteArray figurePage(const FigurePages& pages, const CitySite& city, const calc::SunTimeDate& date, int biasMinutes)
 {
-    const size_t rows = pages.positions.size();
+    const size_t rows = pages.satellites.size();
     constexpr size_t slot = kHundredthsBytes;
     // Per row the azimuth, elevation, sun time and skew, each in its slot.
     std::vector<std::array<char, 4 * slot>> digits(rows);
@@ -125,9 +125,10 @@ QByteArray figurePage(const FigurePages& pages, const CitySite& city, const calc
     longTimes.reserve(rows);
     const long double altKm = calc::KilometresFromMetres(city.altMetres);
     const QByteArrayView below(pages.below);
+    std::vector<calc::RowFigures> figures(rows);
+    pages.satellites.rowFigures(city.lat, city.lon, altKm, date, biasMinutes, 0, rows, figures.data());
     for (size_t k = 0; k < rows; ++k) {
-        const calc::RowFigures f =
-            calc::SatelliteRowFigures(pages.positions[k], city.lat, city.lon, altKm, date, biasMinutes);
+        const calc::RowFigures& f = figures[k];
         QByteArrayView* cells = texts.data() + k * kResultColumns;
         if (f.look.sky == calc::SkyPlace::Below) {
             std::fill(cells, cells + kResultColumns, below);

@@ -6,6 +6,8 @@
 #include "sheet/SheetColumns.h"
 #include "sheet/SiteLimits.h"
 
+#include <algorithm>
+
 namespace {
 
 bool rowIsEmpty(const Sheet& sheet, int row)
@@ -32,6 +34,7 @@ QString cellName(int cityColumn)
 CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale)
 {
     CitySites out;
+    out.sites.reserve(static_cast<size_t>(std::max(cities.rowCount() - 1, 0)));
     for (int r = 1; r < cities.rowCount(); ++r) {
         SkippedRow skip{QStringLiteral("cidade"), r, cities.cell(CityColumn::City, r), QString()};
         if (rowIsEmpty(cities, r)) {

@@ -141,15 +141,19 @@ bool RunStagedFiles(const BatchFolder& out, int count, const std::function<QStri
                     const BatchRun& run, std::vector<char>& named)
 {
     StagedFiles staged(out, count);
+    return RunStagingItems(
+        staged, out, count, [&](int i) { staged.write(i, fileName(i), bytes(i)); }, progress, run, named);
+}
+
+bool RunStagingItems(StagedFiles& staged, const BatchFolder& out, int count, const std::function<void(int)>& work,
+                     const BatchProgress& progress, const BatchRun& run, std::vector<char>& named)
+{
     bool finished = false;
     try {
-        finished = RunBatchItems(
-            count, [&](int i) { staged.write(i, fileName(i), bytes(i)); }, progress, run);
+        finished = RunBatchItems(count, work, progress, run);
         staged.finish();
     } catch (const BatchError& e) {
-        // The files written whole before the failure stay, under their names.
-        staged.finishAfterFailure();
-        ThrowStoppedPartWay(e, staged.namedCount(), out.displayPath());
+        StopStagingPartWay(staged, out, e);
     } catch (...) {
         staged.finishAfterFailure();
         throw;
@@ -158,4 +162,12 @@ bool RunStagedFiles(const BatchFolder& out, int count, const std::function<QStri
     for (int i = 0; i < count; ++i)
         named[static_cast<size_t>(i)] = staged.named(i) ? 1 : 0;
     return finished;
+}
+
+void StopStagingPartWay(StagedFiles& staged, const BatchFolder& out, const BatchError& failure)
+{
+    // The files written whole before the failure stay, under their names.
+    staged.stageAll();
+    staged.finishAfterFailure();
+    ThrowStoppedPartWay(failure, staged.namedCount(), out.displayPath());
 }

@@ -24,6 +24,8 @@ bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchP
                    const BatchRun& run);
 
 class BatchFolder;
+class StagedFiles;
+struct BatchError;
 
 // RunBatchItems for items that each make one file (fileName(i), bytes(i)),
 // written into the folder a group at a time (StagedFiles): named[i] tells
@@ -33,5 +35,15 @@ class BatchFolder;
 bool RunStagedFiles(const BatchFolder& out, int count, const std::function<QString(int)>& fileName,
                     const std::function<QByteArray(int)>& bytes, const BatchProgress& progress,
                     const BatchRun& run, std::vector<char>& named);
+
+// The same for items whose work stages each its own file into `staged`
+// (written then, or written aside before and staged now).
+bool RunStagingItems(StagedFiles& staged, const BatchFolder& out, int count, const std::function<void(int)>& work,
+                     const BatchProgress& progress, const BatchRun& run, std::vector<char>& named);
+
+// After a write of a batch failed: every file written whole, aside or
+// staged, gets its name, and the failure is thrown with how many files
+// stayed (ThrowStoppedPartWay).
+[[noreturn]] void StopStagingPartWay(StagedFiles& staged, const BatchFolder& out, const BatchError& failure);
 
 #endif

@@ -5,6 +5,8 @@
 #include "batch/BatchFolder.h"
 #include "batch/BatchNames.h"
 #include "batch/BatchRunner.h"
+#include "batch/BatchStaging.h"
+#include "batch/Spares.h"
 #include "calc/units.h"
 #include "formats/TableFile.h"
 
@@ -16,9 +18,16 @@
 namespace {
 
 // Satellites calculated together, city by city: a site's own share of the
-// figures is worked out once for the group; 165 satellites still make 42
-// items to share out among the threads.
-constexpr int kSatellitesPerGroup = 4;
+// figures is worked out once for the group. At least a few, and not so
+// many that a group's tables, open at once, take many of the files a
+// process may hold open.
+constexpr int kMinSatellitesPerGroup = 4;
+constexpr int kMaxSatellitesPerGroup = 32;
+// A table's bytes written at a time.
+constexpr qsizetype kChunkBytes = 32 * 1024;
+// Cities whose figures are made before their records are written: few
+// enough that the figures are still in the cache when they are read.
+constexpr size_t kCityBlock = 128;
 
 } // namespace
 
@@ -50,27 +59,29 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     const LookAngles angles = LookAngles::Calc();
     const std::optional<AngleFields> fields = AngleFields::forLocale(locale);
     const int sats = static_cast<int>(fileNames.size());
-    std::vector<QByteArray> leading;
-    std::vector<long double> altKm;
-    qsizetype leadingBytes = 0;
+    const size_t cityCount = read.sites.size();
+    LeadingFields leading;
+    // The sites' coordinates side by side, read for every group.
+    struct Place {
+        long double lat, lon, altKm;
+    };
+    std::vector<Place> places;
     if (fields) {
+        places.reserve(cityCount);
         for (const CitySite& c : read.sites) {
-            leading.push_back(fields->leadingField(c.city) + fields->leadingField(c.state));
-            altKm.push_back(calc::KilometresFromMetres(c.altMetres));
-            leadingBytes += leading.back().size();
+            leading.append(fields->leadingField(c.city) + fields->leadingField(c.state));
+            places.push_back({c.lat, c.lon, calc::KilometresFromMetres(c.altMetres)});
         }
     }
+    leading.finish();
     // A table is its satellite's lines from every city.
-    const auto header = [&] {
-        QByteArray bytes;
-        AppendTableLine(bytes,
-                        {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
-                         QStringLiteral("Elevação"), QStringLiteral("Skew")},
-                        delimiter);
-        return bytes;
-    };
+    QByteArray head;
+    AppendTableLine(head,
+                    {QStringLiteral("Cidade"), QStringLiteral("Estado"), QStringLiteral("Azimute"),
+                     QStringLiteral("Elevação"), QStringLiteral("Skew")},
+                    delimiter);
     const auto plainTableOf = [&](int k) {
-        QByteArray bytes = header();
+        QByteArray bytes = head;
         const long double position = positions[static_cast<size_t>(k)];
         for (const CitySite& c : read.sites) {
             const LookAngleCells cells = CalculatedLookAngleCells(position, Site{c.lat, c.lon, c.altMetres}, angles,
@@ -82,53 +93,99 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     };
 
     // First every table, then the files: the count the user sees is of
-    // files, and a stop while the tables are calculated leaves none.
-    std::vector<QByteArray> tables(static_cast<size_t>(sats));
+    // files, and a stop while the tables are calculated leaves none. Each
+    // table goes under its hidden name as it is made, a chunk at a time, so
+    // that a few buffers serve every table; the count then stages them one
+    // by one.
+    StagedFiles staged(out, sats);
+    const calc::SatelliteSet set(positions);
     // The satellites of a group go city by city, so that what the figures
-    // share for a site is worked out once for all of them; groups are small
-    // enough to share the tables out among the threads.
-    const int groups = (sats + kSatellitesPerGroup - 1) / kSatellitesPerGroup;
+    // share for a site is worked out once for all of them: the more in a
+    // group the better, as long as each thread still gets a few groups.
+    const int threads = run.threads <= 0 ? DefaultBatchThreads() : run.threads;
+    const int perGroup = std::clamp((sats + 3 * threads - 1) / (3 * threads), kMinSatellitesPerGroup,
+                                    kMaxSatellitesPerGroup);
+    const int groups = (sats + perGroup - 1) / perGroup;
+    // A table goes into its file a chunk at a time; after a chunk, a whole
+    // block of cities' records still fits.
+    const size_t chunkRoom =
+        fields ? static_cast<size_t>(kChunkBytes + head.size() + kFieldBlock)
+                     + kCityBlock * static_cast<size_t>(leading.longest() + fields->maxAnglesSize())
+               : 0;
+    // A block of cities' figures for each of a group's satellites, and a
+    // chunk of each table, in buffers handed on from group to group.
+    struct Scratch {
+        std::vector<calc::LookFigures> figures;
+        std::vector<std::unique_ptr<char[]>> chunks; // chunkRoom each, untouched until written
+    };
+    Spares<Scratch> spares;
     const auto group = [&](int g) {
-        const int first = g * kSatellitesPerGroup;
-        const int end = std::min(sats, first + kSatellitesPerGroup);
+        const int first = g * perGroup;
+        const int end = std::min(sats, first + perGroup);
         if (!fields) {
-            for (int k = first; k < end; ++k)
-                tables[static_cast<size_t>(k)] = plainTableOf(k);
+            for (int k = first; k < end; ++k) {
+                const QByteArray bytes = plainTableOf(k);
+                const QByteArrayView table(bytes);
+                staged.writeAside(k, fileNames[k], &table, 1);
+            }
             return;
         }
-        // The records straight into each table's bytes, sized for the
-        // longest records, then cut to what was written.
-        const QByteArray head = header();
-        const qsizetype room = head.size() + fields->recordBytes(0) * static_cast<qsizetype>(read.sites.size())
-                               + leadingBytes;
-        char* at[kSatellitesPerGroup];
-        for (int k = first; k < end; ++k) {
-            QByteArray& bytes = tables[static_cast<size_t>(k)];
-            bytes.resize(room);
-            std::copy(head.begin(), head.end(), bytes.data());
-            at[k - first] = bytes.data() + head.size();
+        const size_t count = static_cast<size_t>(end - first);
+        Scratch scratch = spares.take();
+        scratch.figures.resize(kCityBlock * count);
+        scratch.chunks.resize(std::max(scratch.chunks.size(), count));
+        std::vector<char*> at(count);
+        for (size_t s = 0; s < count; ++s) {
+            if (!scratch.chunks[s])
+                scratch.chunks[s].reset(new char[chunkRoom]);
+            const int k = first + static_cast<int>(s);
+            staged.openAside(k, fileNames[k]);
+            at[s] = std::copy(head.cbegin(), head.cend(), scratch.chunks[s].get());
         }
-        for (size_t i = 0; i < read.sites.size(); ++i) {
-            const CitySite& c = read.sites[i];
-            for (int k = first; k < end; ++k)
-                at[k - first] = fields->write(at[k - first], leading[i],
-                                              calc::SatelliteLookFigures(positions[static_cast<size_t>(k)], c.lat,
-                                                                         c.lon, altKm[i]));
+        const auto flush = [&](size_t s) {
+            char* const start = scratch.chunks[s].get();
+            const QByteArrayView chunk(start, at[s] - start);
+            staged.appendAside(first + static_cast<int>(s), &chunk, 1);
+            at[s] = start;
+        };
+        // A block of cities' figures at a time, then their records into
+        // each table: the figures are read while still at hand.
+        for (size_t i0 = 0; i0 < cityCount; i0 += kCityBlock) {
+            const size_t i1 = std::min(cityCount, i0 + kCityBlock);
+            calc::LookFigures* figures = scratch.figures.data();
+            for (size_t i = i0; i < i1; ++i) {
+                const Place& c = places[i];
+                set.lookFigures(c.lat, c.lon, c.altKm, static_cast<size_t>(first), static_cast<size_t>(end),
+                                figures + (i - i0) * count);
+            }
+            for (size_t s = 0; s < count; ++s) {
+                char* to = at[s];
+                for (size_t i = i0; i < i1; ++i)
+                    to = fields->write(to, leading[static_cast<qsizetype>(i)], {}, figures[(i - i0) * count + s]);
+                at[s] = to;
+                if (at[s] - scratch.chunks[s].get() >= kChunkBytes)
+                    flush(s);
+            }
         }
-        for (int k = first; k < end; ++k) {
-            QByteArray& bytes = tables[static_cast<size_t>(k)];
-            bytes.truncate(at[k - first] - bytes.constData());
+        for (size_t s = 0; s < count; ++s) {
+            flush(s);
+            staged.closeAside(first + static_cast<int>(s));
         }
+        spares.giveBack(std::move(scratch));
     };
-    const bool calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, run);
+    bool calculated = false;
+    try {
+        calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, run);
+    } catch (const BatchError& e) {
+        StopStagingPartWay(staged, out, e);
+    }
     if (!calculated) {
         result.cancelled = true;
         return result;
     }
     std::vector<char> named;
-    const bool finished = RunStagedFiles(
-        out, sats, [&](int k) { return fileNames[k]; },
-        [&](int k) { return std::exchange(tables[static_cast<size_t>(k)], QByteArray()); }, progress, run, named);
+    const bool finished = RunStagingItems(
+        staged, out, sats, [&](int k) { staged.stage(k); }, progress, run, named);
     for (int k = 0; k < sats; ++k) {
         if (named[static_cast<size_t>(k)])
             result.files << fileNames[k];

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -27,20 +30,33 @@ namespace {
                          .toStdString());
 }
 
-// The whole of bytes to fd, or the reason it could not (0: none given).
-int writeAll(int fd, const QByteArray& bytes)
+// The whole of the slices to fd, in order, or the reason it could not (0:
+// none given).
+int writeAll(int fd, const QByteArrayView* slices, size_t count)
 {
-    const char* data = bytes.constData();
-    size_t left = static_cast<size_t>(bytes.size());
-    while (left > 0) {
+    std::vector<iovec> left;
+    left.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!slices[i].isEmpty())
+            left.push_back({const_cast<char*>(slices[i].data()), static_cast<size_t>(slices[i].size())});
+    }
+    size_t first = 0;
+    while (first < left.size()) {
         errno = 0;
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
+        const int n = static_cast<int>(std::min<size_t>(left.size() - first, IOV_MAX));
+        const ssize_t written = ::writev(fd, left.data() + first, n);
+        if (written < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (written <= 0)
             return errno;
-        data += n;
-        left -= static_cast<size_t>(n);
+        // Past the slices written whole, into the one cut short.
+        size_t done = static_cast<size_t>(written);
+        while (first < left.size() && done >= left[first].iov_len)
+            done -= left[first++].iov_len;
+        if (done > 0) {
+            left[first].iov_base = static_cast<char*>(left[first].iov_base) + done;
+            left[first].iov_len -= done;
+        }
     }
     return -1;
 }
@@ -50,7 +66,8 @@ int writeAll(int fd, const QByteArray& bytes)
 StagedFiles::StagedFiles(const BatchFolder& folder, int count, int groupFiles)
     : m_folder(folder),
       m_folderPath(QFile::encodeName(folder.filePath(QString()))),
-      m_groupFiles(groupFiles < 1 ? 1 : groupFiles), m_named(static_cast<size_t>(count), 0)
+      m_groupFiles(groupFiles < 1 ? 1 : groupFiles), m_aside(static_cast<size_t>(count)),
+      m_named(static_cast<size_t>(count), 0)
 {
 }
 
@@ -58,9 +75,34 @@ StagedFiles::~StagedFiles()
 {
     for (const Staged& s : m_pending)
         ::unlink(s.hiddenPath.constData());
+    for (const Staged& s : m_aside) {
+        if (s.fd >= 0)
+            ::close(s.fd);
+        if (!s.hiddenPath.isEmpty())
+            ::unlink(s.hiddenPath.constData());
+    }
 }
 
 void StagedFiles::write(int item, const QString& fileName, const QByteArray& bytes)
+{
+    const QByteArrayView whole(bytes);
+    write(item, fileName, &whole, 1);
+}
+
+void StagedFiles::write(int item, const QString& fileName, const QByteArrayView* slices, size_t count)
+{
+    writeAside(item, fileName, slices, count);
+    stage(item);
+}
+
+void StagedFiles::writeAside(int item, const QString& fileName, const QByteArrayView* slices, size_t count)
+{
+    openAside(item, fileName);
+    appendAside(item, slices, count);
+    closeAside(item);
+}
+
+void StagedFiles::openAside(int item, const QString& fileName)
 {
     const QByteArray finalPath = QFile::encodeName(m_folder.filePath(fileName));
     // What has the name now, not what it may point at: a link under the
@@ -87,21 +129,69 @@ void StagedFiles::write(int item, const QString& fileName, const QByteArray& byt
     // folder must not make the new one run as someone else.
     if (exists && S_ISREG(existing.st_mode))
         ::fchmod(fd, existing.st_mode & 0777);
-    const int writeFailure = writeAll(fd, bytes);
-    const int closeFailure = ::close(fd) == 0 ? -1 : errno;
-    if (writeFailure >= 0 || closeFailure >= 0) {
-        ::unlink(hiddenPath.constData());
-        failWriting(finalPath, writeFailure >= 0 ? writeFailure : closeFailure);
-    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aside[static_cast<size_t>(item)] = {item, hiddenPath, finalPath, fd};
+}
 
+void StagedFiles::appendAside(int item, const QByteArrayView* slices, size_t count)
+{
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fd = m_aside[static_cast<size_t>(item)].fd;
+    }
+    const int failure = writeAll(fd, slices, count);
+    if (failure >= 0)
+        dropAside(item, failure);
+}
+
+void StagedFiles::closeAside(int item)
+{
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fd = std::exchange(m_aside[static_cast<size_t>(item)].fd, -1);
+    }
+    if (::close(fd) != 0)
+        dropAside(item, errno);
+}
+
+void StagedFiles::dropAside(int item, int reason)
+{
+    Staged failed;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        failed = std::exchange(m_aside[static_cast<size_t>(item)], Staged{});
+    }
+    if (failed.fd >= 0)
+        ::close(failed.fd);
+    ::unlink(failed.hiddenPath.constData());
+    failWriting(failed.finalPath, reason);
+}
+
+void StagedFiles::stage(int item)
+{
     std::vector<Staged> group;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.push_back({item, hiddenPath, finalPath});
+        Staged& aside = m_aside[static_cast<size_t>(item)];
+        if (aside.hiddenPath.isEmpty() || aside.fd >= 0)
+            return;
+        m_pending.push_back(std::exchange(aside, Staged{}));
         if (static_cast<int>(m_pending.size()) >= m_groupFiles)
             group.swap(m_pending);
     }
     nameGroup(group);
+}
+
+void StagedFiles::stageAll()
+{
+    // Named with the next group or by finish, all at once.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Staged& aside : m_aside) {
+        if (!aside.hiddenPath.isEmpty() && aside.fd < 0)
+            m_pending.push_back(std::exchange(aside, Staged{}));
+    }
 }
 
 void StagedFiles::nameGroup(std::vector<Staged>& group)

@@ -16,6 +16,7 @@
 #include "batch/BatchFolder.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <atomic>
@@ -40,6 +41,26 @@ public:
     // names. Safe from several threads at once. Throws BatchError with the
     // file's path and the system's reason.
     void write(int item, const QString& fileName, const QByteArray& bytes);
+    // The same for a file made of slices laid end to end, written without
+    // joining them.
+    void write(int item, const QString& fileName, const QByteArrayView* slices, size_t count);
+
+    // A write in two steps, for a batch that makes its files before it
+    // counts them: the file written under its hidden name and kept aside,
+    // never named (and removed with the others) until it is staged; then,
+    // staged, it joins the files to be named, as after write. Staging an
+    // item with no file aside does nothing; stageAll stages every file
+    // aside, to be named by finish.
+    void writeAside(int item, const QString& fileName, const QByteArrayView* slices, size_t count);
+    void stage(int item);
+    void stageAll();
+    // writeAside a piece at a time, for a file made in parts: opened, its
+    // parts appended in order (by one thread at a time), then closed, and
+    // only then whole and staged. A failure throws as write does, and the
+    // file is gone.
+    void openAside(int item, const QString& fileName);
+    void appendAside(int item, const QByteArrayView* slices, size_t count);
+    void closeAside(int item);
 
     // Gives every file written so far its name. When one cannot get it, the
     // others still do, and the first failure is thrown as a BatchError.
@@ -54,17 +75,20 @@ public:
 
 private:
     struct Staged {
-        int item;
+        int item = -1;
         QByteArray hiddenPath;
         QByteArray finalPath;
+        int fd = -1; // while it is written aside
     };
     void nameGroup(std::vector<Staged>& group);
+    [[noreturn]] void dropAside(int item, int reason);
 
     const BatchFolder& m_folder;
     const QByteArray m_folderPath;
     const int m_groupFiles;
     std::mutex m_mutex;
     std::vector<Staged> m_pending;
+    std::vector<Staged> m_aside; // by item; an empty hidden path for none
     std::vector<char> m_named;  // each element set by one thread, read after the batch
     std::atomic<int> m_namedCount{0};
     std::atomic<unsigned> m_nextHidden{0};

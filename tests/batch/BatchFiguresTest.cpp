@@ -108,18 +108,19 @@ TEST_P(BatchFigures, TheCalculationTakesCalcsOwnAnglesAndNoOthers)
     EXPECT_FALSE(IsCalcLookAngles(mixed));
 }
 
-TEST_P(BatchFigures, SatelliteTablesAreTheCellsWrittenOneByOne)
+// The satellites' tables of an export against the cells written one by
+// one; how many records were below the horizon and had no skew.
+void expectPlainSatelliteTables(const Sheet& sats, const Sheet& cities, const BatchRun& run, int& below,
+                                int& noSkew)
 {
-    const Sheet sats = realSatellites();
-    const Sheet cities = someRealCities();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const BatchResult result = ExportSatelliteTables(sats, cities, dir.path(), [](int, int) { return true; });
+    const BatchResult result =
+        ExportSatelliteTables(sats, cities, dir.path(), [](int, int) { return true; }, CurrentNumberLocale(), run);
     const CitySites sites = ReadCitySites(cities);
     const QChar delimiter = TableDelimiter(CurrentNumberLocale());
     const LookAngles angles = plainAngles();
     int file = 0;
-    int below = 0, noSkew = 0;
     for (int r = 1; r < sats.rowCount(); ++r) {
         long double position = 0;
         if (!TryStrToFloat(sats.cell(SatelliteColumn::Position, r), position))
@@ -140,8 +141,51 @@ TEST_P(BatchFigures, SatelliteTablesAreTheCellsWrittenOneByOne)
         ++file;
     }
     EXPECT_EQ(file, result.files.size());
+}
+
+TEST_P(BatchFigures, SatelliteTablesAreTheCellsWrittenOneByOne)
+{
+    int below = 0, noSkew = 0;
+    expectPlainSatelliteTables(realSatellites(), someRealCities(), BatchRun(), below, noSkew);
     EXPECT_GT(below, 0);
     EXPECT_GT(noSkew, 0) << "the equator has no skew";
+}
+
+TEST_P(BatchFigures, TablesOfManyChunksInLargeGroupsAreTheCellsWrittenOneByOne)
+{
+    // On one thread the satellites go in groups of many; with long city
+    // names each table goes into its file in several chunks.
+    Sheet sats = realSatellites();
+    sats.setRowCount(41);
+    Sheet cities = someRealCities();
+    for (int r = 1; r < cities.rowCount(); r += 2)
+        cities.setCell(CityColumn::City, r, cities.cell(CityColumn::City, r) + QString(150 + r % 17, QLatin1Char('x')));
+    int below = 0, noSkew = 0;
+    expectPlainSatelliteTables(sats, cities, BatchRun(1), below, noSkew);
+    EXPECT_GT(below, 0);
+}
+
+// The grid the plain way: each point's cells, written one by one.
+QByteArray plainGrid(long double position, const GridBounds& bounds)
+{
+    const QChar delimiter = TableDelimiter(CurrentNumberLocale());
+    const LookAngles angles = plainAngles();
+    QByteArray expected;
+    AppendTableLine(expected,
+                    {QStringLiteral("Latitude"), QStringLiteral("Longitude"), QStringLiteral("Azimute"),
+                     QStringLiteral("Elevação"), QStringLiteral("Skew")},
+                    delimiter);
+    for (long long i = 0; i < bounds.latCount(); ++i) {
+        for (long long j = 0; j < bounds.lonCount(); ++j) {
+            const long double lat = bounds.latAt(i), lon = bounds.lonAt(j);
+            const LookAngleCells cells = CalculatedLookAngleCells(position, Site{lat, lon, 0}, angles);
+            AppendTableLine(expected,
+                            {GridCoordinateText(lat), GridCoordinateText(lon), cells.azimuth, cells.elevation,
+                             cells.skew},
+                            delimiter);
+        }
+    }
+    return expected;
 }
 
 TEST_P(BatchFigures, TheGridIsTheCellsWrittenOneByOne)
@@ -151,8 +195,6 @@ TEST_P(BatchFigures, TheGridIsTheCellsWrittenOneByOne)
     // far enough west that a satellite in the east sets.
     GridBounds bounds;
     bounds.step = 0.35L;
-    const QChar delimiter = TableDelimiter(CurrentNumberLocale());
-    const LookAngles angles = plainAngles();
     for (const QString& name : {QStringLiteral("Star One C2"), QStringLiteral("SES-22")}) {
         int row = 0;
         for (int r = 1; r < sats.rowCount(); ++r)
@@ -163,22 +205,38 @@ TEST_P(BatchFigures, TheGridIsTheCellsWrittenOneByOne)
         const BatchResult result = ExportGrid(sats, row, bounds, dir.path(), [](int, int) { return true; });
         ASSERT_EQ(result.files.size(), 1);
         const long double position = StrToFloat(sats.cell(SatelliteColumn::Position, row));
-        QByteArray expected;
-        AppendTableLine(expected,
-                        {QStringLiteral("Latitude"), QStringLiteral("Longitude"), QStringLiteral("Azimute"),
-                         QStringLiteral("Elevação"), QStringLiteral("Skew")},
-                        delimiter);
-        for (long long i = 0; i < bounds.latCount(); ++i) {
-            for (long long j = 0; j < bounds.lonCount(); ++j) {
-                const long double lat = bounds.latAt(i), lon = bounds.lonAt(j);
-                const LookAngleCells cells = CalculatedLookAngleCells(position, Site{lat, lon, 0}, angles);
-                AppendTableLine(expected,
-                                {GridCoordinateText(lat), GridCoordinateText(lon), cells.azimuth, cells.elevation,
-                                 cells.skew},
-                                delimiter);
-            }
-        }
-        EXPECT_EQ(readAll(dir.filePath(result.files.front())), expected) << name.toStdString();
+        EXPECT_EQ(readAll(dir.filePath(result.files.front())), plainGrid(position, bounds)) << name.toStdString();
+    }
+}
+
+TEST_P(BatchFigures, GridsOfEveryShapeAreTheCellsWrittenOneByOne)
+{
+    // The grid's points go out in runs of a few thousand: runs that cut a
+    // row, that end where a row ends, a grid of one run and of one point.
+    const Sheet sats = realSatellites();
+    int row = 0;
+    for (int r = 1; r < sats.rowCount(); ++r)
+        row = sats.cell(SatelliteColumn::Name, r) == QLatin1String("Star One C2") ? r : row;
+    ASSERT_GT(row, 0);
+    const long double position = StrToFloat(sats.cell(SatelliteColumn::Position, row));
+    const struct {
+        const char* shape;
+        GridBounds bounds;
+    } grids[] = {
+        {"one point", {-15.5L, -15.5L, -47.25L, -47.25L, 1}},
+        {"one point on the equator", {0, 0, -70, -70, 0.5L}},
+        {"one row cut by the runs", {-10, -10, -74, -34, 0.005L}},
+        {"one column cut by the runs", {90, -90, -50, -50, 0.04L}},
+        {"rows of 64, runs ending with a row", {6, -34, -74, -74 + 63 * 0.25L, 0.25L}},
+        {"a few points, one run", {1, -1, -1, 1, 1}},
+    };
+    for (const auto& g : grids) {
+        ASSERT_TRUE(GridBoundsProblem(g.bounds).isEmpty()) << g.shape;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const BatchResult result = ExportGrid(sats, row, g.bounds, dir.path(), [](int, int) { return true; });
+        ASSERT_EQ(result.files.size(), 1) << g.shape;
+        EXPECT_EQ(readAll(dir.filePath(result.files.front())), plainGrid(position, g.bounds)) << g.shape;
     }
 }
 

@@ -5,10 +5,15 @@
 #include "batch/BatchFolder.h"
 
 #include "tests/support/BatchTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "calc/calc.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -110,6 +115,68 @@ TEST(BatchSatelliteTables, DecimalPointLocaleUsesCommasAndCancelStopsAfterTheFil
     EXPECT_TRUE(lines[1].contains('.'));
 
     EXPECT_THROW(ExportSatelliteTables(sats, cities, dir.filePath(QStringLiteral("A.csv")), always()), BatchError);
+}
+
+// Nine satellites, three groups of tables, from two cities.
+Sheet nineSatellites()
+{
+    return satelliteSheet({{"A", "-70"}, {"B", "-65"}, {"C", "-61"}, {"D", "-55.5"}, {"E", "-45"}, {"F", "-43"},
+                           {"G", "-30"}, {"H", "-20"}, {"I", "-15"}});
+}
+
+TEST(BatchSatelliteTables, AStopWhileTheTablesAreMadeLeavesNoFileHiddenOrNamed)
+{
+    const Sheet cities = batchtest::citySheet({{"Brasília", "DF", "-15.7939", "-47.8828", "1172"},
+                                               {"Manaus", "AM", "-3.1", "-60.02", "90"}});
+    for (const int threads : {1, 3}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        // The first group's tables are made (and written aside) before the
+        // stop; no file is counted yet.
+        std::atomic<bool> cancel{false};
+        BatchRun run(threads);
+        run.cancel = &cancel;
+        std::atomic<int> groupsStarted{0};
+        run.beforeItem = [&](int) {
+            if (groupsStarted++ == 1)
+                cancel.store(true);
+        };
+        int highest = -1;
+        const BatchResult r = ExportSatelliteTables(nineSatellites(), cities, dir.path(), [&](int done, int) {
+            highest = std::max(highest, done);
+            return true;
+        }, CurrentNumberLocale(), run);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_TRUE(r.files.isEmpty());
+        EXPECT_EQ(highest, 0) << "no file was counted";
+        EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(BatchSatelliteTables, AWriteThatFailsWhileTheTablesAreMadeKeepsTheWholeOnesAndSaysHowMany)
+{
+    const Sheet cities = batchtest::citySheet({{"Brasília", "DF", "-15.7939", "-47.8828", "1172"}});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A folder under the fifth table's name: the first four are written,
+    // in the first group, before it is refused.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("E.csv")));
+    try {
+        ExportSatelliteTables(nineSatellites(), cities, dir.path(), always(), CurrentNumberLocale(), BatchRun{1});
+        ADD_FAILURE() << "no error";
+    } catch (const BatchError& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(QStringLiteral("o nome é de uma pasta"))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("A exportação parou: 4 arquivos completos ficaram gravados na "
+                                                    "pasta \"%1\".")
+                                         .arg(QDir::toNativeSeparators(dir.path()))))
+            << message.toStdString();
+    }
+    EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("A.csv"), QStringLiteral("B.csv"),
+                                                QStringLiteral("C.csv"), QStringLiteral("D.csv"),
+                                                QStringLiteral("E.csv")}));
+    for (const char* name : {"A.csv", "D.csv"})
+        EXPECT_EQ(linesOf(readAll(dir.filePath(QString::fromLatin1(name)))).size(), 2) << name;
 }
 
 TEST(BatchSatelliteTables, FollowTheCalculateCommandsRulesAtTheHorizonAndTheEquator)
@@ -220,6 +287,31 @@ TEST(BatchGrid, RefusesARowWithoutAPositionAndBadBoundsAndWritesNothing)
     EXPECT_TRUE(r.cancelled);
     EXPECT_TRUE(r.files.isEmpty());
     EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+TEST(BatchGrid, AWriteThatFailsPartWaySaysWhichFileAndWhyAndLeavesNothing)
+{
+    batchtest::LocaleScope locale("pt_BR");
+    const Sheet sats = satelliteSheet({{"SES-6", "-40,5"}});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    GridBounds bounds;
+    bounds.step = 0.25L; // some 26,000 points, a few runs past the limit
+    for (const int threads : {1, 4}) {
+        QString message;
+        {
+            FileSizeLimit limit(200 * 1024);
+            try {
+                ExportGrid(sats, 1, bounds, dir.path(), always(), CurrentNumberLocale(), BatchRun{threads});
+                ADD_FAILURE() << "no error";
+            } catch (const BatchError& e) {
+                message = QString::fromUtf8(e.what());
+            }
+        }
+        EXPECT_EQ(message, QStringLiteral("Não foi possível gravar o arquivo \"%1\": arquivo grande demais.")
+                               .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("Grade - SES-6.csv")))));
+        EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 } // namespace

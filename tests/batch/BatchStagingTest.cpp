@@ -164,4 +164,68 @@ TEST(StagedFiles, ManyThreadsWritingAtOnceGetEveryFileWholeUnderItsName)
     }
 }
 
+TEST(StagedFiles, AFileOfSlicesIsTheirBytesEndToEndHoweverManyTheyAre)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const BatchFolder folder(dir.path(), name(0));
+    StagedFiles staged(folder, 2, 10);
+    // More slices than one system call takes, empty ones among them.
+    std::vector<QByteArray> parts;
+    QByteArray expected;
+    for (int i = 0; i < 2500; ++i) {
+        parts.push_back(i % 7 == 3 ? QByteArray() : QByteArray::number(i) + QByteArray(i % 5, '.'));
+        expected += parts.back();
+    }
+    std::vector<QByteArrayView> slices(parts.begin(), parts.end());
+    staged.write(0, name(0), slices.data(), slices.size());
+    staged.write(1, name(1), slices.data(), 0);
+    staged.finish();
+    EXPECT_EQ(readAll(dir.filePath(name(0))), expected);
+    EXPECT_EQ(readAll(dir.filePath(name(1))), QByteArray());
+    EXPECT_EQ(entries(dir.path()).size(), 2);
+}
+
+TEST(StagedFiles, AFileWrittenAsideIsNamedOnlyOnceStagedAndIsRemovedIfNever)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const BatchFolder folder(dir.path(), name(0));
+    const auto aside = [](StagedFiles& staged, int i) {
+        const QByteArray bytes = content(i);
+        const QByteArrayView whole(bytes);
+        staged.writeAside(i, name(i), &whole, 1);
+    };
+    {
+        // Groups of one: a staged file is named at once, one aside never.
+        StagedFiles staged(folder, 3, 1);
+        aside(staged, 0);
+        aside(staged, 1);
+        EXPECT_EQ(entries(dir.path()).size(), 2) << "both under hidden names";
+        EXPECT_EQ(staged.namedCount(), 0);
+        staged.stage(1);
+        staged.stage(2); // nothing aside for it
+        EXPECT_TRUE(staged.named(1));
+        EXPECT_FALSE(staged.named(0));
+        EXPECT_FALSE(staged.named(2));
+        staged.finish();
+        EXPECT_FALSE(staged.named(0)) << "finish names what was staged, not what is aside";
+        EXPECT_EQ(entries(dir.path()).filter(QStringLiteral("página")), QStringList{name(1)});
+    }
+    EXPECT_EQ(entries(dir.path()), QStringList{name(1)}) << "the file aside went with the writer";
+    EXPECT_EQ(readAll(dir.filePath(name(1))), content(1));
+
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const BatchFolder second(other.path(), name(0));
+    StagedFiles staged(second, 3, 10);
+    aside(staged, 0);
+    aside(staged, 2);
+    staged.stageAll();
+    EXPECT_EQ(staged.namedCount(), 0) << "staged, to be named by finish";
+    staged.finish();
+    EXPECT_EQ(entries(other.path()), (QStringList{name(0), name(2)}));
+    EXPECT_EQ(readAll(other.filePath(name(2))), content(2));
+}
+
 } // namespace
