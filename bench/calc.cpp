@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -233,5 +234,62 @@ const auto kReferenceLook = [](Real sat, Real lat, Real lon, Real alt) {
 const auto kFastLook = [](Real sat, Real lat, Real lon, Real alt) { return calc::SatelliteLookFigures(sat, lat, lon, alt); };
 BENCHMARK_CAPTURE(BM_RowFigures, ReferenceLookByCity, ByCity, kReferenceLook);
 BENCHMARK_CAPTURE(BM_RowFigures, FastLookByCity, ByCity, kFastLook);
+BENCHMARK_CAPTURE(BM_RowFigures, FastLookBySatellite, BySatellite, kFastLook);
+BENCHMARK_CAPTURE(BM_RowFigures, FastLookGrid, Grid, kFastLook);
+
+// The same rows many at once, as the batches ask for them: a city's
+// satellites in one call (range(0) of them at a time, all of them or the
+// groups "Por satélite" takes), and a grid's row of columns in one call.
+// per_row is the time of one row.
+void BM_SatelliteSet(benchmark::State& state, bool withSunTime)
+{
+    const BatchRows rows = ByCity();
+    const calc::SatelliteSet set(rows.satellites);
+    const size_t group = std::min(static_cast<size_t>(state.range(0)), set.size());
+    std::vector<calc::LookFigures> looks(group);
+    std::vector<calc::RowFigures> figures(group);
+    size_t city = 0, first = 0;
+    for (auto _ : state) {
+        const plain_tables::City& c = rows.sites[city];
+        const size_t end = std::min(first + group, set.size());
+        if (withSunTime)
+            set.rowFigures(c.lat, c.lon, c.altKm, Date(), 180, first, end, figures.data());
+        else
+            set.lookFigures(c.lat, c.lon, c.altKm, first, end, looks.data());
+        benchmark::DoNotOptimize(looks.data());
+        benchmark::DoNotOptimize(figures.data());
+        if (++city == rows.sites.size()) {
+            city = 0;
+            first = end == set.size() ? 0 : end;
+        }
+    }
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(group),
+                                                   benchmark::Counter::kIsIterationInvariantRate
+                                                       | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_SatelliteSet, Look, false)->Arg(4)->Arg(1000);
+BENCHMARK_CAPTURE(BM_SatelliteSet, Row, true)->Arg(1000);
+
+void BM_GridColumns(benchmark::State& state)
+{
+    // The grid's rows and columns as Grid() makes its points.
+    const BatchRows rows = Grid();
+    constexpr size_t kColumns = 401;
+    std::vector<Real> longitudes;
+    for (size_t j = 0; j < kColumns; ++j)
+        longitudes.push_back(rows.sites[j].lon);
+    const calc::GridColumns grid(rows.satellites[0], longitudes);
+    std::vector<calc::LookFigures> looks(kColumns);
+    size_t i = 0;
+    for (auto _ : state) {
+        grid.lookFigures(rows.sites[i * kColumns].lat, 0, 0, kColumns, looks.data());
+        benchmark::DoNotOptimize(looks.data());
+        i = (i + 1) % (rows.sites.size() / kColumns);
+    }
+    state.counters["per_point"] = benchmark::Counter(static_cast<double>(kColumns),
+                                                     benchmark::Counter::kIsIterationInvariantRate
+                                                         | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GridColumns);
 
 } // namespace

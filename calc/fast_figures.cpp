@@ -62,9 +62,16 @@ struct Bounded {
 };
 constexpr double kNoBound = std::numeric_limits<double>::infinity();
 
-inline double Rounding(double v)
+// fabs for the constants below, worked out by the compiler (std::fabs is
+// not constexpr in C++17).
+constexpr double AbsOf(double v)
 {
-    return kRoundingRel * std::fabs(v) + kUnderflowAbs;
+    return v < 0 ? -v : v;
+}
+
+constexpr double Rounding(double v)
+{
+    return kRoundingRel * AbsOf(v) + kUnderflowAbs;
 }
 
 constexpr Bounded Exact(double v)
@@ -74,19 +81,18 @@ constexpr Bounded Exact(double v)
 
 // A long double as a double: the difference is exact in long double, and
 // in double (it has at most 11 bits).
-inline Bounded FromReal(Real x)
+constexpr Bounded FromReal(Real x)
 {
     const double v = static_cast<double>(x);
-    return {v, std::fabs(static_cast<double>(x - static_cast<Real>(v)))};
+    return {v, AbsOf(static_cast<double>(x - static_cast<Real>(v)))};
 }
 
 // A constant the extended path computes from its own constants: its value,
 // converted, with one more rounding for the extended computation.
-inline Bounded Constant(Real x)
+constexpr Bounded Constant(Real x)
 {
-    Bounded c = FromReal(x);
-    c.e += Rounding(c.v);
-    return c;
+    const Bounded c = FromReal(x);
+    return {c.v, c.e + Rounding(c.v)};
 }
 
 inline Bounded operator+(Bounded a, Bounded b)
@@ -168,11 +174,17 @@ inline Bounded Tan(Bounded x)
     return {v, x.e / (cosLow * cosLow) + LibmError(v)};
 }
 
+// max(a, 0), 0 for a NaN as std::fmax gives it, without its call.
+inline double AtLeastZero(double a)
+{
+    return a > 0 ? a : 0;
+}
+
 // atan' = 1 / (1 + x^2).
 inline Bounded Atan(Bounded x)
 {
     const double v = std::atan(x.v);
-    const double low = std::fmax(std::fabs(x.v) - x.e, 0);
+    const double low = AtLeastZero(std::fabs(x.v) - x.e);
     return {v, x.e / (1 + low * low) + LibmError(v)};
 }
 
@@ -184,7 +196,7 @@ inline Bounded Atan2(Bounded y, Bounded x)
     const double v = std::atan2(y.v, x.v);
     if (!(x.v > x.e) && !(std::fabs(y.v) > y.e))
         return {v, kNoBound};
-    const double xLow = std::fmax(std::fabs(x.v) - x.e, 0), yLow = std::fmax(std::fabs(y.v) - y.e, 0);
+    const double xLow = AtLeastZero(std::fabs(x.v) - x.e), yLow = AtLeastZero(std::fabs(y.v) - y.e);
     const double r2 = xLow * xLow + yLow * yLow;
     if (!(r2 > 0))
         return {v, kNoBound};
@@ -207,6 +219,58 @@ inline Bounded Degrees(Bounded rad)
 inline Bounded Radians(Bounded deg)
 {
     return deg * kRadiansPerDegreeB;
+}
+
+// ---- The elevation's own bounds ------------------------------------------------
+// The line of sight is bounded as a whole rather than operation by
+// operation: one bound for its three components, affine in the bound of
+// sin d and cos d, with the site's part worked out once (see SiteAt).
+
+// A rounding of a double operation or of the extended one it stands for,
+// relative, as kRoundingRel; and a small relative allowance for the
+// rounding of a bound's own arithmetic.
+constexpr double kBoundRoundingRel = 0x1p-50;
+// The across component is the norm of (north, east): the norm moves by at
+// most the norm of the move, sqrt(2) times the components' bound, and its
+// four roundings (two squares, a sum, a root: 3 x 2^-53 of the result,
+// and the extended's 2^-64 each) are inside 2^-50 of it.
+constexpr double kNormGain = 1.5;
+constexpr double kNormRel = 0x1p-50;
+// atan2's gradient is 1 over the distance from the origin, here the slant
+// range to the satellite: at least the geostationary radius less the
+// site's distance from the Earth's centre, 42164.57 - (6399.6 + 1000) km
+// (the ellipsoid's largest radius of curvature, the altitude at the
+// ordinary range's edge), above 34764 km. A move of the line of sight by at
+// most kMaxLineMoveKm keeps the segment between the two beyond 33764 km,
+// and 2^-15 is above 1/33764.
+constexpr double kMaxLineMoveKm = 1000;
+constexpr double kInverseRangeHigh = 0x1p-15;
+// 180 / pi and pi / 180 with their 2^-52 and the product's rounding
+// taken up, for a bound's gain.
+constexpr double kDegreesPerRadianHigh = kDegreesPerRadianD * (1 + 0x1p-50);
+constexpr double kRadiansPerDegreeHigh = kRadiansPerDegreeD * (1 + 0x1p-50);
+
+// The refraction's cotangent above its threshold, from the line of sight:
+// across / up is the cotangent of theta = atan2(up, across) rounded once.
+// The extended path takes cosl / sinl of its own angle, its e0 in radians:
+// within e0's bound (in radians) of e0's double in radians, which is
+// within 2^-50 theta of theta (atan2's ulp, two conversion constants' 2^-52
+// and two roundings); 2^-48 is four times that. Both angles lie above the
+// threshold of 10.2 degrees less a spread kept below kMaxCotSpread, and no
+// higher than pi / 2 plus it, where |cot'| = 1 / sin^2 is at most
+// 1 / sin^2(0.17) < 34.8. cosl, sinl and their quotient err by some
+// 2^-60, inside LibmError.
+constexpr double kAngleRoundTripRel = 0x1p-48;
+constexpr double kMaxCotSpread = 1e-3;
+constexpr double kCotGainAboveThreshold = 36;
+
+inline Bounded CotAboveThreshold(double theta, double e0Bound, double up, double across)
+{
+    const double v = across / up;
+    const double spread = e0Bound * kRadiansPerDegreeHigh + kAngleRoundTripRel * theta;
+    if (!(spread < kMaxCotSpread))
+        return {v, kNoBound};
+    return {v, spread * kCotGainAboveThreshold + LibmError(v) + Rounding(v)};
 }
 
 // ---- The decisions ---------------------------------------------------------
@@ -281,25 +345,60 @@ constexpr Bounded kOne = Exact(1);
 constexpr Bounded kHalfTurn = Exact(kDegreesPerHalfTurn);
 constexpr Bounded kTurn = Exact(kDegreesPerTurn);
 
+// The extended path's constants as bounded doubles, converted by the
+// compiler once rather than by the x87 unit on every row.
+constexpr Bounded kEquatorialRadiusB = Constant(kIau1976.equatorialRadiusKm);
+constexpr Bounded kEccentricitySquaredB = Constant(kIau1976.EccentricitySquared());
+constexpr Bounded kFlatteningB = Constant(kIau1976.Flattening());
+constexpr Bounded kGeoRadiusB = Constant(kLookAngleGeostationaryRadiusKm);
+constexpr Bounded kFarBelowUpB = FromReal(kFarBelowUpKm);
+constexpr Bounded kRefractionThresholdB = FromReal(kRefractionThresholdDeg);
+constexpr Bounded kHighRefractionB = FromReal(kHighRefractionDeg);
+constexpr Bounded kLowRefractionOffsetB = FromReal(kLowRefractionOffsetDeg);
+constexpr Bounded kLowRefractionFitB[] = {FromReal(kLowRefractionFit[0]), FromReal(kLowRefractionFit[1]),
+                                          FromReal(kLowRefractionFit[2]), FromReal(kLowRefractionFit[3]),
+                                          FromReal(kLowRefractionFit[4])};
+
 // The site's latitude trigonometry and its place from the Earth's axis,
 // for one latitude and altitude.
 struct Site {
-    Bounded sinPhi, cosPhi, tanPhi;
+    Bounded sinPhi, cosPhi, cotPhi;
     Bounded r, z; // km from the axis and along it
+    bool south;   // below the equator, where the azimuth wraps
+    // The line of sight's components within lineBound + lineGain * E,
+    // with E the bound of sin d and cos d.
+    double lineBound, lineGain;
 };
+
+// (1 - f)^2, the polar radius's ratio squared, as the site's z takes it.
+const Bounded kPolarRatioSquaredB = (kOne - kFlatteningB) * (kOne - kFlatteningB);
 
 Site SiteAt(Real lat, Real altKm)
 {
     const Bounded phi = Radians(FromReal(lat));
-    // tan as sin / cos: one libm call fewer, and the quotient's bound
-    // covers tanl's own (see the azimuth's tan d).
-    Site site{Sin(phi), Cos(phi), {}, {}, {}};
-    site.tanPhi = site.sinPhi / site.cosPhi;
-    const Bounded f = Constant(kIau1976.Flattening());
-    const Bounded e2 = Constant(kIau1976.EccentricitySquared());
-    const Bounded n = Constant(kIau1976.equatorialRadiusKm) / Sqrt(kOne - e2 * (site.sinPhi * site.sinPhi));
+    // The skew divides by tan, so its reciprocal as cos / sin: a product
+    // for each row instead of a quotient, and the quotient's bound covers
+    // 1 / tanl (3 ulps and its quotient's rounding, inside Rounding).
+    Site site{Sin(phi), Cos(phi), {}, {}, {}, lat < 0, 0, 0};
+    site.cotPhi = site.cosPhi / site.sinPhi;
+    const Bounded n = kEquatorialRadiusB / Sqrt(kOne - kEccentricitySquaredB * (site.sinPhi * site.sinPhi));
     site.r = (n + FromReal(altKm)) * site.cosPhi;
-    site.z = n * ((kOne - f) * (kOne - f)) * site.sinPhi;
+    site.z = n * kPolarRatioSquaredB * site.sinPhi;
+    // The line of sight, x = G cos d - r, y = -G sin d, north = -x sin phi -
+    // z cos phi, up = x cos phi - z sin phi: x and y move by G E, G's and r's
+    // bounds and their roundings (of |G cos d| <= G and |x| <= xMax);
+    // north and up by x's move, |x| and |z| times phi's bound, z's bound and
+    // their three roundings (of values at most xMax + zMax), all at most 1
+    // times the sines and cosines.
+    const double g = kGeoRadiusB.v;
+    const double xMax = (g + std::fabs(site.r.v)) * (1 + kBoundRoundingRel);
+    const double zMax = std::fabs(site.z.v) + site.z.e;
+    const double phiBound = site.sinPhi.e > site.cosPhi.e ? site.sinPhi.e : site.cosPhi.e;
+    const double x0 = kGeoRadiusB.e + site.r.e + kRoundingRel * (g + xMax);
+    site.lineBound = (x0 * (1 + phiBound) + (xMax + zMax) * phiBound + site.z.e + 2 * kRoundingRel * (xMax + zMax)
+                      + kUnderflowAbs)
+                     * (1 + kBoundRoundingRel);
+    site.lineGain = g * (1 + phiBound) * (1 + kBoundRoundingRel);
     return site;
 }
 
@@ -390,13 +489,13 @@ inline Bounded TanKnown(Bounded angle, Bounded tangent)
 // tanA is the tangent of the satellite's azimuth, known from its atan2:
 // the turned azimuth differs from it by half turns, which keep the tangent.
 template <bool kGuarded>
-Outcome PlaneOf(Bounded az, Bounded tanAz, Real lat, const Site& site, Plane& plane)
+Outcome PlaneOf(Bounded az, Bounded tanAz, const Site& site, Plane& plane)
 {
     using D = Decide<kGuarded>;
     // South of the equator: ReduceDegrees(180 - (360 - az)), a turn added
     // where the difference is negative.
     Bounded turned = az;
-    if (lat < 0) {
+    if (site.south) {
         const Bounded q = kHalfTurn - (kTurn - az);
         if (D::side(q, Exact(0)) > 0 && D::side(q, kTurn) < 0)
             turned = q;
@@ -467,16 +566,54 @@ inline void Trace(FastTrace* trace, BoundedValue FastTrace::*field, Bounded x)
         trace->*field = {x.v, x.e};
 }
 
-template <bool kGuarded>
-bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site, const SunTimeDate& date, int biasMinutes,
-             RowFigures& out, FastTrace* trace)
+// What the Sun's time of every row on one date and clock shares: the noon
+// Sun of the first pass and the clock's bias in hours, as the extended path
+// divides it. Null where the date has no noon Sun.
+struct SunShare {
+    Sun noon;
+    Bounded biasHours;
+};
+
+bool SunShareOf(const SunTimeDate& date, int biasMinutes, SunShare& share)
 {
-    using D = Decide<kGuarded>;
     const SunEquatorial* noon = SunTimeDateAccess::NoonSun(date);
     if (!noon)
         return false;
+    share = {SunOf(*noon), Constant(static_cast<Real>(biasMinutes) / static_cast<Real>(kMinutesPerHourD))};
+    return true;
+}
+
+// The share for rows asked one at a time: every row of a batch asks for the
+// same date and clock, so each thread keeps the last, by the noon's day
+// number, of which the noon Sun is a function (a date's address may be
+// another date's later), and the bias.
+const SunShare* LastSunShare(const SunTimeDate& date, int biasMinutes)
+{
+    thread_local struct {
+        bool known = false;
+        Real dayNumber = 0;
+        int biasMinutes = 0;
+        SunShare share{};
+    } last;
+    if (!SunTimeDateAccess::NoonSun(date))
+        return nullptr;
+    const Real dayNumber = SunTimeDateAccess::NoonDayNumber(date);
+    if (!last.known || last.dayNumber != dayNumber || last.biasMinutes != biasMinutes) {
+        SunShareOf(date, biasMinutes, last.share);
+        last.dayNumber = dayNumber;
+        last.biasMinutes = biasMinutes;
+        last.known = true;
+    }
+    return &last.share;
+}
+
+template <bool kGuarded>
+bool SunTime(Bounded az, Bounded tanAz, Bounded lon, const Site& site, const SunTimeDate& date, const SunShare& sun,
+             RowFigures& out, FastTrace* trace)
+{
+    using D = Decide<kGuarded>;
     Plane plane{};
-    if (PlaneOf<kGuarded>(az, tanAz, lat, site, plane) != Outcome::Sure)
+    if (PlaneOf<kGuarded>(az, tanAz, site, plane) != Outcome::Sure)
         return false;
     // First pass at noon: the whole second it finds picks the Sun of the
     // second pass.
@@ -487,21 +624,7 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
         return pass == Outcome::NoHour;
     };
     Bounded first{};
-    // Every row of a batch asks for the same date's noon: each thread keeps
-    // the last one converted, by its day number, of which it is a function
-    // (a date's address may be another date's later).
-    thread_local struct {
-        bool known = false;
-        Real dayNumber = 0;
-        Sun sun{};
-    } lastNoon;
-    const Real dayNumber = SunTimeDateAccess::NoonDayNumber(date);
-    if (!lastNoon.known || lastNoon.dayNumber != dayNumber) {
-        lastNoon.sun = SunOf(*noon);
-        lastNoon.dayNumber = dayNumber;
-        lastNoon.known = true;
-    }
-    const Outcome firstPass = HourOf<kGuarded>(plane, site, lastNoon.sun, lon, first);
+    const Outcome firstPass = HourOf<kGuarded>(plane, site, sun.noon, lon, first);
     if (firstPass != Outcome::Sure)
         return endOf(firstPass);
     Trace(trace, &FastTrace::firstHour, first);
@@ -518,7 +641,7 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
     Trace(trace, &FastTrace::secondHour, hour);
     // The local clock, taken to double twice and brought into [0, 24) by
     // whole days: two more roundings of a value below 24 hours past |t|.
-    Bounded t = hour - Constant(static_cast<Real>(biasMinutes) / static_cast<Real>(kMinutesPerHourD));
+    Bounded t = hour - sun.biasHours;
     t.e += 2 * Rounding(std::fabs(t.v) + kHoursPerDay);
     long long clock = 0;
     if (!D::whole(t, kSecondsPerHour, clock))
@@ -541,56 +664,124 @@ bool SunTime(Bounded az, Bounded tanAz, Real lat, Bounded lon, const Site& site,
 
 // ---- The row -------------------------------------------------------------------
 
-bool InOrdinaryRange(Real satLon, Real lat, Real lon, Real altKm, int biasMinutes)
+bool SiteInOrdinaryRange(Real lat, Real altKm)
 {
     const Real absLat = std::fabs(lat);
-    return absLat >= kMinAbsLatitudeDeg && absLat <= kMaxAbsLatitudeDeg && std::fabs(lon) <= kMaxAbsLongitudeDeg
-           && std::fabs(satLon) <= kMaxAbsLongitudeDeg && std::fabs(altKm) <= kMaxAbsAltitudeKm
-           && std::abs(biasMinutes) <= kMaxAbsBiasMinutes;
+    return absLat >= kMinAbsLatitudeDeg && absLat <= kMaxAbsLatitudeDeg && std::fabs(altKm) <= kMaxAbsAltitudeKm;
 }
 
+bool LongitudeInOrdinaryRange(Real lon)
+{
+    return std::fabs(lon) <= kMaxAbsLongitudeDeg;
+}
+
+bool BiasInOrdinaryRange(int biasMinutes)
+{
+    return std::abs(biasMinutes) <= kMaxAbsBiasMinutes;
+}
+
+// sin d and cos d of d = lon - satLon, against the extended path's sinl and
+// cosl of its own d (and, within the same bound, against the exact sine and
+// cosine of that d, of which its tanl is within Rounding).
+struct Turn {
+    Bounded sinD, cosD;
+};
+
+// From d itself: a row's own, or a grid column's.
+Turn TurnOf(Real satLon, Real lon)
+{
+    const Bounded d = FromReal(lon) - FromReal(satLon);
+    // As the elevation takes it, satLon - lon, the exact negation: sin is odd.
+    const Bounded turn = Radians(-d);
+    return {-Sin(turn), Cos(turn)};
+}
+
+// By angle addition from sines and cosines of the two longitudes, each
+// worked out once for a site or a satellite, with one bound for both:
+// sin(a - b) = sin a cos b - cos a sin b, cos(a - b) = cos a cos b + sin a
+// sin b. Each product moves by at most the sum of its factors' errors (they
+// are at most 1) and their product: twice the larger error of each
+// longitude's pair covers both products.
+constexpr double kAdditionGain = 2;
+// The extended path's d differs from the exact difference of the
+// longitudes in radians by its four roundings of 2^-64 each (the
+// difference, pi's 64 bits, the product and the quotient of its radians),
+// relative to d: 2^-60 is four times their sum, taken of |a| + |b| >= |d|.
+constexpr double kExtendedTurnRel = 0x1p-60;
+// The rest, absolute: the two products' and the sum's roundings (3 x 2^-53
+// for values of at most 1), sinl's and cosl's 3 ulps (3 x 2^-63), the
+// products of two errors (below 2^-80) and the bound's own roundings; 2^-50
+// is more than twice their sum.
+constexpr double kAdditionAbs = 0x1p-50;
+
+struct LongitudeTurn {
+    double sin, cos, bound;
+};
+
+// Radians, as Radians(FromReal(lon)) take them, and their sine and cosine.
+LongitudeTurn LongitudeTurnOf(Real lon)
+{
+    const Bounded rad = Radians(FromReal(lon));
+    const Bounded s = Sin(rad), c = Cos(rad);
+    return {s.v, c.v, kAdditionGain * std::fmax(s.e, c.e) + kExtendedTurnRel * (std::fabs(rad.v) + rad.e)};
+}
+
+// The satellite's bound carries the absolute rest, added once.
+inline Turn TurnBetween(const LongitudeTurn& site, const LongitudeTurn& satellite)
+{
+    const double e = site.bound + satellite.bound;
+    return {{site.sin * satellite.cos - site.cos * satellite.sin, e},
+            {site.cos * satellite.cos + site.sin * satellite.sin, e}};
+}
+
+// The look figures from the site and sin d, cos d: true when decided (out
+// Below, or Above with every figure), false when not sure. Above, the
+// azimuth before its wrap, for the Sun's time.
 template <bool kGuarded>
-bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date, int biasMinutes,
-                  RowFigures& out, FastTrace* trace = nullptr)
+bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bounded& azimuth)
 {
     using D = Decide<kGuarded>;
-    if (!InOrdinaryRange(satLon, lat, lon, altKm, biasMinutes))
-        return false;
-    out = RowFigures{};
-    const Site& site = SiteOf(lat, altKm);
-    const Bounded lonB = FromReal(lon);
-    // lon - satLon for the azimuth and the skew; satLon - lon, its exact
-    // negation, for the elevation.
-    const Bounded d = lonB - FromReal(satLon);
+    out = LookFigures{};
+    if (trace) {
+        Trace(trace, &FastTrace::sinD, turn.sinD);
+        Trace(trace, &FastTrace::cosD, turn.cosD);
+    }
+    const Bounded sinD = turn.sinD, cosD = turn.cosD;
 
-    // The elevation: the line of sight in the site's north and up.
-    const Bounded turn = Radians(-d);
-    const Bounded geoRadius = Constant(kLookAngleGeostationaryRadiusKm);
-    // sin and cos of d itself, for the azimuth and the skew (sin is odd).
-    const Bounded cosD = Cos(turn), sinD = -Sin(turn);
-    const Bounded x = geoRadius * cosD - site.r;
-    const Bounded y = geoRadius * -sinD;
-    const Bounded north = -x * site.sinPhi - site.z * site.cosPhi;
-    const Bounded up = x * site.cosPhi - site.z * site.sinPhi;
-    const int farBelow = D::side(up, FromReal(kFarBelowUpKm));
+    // The elevation: the line of sight in the site's north and up, in
+    // double, with one bound for its components.
+    const double turnBound = sinD.e > cosD.e ? sinD.e : cosD.e;
+    const double x = kGeoRadiusB.v * cosD.v - site.r.v;
+    const double y = kGeoRadiusB.v * -sinD.v;
+    const double north = -x * site.sinPhi.v - site.z.v * site.cosPhi.v;
+    const double up = x * site.cosPhi.v - site.z.v * site.sinPhi.v;
+    const double lineBound = site.lineBound + site.lineGain * turnBound;
+    const int farBelow = D::side({up, lineBound}, kFarBelowUpB);
     if (farBelow < 0)
         return true; // the far-below marker: below the horizon
     if (farBelow == 0)
         return false;
-    const Bounded e0 = Degrees(Atan2(up, Sqrt(north * north + y * y)));
+    const double across = std::sqrt(north * north + y * y);
+    const double move = lineBound + kNormGain * lineBound + kNormRel * across;
+    if (kGuarded && !(move < kMaxLineMoveKm))
+        return false;
+    const double theta = std::atan2(up, across);
+    const double e0v = theta * kDegreesPerRadianD;
+    const Bounded e0{e0v, (move * kInverseRangeHigh + LibmError(theta)) * kDegreesPerRadianHigh
+                              + kBoundRoundingRel * std::fabs(e0v) + kUnderflowAbs};
     Bounded elevation{};
-    switch (D::side(e0, FromReal(kRefractionThresholdDeg))) {
+    switch (D::side(e0, kRefractionThresholdB)) {
     case 1: {
-        const Bounded e0r = Radians(e0);
-        elevation = e0 + (FromReal(kHighRefractionDeg) * Cos(e0r)) / Sin(e0r);
+        // cot e0 from the line of sight itself: no sin and cos of it.
+        elevation = e0 + kHighRefractionB * CotAboveThreshold(theta, e0.e, up, across);
         break;
     }
     case -1: {
-        const Bounded s = Abs(e0 + FromReal(kLowRefractionOffsetDeg));
+        const Bounded s = Abs(e0 + kLowRefractionOffsetB);
         const Bounded s2 = s * s, s3 = s2 * s, s4 = s3 * s;
-        const Bounded p = Abs(FromReal(kLowRefractionFit[0]) + FromReal(kLowRefractionFit[1]) * s
-                              + FromReal(kLowRefractionFit[2]) * s2 + FromReal(kLowRefractionFit[3]) * s3
-                              + FromReal(kLowRefractionFit[4]) * s4);
+        const Bounded p = Abs(kLowRefractionFitB[0] + kLowRefractionFitB[1] * s
+                              + kLowRefractionFitB[2] * s2 + kLowRefractionFitB[3] * s3
+                              + kLowRefractionFitB[4] * s4);
         elevation = e0 + p;
         break;
     }
@@ -608,26 +799,104 @@ bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate
     // The azimuth: north of the equator t + 180 lies in (90, 270); south of
     // it t + 180 lies in [0, 90) or (270, 360], and the ends are the wrap
     // (360 gives 0, a value under 0 gives one under 360).
-    // tan d as sin d / cos d: the same value, one libm call fewer; tan t is
-    // then tan d / sin(phi).
-    const Bounded tanD = sinD / cosD;
-    const Bounded t = Degrees(Atan2(tanD, site.sinPhi));
-    const Bounded azimuth = t + kHalfTurn;
+    // The extended path's atan2(tan d, sin phi) is atan2(sin d, cos d sin
+    // phi) where cos d > 0 (as above the horizon), without a quotient: its
+    // tanl's 3 ulps move the angle by at most 3 ulps of the angle itself
+    // (the y gradient's x y / (x^2 + y^2) is |sin 2t| / 2 <= |t|), inside
+    // LibmError.
+    if (!(cosD.v > cosD.e))
+        return false;
+    const Bounded t = Degrees(Atan2(sinD, cosD * site.sinPhi));
+    azimuth = t + kHalfTurn;
     Trace(trace, &FastTrace::azimuth, azimuth);
-    if (kGuarded && lat < 0 && !(D::side(azimuth, Exact(0)) > 0 && D::side(azimuth, kTurn) < 0))
+    if (kGuarded && site.south && !(D::side(azimuth, Exact(0)) > 0 && D::side(azimuth, kTurn) < 0))
         return false;
 
-    out.look.sky = SkyPlace::Above;
-    if (!D::hundredths(azimuth, out.look.azimuth) || !D::hundredths(elevation, out.look.elevation))
+    out.sky = SkyPlace::Above;
+    if (!D::hundredths(azimuth, out.azimuth) || !D::hundredths(elevation, out.elevation))
         return false;
-    const Bounded skew = Degrees(Atan(sinD / site.tanPhi));
+    const Bounded skew = Degrees(Atan(sinD * site.cotPhi));
     Trace(trace, &FastTrace::skew, skew);
-    if (!D::hundredths(skew, out.look.skew))
+    if (!D::hundredths(skew, out.skew))
         return false;
-    out.look.hasSkew = true;
-    if (!date)
+    out.hasSkew = true;
+    return true;
+}
+
+// The whole row: the look figures, then, with a date, the Sun's time, with
+// the date's share given, or, without it, the thread's last one (looked up
+// only for a row above the horizon).
+template <bool kGuarded>
+bool RowIn(const Site& site, Turn turn, Bounded lon, const SunTimeDate* date, int biasMinutes, const SunShare* sun,
+           RowFigures& out, FastTrace* trace)
+{
+    out.hasSunTime = false;
+    out.sunTime.clear();
+    Bounded azimuth{};
+    if (!LookIn<kGuarded>(site, turn, out.look, trace, azimuth))
+        return false;
+    if (out.look.sky != SkyPlace::Above || !date)
         return true;
-    return SunTime<kGuarded>(azimuth, tanD / site.sinPhi, lat, lonB, site, *date, biasMinutes, out, trace);
+    if (!sun)
+        sun = LastSunShare(*date, biasMinutes);
+    if (!sun)
+        return false;
+    // tan d as sin d / cos d: the same value, one libm call fewer; the
+    // azimuth's tangent is then tan d / sin(phi).
+    return SunTime<kGuarded>(azimuth, (turn.sinD / turn.cosD) / site.sinPhi, lon, site, *date, *sun, out, trace);
+}
+
+template <bool kGuarded>
+bool RowFiguresIn(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date, int biasMinutes,
+                  RowFigures& out, FastTrace* trace = nullptr)
+{
+    if (!(SiteInOrdinaryRange(lat, altKm) && LongitudeInOrdinaryRange(lon) && LongitudeInOrdinaryRange(satLon)
+          && BiasInOrdinaryRange(biasMinutes)))
+        return false;
+    return RowIn<kGuarded>(SiteOf(lat, altKm), TurnOf(satLon, lon), FromReal(lon), date, biasMinutes, nullptr, out,
+                           trace);
+}
+
+// ---- Many rows at once -----------------------------------------------------------
+
+// A satellite's share in SatelliteSet's terms: its longitude's sine, cosine
+// and bound (with the angle addition's absolute rest), and 1 where the
+// longitude is in the ordinary range, 0 where its rows go to the extended
+// path.
+enum SatelliteTerm { kSatSin, kSatCos, kSatBound, kSatOrdinary, kSatelliteTerms };
+// A grid column's: sin d, cos d and their bounds, and 1 where both
+// longitudes are in the ordinary range.
+enum ColumnTerm { kColSin, kColSinBound, kColCos, kColCosBound, kColOrdinary, kColumnTerms };
+
+inline LongitudeTurn SatelliteTurnIn(const double* terms)
+{
+    return {terms[kSatSin], terms[kSatCos], terms[kSatBound]};
+}
+
+inline Turn ColumnTurnIn(const double* terms)
+{
+    return {{terms[kColSin], terms[kColSinBound]}, {terms[kColCos], terms[kColCosBound]}};
+}
+
+// What the rows of one site share: its latitude's terms, its longitude's
+// sine and cosine, and whether it is in the ordinary range at all.
+struct SiteShare {
+    bool ordinary;
+    Site site;
+    LongitudeTurn turn;
+    Bounded lon;
+};
+
+SiteShare SiteShareOf(Real lat, Real lon, Real altKm)
+{
+    SiteShare share{};
+    share.ordinary = SiteInOrdinaryRange(lat, altKm) && LongitudeInOrdinaryRange(lon);
+    if (share.ordinary) {
+        share.site = SiteAt(lat, altKm);
+        share.turn = LongitudeTurnOf(lon);
+        share.lon = FromReal(lon);
+    }
+    return share;
 }
 
 } // namespace
@@ -649,6 +918,130 @@ bool UnguardedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunT
                          int biasMinutes, RowFigures& out)
 {
     return RowFiguresIn<false>(satLon, lat, lon, altKm, date, biasMinutes, out);
+}
+
+void FastRows::satelliteTerms(Real satLon, double* terms)
+{
+    const bool ordinary = LongitudeInOrdinaryRange(satLon);
+    const LongitudeTurn turn = ordinary ? LongitudeTurnOf(satLon) : LongitudeTurn{0, 0, kNoBound};
+    terms[kSatSin] = turn.sin;
+    terms[kSatCos] = turn.cos;
+    terms[kSatBound] = turn.bound + kAdditionAbs;
+    terms[kSatOrdinary] = ordinary;
+}
+
+std::size_t FastRows::satelliteTermCount()
+{
+    return kSatelliteTerms;
+}
+
+void FastRows::columnTerms(Real satLon, Real lon, double* terms)
+{
+    const bool ordinary = LongitudeInOrdinaryRange(satLon) && LongitudeInOrdinaryRange(lon);
+    const Turn turn = ordinary ? TurnOf(satLon, lon) : Turn{{0, kNoBound}, {0, kNoBound}};
+    terms[kColSin] = turn.sinD.v;
+    terms[kColSinBound] = turn.sinD.e;
+    terms[kColCos] = turn.cosD.v;
+    terms[kColCosBound] = turn.cosD.e;
+    terms[kColOrdinary] = ordinary;
+}
+
+std::size_t FastRows::columnTermCount()
+{
+    return kColumnTerms;
+}
+
+void FastRows::lookFigures(const SatelliteSet& set, Real lat, Real lon, Real altKm, std::size_t first,
+                           std::size_t end, LookFigures* out)
+{
+    const SiteShare share = SiteShareOf(lat, lon, altKm);
+    Bounded azimuth{};
+    for (std::size_t k = first; k < end; ++k, ++out) {
+        const double* terms = &set.m_terms[k * kSatelliteTerms];
+        if (!(share.ordinary && terms[kSatOrdinary] != 0
+              && LookIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), *out, nullptr, azimuth)))
+            *out = ExtendedLookFigures(set.m_longitudes[k], lat, lon, altKm);
+    }
+}
+
+void FastRows::rowFigures(const SatelliteSet& set, Real lat, Real lon, Real altKm, const SunTimeDate& date,
+                          int biasMinutes, std::size_t first, std::size_t end, RowFigures* out)
+{
+    const SiteShare share = SiteShareOf(lat, lon, altKm);
+    SunShare sun{};
+    const bool ordinary = share.ordinary && BiasInOrdinaryRange(biasMinutes) && SunShareOf(date, biasMinutes, sun);
+    for (std::size_t k = first; k < end; ++k, ++out) {
+        const double* terms = &set.m_terms[k * kSatelliteTerms];
+        if (!(ordinary && terms[kSatOrdinary] != 0
+              && RowIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), share.lon, &date,
+                             biasMinutes, &sun, *out, nullptr)))
+            *out = ExtendedRowFigures(set.m_longitudes[k], lat, lon, altKm, date, biasMinutes);
+    }
+}
+
+void FastRows::lookFigures(const GridColumns& grid, Real lat, Real altKm, std::size_t first, std::size_t end,
+                           LookFigures* out)
+{
+    const bool ordinary = SiteInOrdinaryRange(lat, altKm);
+    const Site site = ordinary ? SiteAt(lat, altKm) : Site{};
+    Bounded azimuth{};
+    for (std::size_t j = first; j < end; ++j, ++out) {
+        const double* terms = &grid.m_terms[j * kColumnTerms];
+        if (!(ordinary && terms[kColOrdinary] != 0
+              && LookIn<true>(site, ColumnTurnIn(terms), *out, nullptr, azimuth)))
+            *out = ExtendedLookFigures(grid.m_satLon, lat, grid.m_longitudes[j], altKm);
+    }
+}
+
+template <bool kGuarded>
+bool FastRows::setRow(const SatelliteSet& set, std::size_t k, Real lat, Real lon, Real altKm,
+                      const SunTimeDate* date, int biasMinutes, RowFigures& out, FastTrace* trace)
+{
+    const SiteShare share = SiteShareOf(lat, lon, altKm);
+    const double* terms = &set.m_terms[k * kSatelliteTerms];
+    SunShare sun{};
+    if (!(share.ordinary && terms[kSatOrdinary] != 0 && BiasInOrdinaryRange(biasMinutes)))
+        return false;
+    if (date && !SunShareOf(*date, biasMinutes, sun))
+        return false;
+    return RowIn<kGuarded>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), share.lon, date, biasMinutes,
+                           &sun, out, trace);
+}
+
+template <bool kGuarded>
+bool FastRows::columnRow(const GridColumns& grid, std::size_t j, Real lat, Real altKm, RowFigures& out,
+                         FastTrace* trace)
+{
+    const double* terms = &grid.m_terms[j * kColumnTerms];
+    if (!(SiteInOrdinaryRange(lat, altKm) && terms[kColOrdinary] != 0))
+        return false;
+    return RowIn<kGuarded>(SiteAt(lat, altKm), ColumnTurnIn(terms), FromReal(grid.m_longitudes[j]), nullptr, 0,
+                           nullptr, out, trace);
+}
+
+bool FastRows::traced(const SatelliteSet& set, std::size_t k, Real lat, Real lon, Real altKm,
+                      const SunTimeDate* date, int biasMinutes, RowFigures& out, FastTrace& trace)
+{
+    trace = FastTrace{};
+    return setRow<true>(set, k, lat, lon, altKm, date, biasMinutes, out, &trace);
+}
+
+bool FastRows::unguarded(const SatelliteSet& set, std::size_t k, Real lat, Real lon, Real altKm,
+                         const SunTimeDate* date, int biasMinutes, RowFigures& out)
+{
+    return setRow<false>(set, k, lat, lon, altKm, date, biasMinutes, out, nullptr);
+}
+
+bool FastRows::traced(const GridColumns& grid, std::size_t j, Real lat, Real altKm, RowFigures& out,
+                      FastTrace& trace)
+{
+    trace = FastTrace{};
+    return columnRow<true>(grid, j, lat, altKm, out, &trace);
+}
+
+bool FastRows::unguarded(const GridColumns& grid, std::size_t j, Real lat, Real altKm, RowFigures& out)
+{
+    return columnRow<false>(grid, j, lat, altKm, out, nullptr);
 }
 
 } // namespace calc

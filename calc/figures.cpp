@@ -65,33 +65,36 @@ RowFigures SatelliteRowFigures(Real satLon, Real lat, Real lon, Real altKm, cons
 
 SatelliteSet::SatelliteSet(std::vector<Real> longitudes)
     : m_longitudes(std::move(longitudes))
+    , m_terms(m_longitudes.size() * FastRows::satelliteTermCount())
 {
+    for (std::size_t k = 0; k < m_longitudes.size(); ++k)
+        FastRows::satelliteTerms(m_longitudes[k], &m_terms[k * FastRows::satelliteTermCount()]);
 }
 
 void SatelliteSet::lookFigures(Real lat, Real lon, Real altKm, std::size_t first, std::size_t end,
                                LookFigures* out) const
 {
-    for (std::size_t k = first; k < end; ++k)
-        *out++ = SatelliteLookFigures(m_longitudes[k], lat, lon, altKm);
+    FastRows::lookFigures(*this, lat, lon, altKm, first, end, out);
 }
 
 void SatelliteSet::rowFigures(Real lat, Real lon, Real altKm, const SunTimeDate& date, int biasMinutes,
                               std::size_t first, std::size_t end, RowFigures* out) const
 {
-    for (std::size_t k = first; k < end; ++k)
-        *out++ = SatelliteRowFigures(m_longitudes[k], lat, lon, altKm, date, biasMinutes);
+    FastRows::rowFigures(*this, lat, lon, altKm, date, biasMinutes, first, end, out);
 }
 
 GridColumns::GridColumns(Real satLon, std::vector<Real> longitudes)
     : m_satLon(satLon)
     , m_longitudes(std::move(longitudes))
+    , m_terms(m_longitudes.size() * FastRows::columnTermCount())
 {
+    for (std::size_t j = 0; j < m_longitudes.size(); ++j)
+        FastRows::columnTerms(m_satLon, m_longitudes[j], &m_terms[j * FastRows::columnTermCount()]);
 }
 
 void GridColumns::lookFigures(Real lat, Real altKm, std::size_t first, std::size_t end, LookFigures* out) const
 {
-    for (std::size_t j = first; j < end; ++j)
-        *out++ = SatelliteLookFigures(m_satLon, lat, m_longitudes[j], altKm);
+    FastRows::lookFigures(*this, lat, altKm, first, end, out);
 }
 
 } // namespace calc

@@ -66,6 +66,8 @@ RowFigures SatelliteRowFigures(Real satLon, Real lat, Real lon, Real altKm, cons
 // SatelliteRowFigures) gives for the same inputs, faults included: the
 // first row that would throw throws, and the rows before it are written.
 
+struct FastRows; // the fast figures' way into the shares below
+
 // Satellites, by their longitudes (degrees east), seen from many sites.
 class SatelliteSet {
 public:
@@ -81,6 +83,7 @@ public:
                     std::size_t first, std::size_t end, RowFigures* out) const;
 
 private:
+    friend struct FastRows;
     std::vector<Real> m_longitudes;
     std::vector<double> m_terms; // each satellite's share, as the fast figures lay it out
 };
@@ -97,6 +100,7 @@ public:
     void lookFigures(Real lat, Real altKm, std::size_t first, std::size_t end, LookFigures* out) const;
 
 private:
+    friend struct FastRows;
     Real m_satLon;
     std::vector<Real> m_longitudes;
     std::vector<double> m_terms; // each column's share, as the fast figures lay it out

@@ -30,6 +30,9 @@ struct BoundedValue {
     double value = 0, bound = -1;
 };
 struct FastTrace {
+    // sin d and cos d of d = lon - satLon, as the extended path's sinl and
+    // cosl of its own d give them.
+    BoundedValue sinD, cosD;
     BoundedValue azimuth, elevation, skew;
     // The Sun's hour of UT in the first pass (at noon's Sun), the whole
     // second it falls in (-1 when not reached), and the second pass's hour.
@@ -45,6 +48,44 @@ bool TracedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTime
 // ordinary range.
 bool UnguardedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunTimeDate* date,
                          int biasMinutes, RowFigures& out);
+
+// The fast figures of SatelliteSet and GridColumns: each satellite's and
+// each column's share worked out once, in the classes' terms, and each
+// site's once a call. A row the fast figures leave undecided is the
+// extended one, whole.
+struct FastRows {
+    // A satellite's share, satelliteTermCount() doubles, and a column's.
+    static void satelliteTerms(Real satLon, double* terms);
+    static std::size_t satelliteTermCount();
+    static void columnTerms(Real satLon, Real lon, double* terms);
+    static std::size_t columnTermCount();
+
+    static void lookFigures(const SatelliteSet& set, Real lat, Real lon, Real altKm, std::size_t first,
+                            std::size_t end, LookFigures* out);
+    static void rowFigures(const SatelliteSet& set, Real lat, Real lon, Real altKm, const SunTimeDate& date,
+                           int biasMinutes, std::size_t first, std::size_t end, RowFigures* out);
+    static void lookFigures(const GridColumns& grid, Real lat, Real altKm, std::size_t first, std::size_t end,
+                            LookFigures* out);
+
+    // One row of a set (satellite k from the site) or of a grid (column j)
+    // as those take it, traced, or unguarded; as TracedRowFigures and
+    // UnguardedRowFigures.
+    static bool traced(const SatelliteSet& set, std::size_t k, Real lat, Real lon, Real altKm,
+                       const SunTimeDate* date, int biasMinutes, RowFigures& out, FastTrace& trace);
+    static bool unguarded(const SatelliteSet& set, std::size_t k, Real lat, Real lon, Real altKm,
+                          const SunTimeDate* date, int biasMinutes, RowFigures& out);
+    static bool traced(const GridColumns& grid, std::size_t j, Real lat, Real altKm, RowFigures& out,
+                       FastTrace& trace);
+    static bool unguarded(const GridColumns& grid, std::size_t j, Real lat, Real altKm, RowFigures& out);
+
+private:
+    template <bool kGuarded>
+    static bool setRow(const SatelliteSet& set, std::size_t k, Real lat, Real lon, Real altKm,
+                       const SunTimeDate* date, int biasMinutes, RowFigures& out, FastTrace* trace);
+    template <bool kGuarded>
+    static bool columnRow(const GridColumns& grid, std::size_t j, Real lat, Real altKm, RowFigures& out,
+                          FastTrace* trace);
+};
 
 } // namespace calc
 

@@ -81,35 +81,65 @@ struct Tally {
     double fallbackRate() const { return rows ? 1.0 - static_cast<double>(fast) / static_cast<double>(rows) : 0; }
 };
 
-// The public row against the reference, figures and faults alike; with
-// lookToo, the look figures' own function as well.
-void ExpectRow(const Row& r, const SunTimeDate& date, int bias, Tally& tally, bool lookToo = false)
+RowFigures OfLook(const calc::LookFigures& look)
+{
+    RowFigures f;
+    f.look = look;
+    return f;
+}
+
+void ExpectSameOutcome(const Outcome& got, const Outcome& want, const std::string& what)
+{
+    ASSERT_EQ(got.threw, want.threw) << what;
+    ASSERT_EQ(got.fault, want.fault) << what;
+    ASSERT_TRUE(Same(got.figures, want.figures))
+        << what << "\n got " << Describe(got.figures) << "\n want " << Describe(want.figures);
+}
+
+// The public row against the reference, figures and faults alike, and the
+// same row as a set of one satellite and a grid of one column take it;
+// with lookToo, the look figures' own function as well. The reference's
+// outcome.
+Outcome ExpectRow(const Row& r, const SunTimeDate& date, int bias, Tally& tally, bool lookToo = false)
 {
     const Outcome fast = Run([&] { return calc::SatelliteRowFigures(r.sat, r.lat, r.lon, r.altKm, date, bias); });
     const Outcome reference
         = Run([&] { return calc::ExtendedRowFigures(r.sat, r.lat, r.lon, r.altKm, date, bias); });
-    ASSERT_EQ(fast.threw, reference.threw) << Describe(r, bias);
-    ASSERT_EQ(fast.fault, reference.fault) << Describe(r, bias);
-    ASSERT_TRUE(Same(fast.figures, reference.figures))
-        << Describe(r, bias) << "\n fast " << Describe(fast.figures) << "\n reference " << Describe(reference.figures);
+    ExpectSameOutcome(fast, reference, Describe(r, bias));
+    const calc::SatelliteSet set({r.sat});
+    const Outcome ofSet = Run([&] {
+        RowFigures f;
+        set.rowFigures(r.lat, r.lon, r.altKm, date, bias, 0, 1, &f);
+        return f;
+    });
+    ExpectSameOutcome(ofSet, reference, "set " + Describe(r, bias));
+    // The look figures fault where the row does, save where only the Sun's
+    // time would.
+    const Outcome lookReference = reference.threw
+                                      ? Run([&] { return OfLook(calc::ExtendedLookFigures(r.sat, r.lat, r.lon, r.altKm)); })
+                                      : Outcome{false, "", OfLook(reference.figures.look)};
+    const Outcome lookOfSet = Run([&] {
+        calc::LookFigures f;
+        set.lookFigures(r.lat, r.lon, r.altKm, 0, 1, &f);
+        return OfLook(f);
+    });
+    ExpectSameOutcome(lookOfSet, lookReference, "set's look " + Describe(r, bias));
+    const calc::GridColumns grid(r.sat, {r.lon});
+    const Outcome lookOfGrid = Run([&] {
+        calc::LookFigures f;
+        grid.lookFigures(r.lat, r.altKm, 0, 1, &f);
+        return OfLook(f);
+    });
+    ExpectSameOutcome(lookOfGrid, lookReference, "grid's look " + Describe(r, bias));
     RowFigures decided;
     ++tally.rows;
     if (calc::FastRowFigures(r.sat, r.lat, r.lon, r.altKm, &date, bias, decided))
         ++tally.fast;
     if (lookToo) {
-        const Outcome look = Run([&] {
-            RowFigures f;
-            f.look = calc::SatelliteLookFigures(r.sat, r.lat, r.lon, r.altKm);
-            return f;
-        });
-        const Outcome lookReference = Run([&] {
-            RowFigures f;
-            f.look = calc::ExtendedLookFigures(r.sat, r.lat, r.lon, r.altKm);
-            return f;
-        });
-        ASSERT_EQ(look.fault, lookReference.fault) << Describe(r, bias);
-        ASSERT_TRUE(Same(look.figures, lookReference.figures)) << Describe(r, bias);
+        const Outcome look = Run([&] { return OfLook(calc::SatelliteLookFigures(r.sat, r.lat, r.lon, r.altKm)); });
+        ExpectSameOutcome(look, lookReference, "look " + Describe(r, bias));
     }
+    return reference;
 }
 
 // Dates of both solstices and an equinox, and the clocks of Brasília,
@@ -253,7 +283,9 @@ TEST(FastFigures, RandomSites)
 
 // Every bound the fast path carries holds: the double value lies within it
 // of the extended one, on random sites and on sites a hair from the
-// equator and from the satellite's meridian, where the bounds grow.
+// equator and from the satellite's meridian, where the bounds grow; for a
+// row alone, a row of a set (sin d and cos d by angle addition) and a
+// grid's column.
 TEST(FastFigures, BoundsHold)
 {
     std::mt19937_64 random(23);
@@ -286,27 +318,34 @@ TEST(FastFigures, BoundsHold)
         if (i % 4 == 2)
             r.lon = r.sat + hair();
         RowFigures out;
-        calc::FastTrace trace;
-        calc::TracedRowFigures(r.sat, r.lat, r.lon, r.altKm, &date, 180, out, trace);
+        calc::FastTrace traces[3];
+        calc::TracedRowFigures(r.sat, r.lat, r.lon, r.altKm, &date, 180, out, traces[0]);
+        calc::FastRows::traced(calc::SatelliteSet({r.sat}), 0, r.lat, r.lon, r.altKm, &date, 180, out, traces[1]);
+        calc::FastRows::traced(calc::GridColumns(r.sat, {r.lon}), 0, r.lat, r.altKm, out, traces[2]);
         const Real az = calc::SatelliteAzimuth(r.sat, r.lat, r.lon, r.altKm);
-        // The traced azimuth is before the wrap at 360.
-        const Real unwrapped = trace.azimuth.value > 180 && az < 90 ? az + 360 : az;
-        expectWithin(trace.azimuth, unwrapped, r, "azimuth");
-        expectWithin(trace.elevation, calc::SatelliteElevation(r.sat, r.lat, r.lon, r.altKm), r, "elevation");
-        if (trace.skew.bound >= 0)
-            expectWithin(trace.skew, calc::PolarizationSkew(r.sat, r.lat, r.lon), r, "skew");
-        if (trace.firstHour.bound >= 0)
-            expectWithin(trace.firstHour, calc::SunAzimuthHour(noon, az, r.lon, r.lat), r, "first hour");
-        if (trace.secondHour.bound >= 0) {
-            const int s = static_cast<int>(trace.firstSecond);
-            const double d = calc::DayNumber(kDates[0][0], kDates[0][1], kDates[0][2], s / 3600, s / 60 % 60, s % 60);
-            expectWithin(trace.secondHour, calc::SunAzimuthHour(d, az, r.lon, r.lat), r, "second hour");
+        for (const calc::FastTrace& trace : traces) {
+            expectWithin(trace.sinD, std::sin(calc::ToRadians(r.lon - r.sat)), r, "sin d");
+            expectWithin(trace.cosD, std::cos(calc::ToRadians(r.sat - r.lon)), r, "cos d");
+            // The traced azimuth is before the wrap at 360.
+            const Real unwrapped = trace.azimuth.value > 180 && az < 90 ? az + 360 : az;
+            expectWithin(trace.azimuth, unwrapped, r, "azimuth");
+            expectWithin(trace.elevation, calc::SatelliteElevation(r.sat, r.lat, r.lon, r.altKm), r, "elevation");
+            if (trace.skew.bound >= 0)
+                expectWithin(trace.skew, calc::PolarizationSkew(r.sat, r.lat, r.lon), r, "skew");
+            if (trace.firstHour.bound >= 0)
+                expectWithin(trace.firstHour, calc::SunAzimuthHour(noon, az, r.lon, r.lat), r, "first hour");
+            if (trace.secondHour.bound >= 0) {
+                const int s = static_cast<int>(trace.firstSecond);
+                const double d
+                    = calc::DayNumber(kDates[0][0], kDates[0][1], kDates[0][2], s / 3600, s / 60 % 60, s % 60);
+                expectWithin(trace.secondHour, calc::SunAzimuthHour(d, az, r.lon, r.lat), r, "second hour");
+            }
         }
         if (HasFailure())
             return;
     }
     std::printf("bounds: %lld values, the largest error %.3g of its bound\n", checked, worst);
-    EXPECT_GT(checked, 50000);
+    EXPECT_GT(checked, 3 * 80000);
 }
 
 // The singular and ragged places: the equator and latitudes a hair from
@@ -336,6 +375,217 @@ TEST(FastFigures, EdgeInputs)
                                          {-70, -23, -46, 5000}, {-70, 1e-250L, -46, 0}})
         for (int bias : {180, 1000000})
             ExpectRow(r, date, bias, tally, true);
+}
+
+// ---- Many rows at once ----------------------------------------------------------
+
+// Figures no path gives (an azimuth past 360.00 on the horizon), to see
+// which rows a call left unwritten.
+RowFigures Unwritten()
+{
+    RowFigures f;
+    f.look.sky = calc::SkyPlace::Horizon;
+    f.look.azimuth = 99999;
+    f.sunTime = "unwritten";
+    return f;
+}
+
+// A call of many rows against the same rows one at a time: each row as
+// one(k) gives it, up to the first that throws; that one's fault thrown
+// by the call, with the rows before it written.
+void ExpectRows(std::size_t count, const std::function<void(RowFigures*)>& many,
+                const std::function<RowFigures(std::size_t)>& one, const std::string& what)
+{
+    std::vector<RowFigures> got(count, Unwritten());
+    const Outcome call = Run([&] {
+        many(got.data());
+        return RowFigures{};
+    });
+    for (std::size_t k = 0; k < count; ++k) {
+        const Outcome row = Run([&] { return one(k); });
+        if (row.threw) {
+            ASSERT_TRUE(call.threw) << what << ": row " << k << " throws " << row.fault;
+            ASSERT_EQ(call.fault, row.fault) << what << ": row " << k;
+            return;
+        }
+        ASSERT_TRUE(Same(got[k], row.figures))
+            << what << ": row " << k << "\n got " << Describe(got[k]) << "\n want " << Describe(row.figures);
+    }
+    ASSERT_FALSE(call.threw) << what << ": " << call.fault;
+}
+
+// The look figures a call writes, as rows, whether it throws or not.
+template <class Call>
+void LooksInto(const std::vector<calc::LookFigures>& looks, RowFigures* out, const Call& call)
+{
+    const auto copy = [&] {
+        for (std::size_t k = 0; k < looks.size(); ++k)
+            out[k] = OfLook(looks[k]);
+    };
+    try {
+        call();
+    } catch (const calc::ArithmeticError&) {
+        copy();
+        throw;
+    }
+    copy();
+}
+
+// The satellites [first, end) of a set from one site, look figures and
+// rows, against SatelliteLookFigures and SatelliteRowFigures.
+void ExpectSet(const calc::SatelliteSet& set, const Row& site, const SunTimeDate& date, int bias, std::size_t first,
+               std::size_t end, bool rowsToo)
+{
+    const std::string where = Describe(site, bias);
+    ExpectRows(
+        end - first,
+        [&](RowFigures* out) {
+            std::vector<calc::LookFigures> looks(end - first, Unwritten().look);
+            LooksInto(looks, out, [&] { set.lookFigures(site.lat, site.lon, site.altKm, first, end, looks.data()); });
+        },
+        [&](std::size_t k) {
+            return OfLook(calc::SatelliteLookFigures(set.longitude(first + k), site.lat, site.lon, site.altKm));
+        },
+        "set's look " + where);
+    if (!rowsToo || testing::Test::HasFatalFailure())
+        return;
+    ExpectRows(
+        end - first, [&](RowFigures* out) { set.rowFigures(site.lat, site.lon, site.altKm, date, bias, first, end, out); },
+        [&](std::size_t k) {
+            return calc::SatelliteRowFigures(set.longitude(first + k), site.lat, site.lon, site.altKm, date, bias);
+        },
+        "set's rows " + where);
+}
+
+// The columns [first, end) of a grid's row against SatelliteLookFigures.
+void ExpectGridRow(const calc::GridColumns& grid, Real sat, const std::vector<Real>& longitudes, Real lat, Real altKm,
+                   std::size_t first, std::size_t end)
+{
+    char where[100];
+    std::snprintf(where, sizeof where, "grid's row sat %La lat %La alt %La", sat, lat, altKm);
+    ExpectRows(
+        end - first,
+        [&](RowFigures* out) {
+            std::vector<calc::LookFigures> looks(end - first, Unwritten().look);
+            LooksInto(looks, out, [&] { grid.lookFigures(lat, altKm, first, end, looks.data()); });
+        },
+        [&](std::size_t k) { return OfLook(calc::SatelliteLookFigures(sat, lat, longitudes[first + k], altKm)); },
+        where);
+}
+
+// "Por satélite" and "Por cidade" as the batches ask: every city of the
+// table with the whole set of satellites, the look figures of each city and
+// the rows of every rowsEvery-th, on each of the dates given.
+void ExpectEveryCityWithTheSet(std::size_t rowsEvery, std::size_t dates)
+{
+    const calc::SatelliteSet set(Satellites());
+    const std::vector<Row> cities = Cities();
+    for (std::size_t d = 0; d < dates; ++d) {
+        const SunTimeDate date(kDates[d][0], kDates[d][1], kDates[d][2]);
+        for (std::size_t c = 0; c < cities.size(); ++c) {
+            ExpectSet(set, cities[c], date, kBiases[(c + d) % 5], 0, set.size(), c % rowsEvery == 0);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+TEST(ManyRows, EveryCityWithTheSetOfSatellites)
+{
+    ExpectEveryCityWithTheSet(7, 1);
+}
+
+// Every city's rows on every date: a few seconds, run by hand
+// (--gtest_also_run_disabled_tests).
+TEST(ManyRows, DISABLED_EveryCityWithTheSetOnEveryDate)
+{
+    ExpectEveryCityWithTheSet(1, std::size(kDates));
+}
+
+// "Grade" at a step of 0.1 for a few satellites, each row in one call.
+TEST(ManyRows, GridColumnsOfTheExport)
+{
+    std::vector<Real> longitudes;
+    for (long long j = 0; j <= 400; ++j)
+        longitudes.push_back(GridCoordinate(-74, j, 0.1L));
+    for (Real sat : {-70.0L, -15.0L, -61.0L, -107.3L}) {
+        const calc::GridColumns grid(sat, longitudes);
+        for (long long i = 0; i <= 400; ++i) {
+            ExpectGridRow(grid, sat, longitudes, GridCoordinate(6, i, -0.1L), 0, 0, longitudes.size());
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Random sites, satellites and columns the world over, long double inputs
+// that double cannot hold, and parts of a set or of a row asked for.
+TEST(ManyRows, RandomSitesSetsAndColumns)
+{
+    std::mt19937_64 random(1983);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto any = [&](double lo, double hi) {
+        return static_cast<Real>(lo + (hi - lo) * unit(random)) + static_cast<Real>(unit(random)) * 0x1p-50L;
+    };
+    std::vector<Real> satellites, longitudes;
+    for (int k = 0; k < 60; ++k) {
+        satellites.push_back(any(-180, 180));
+        longitudes.push_back(any(-180, 180));
+    }
+    const calc::SatelliteSet set(satellites);
+    const SunTimeDate date(kDates[1][0], kDates[1][1], kDates[1][2]);
+    for (int i = 0; i < 1500; ++i) {
+        const Row site{0, any(-89.9, 89.9), any(-180, 180), any(-0.4, 6)};
+        const std::size_t first = i % 3 == 0 ? 0 : random() % 30, end = i % 3 == 0 ? 60 : 30 + random() % 31;
+        ExpectSet(set, site, date, kBiases[i % 5], first, end, i % 2 == 0);
+        const Real sat = satellites[static_cast<std::size_t>(i) % satellites.size()];
+        ExpectGridRow(calc::GridColumns(sat, longitudes), sat, longitudes, site.lat, site.altKm, first, end);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The singular and ragged places through the sets and the grid's rows: the
+// equator, the poles, a hair from either, the site under a satellite and a
+// hair beside it, the wrap of longitude at 180, inputs outside the ordinary
+// range or not finite, and a satellite or a column in the middle that
+// faults, after which the rows stop with its fault.
+TEST(ManyRows, EdgeSitesAndFaults)
+{
+    const Real inf = INFINITY, nan = NAN;
+    const std::vector<Real> satellites{-70, -45, 180, -180, -15, 13, 179.999L, -61};
+    const std::vector<std::vector<Real>> sets{satellites,
+                                              {-70, -45, nan, -15, 13},
+                                              {-70, 1e30L, -45, inf, -15},
+                                              {-63, -70, -inf}};
+    const SunTimeDate date(kDates[0][0], kDates[0][1], kDates[0][2]);
+    const Real lats[] = {0.0L, -0.0L, 1e-300L, -1e-300L, 1e-200L, -1e-200L, 0x1p-60L, -0x1p-60L, 1e-6L,
+                         -23.5505L, 45, 89.9999L, 90, -90, 95, 1e-250L, nan, inf};
+    const Real lons[] = {-46.6333L, -70, -70 - 0x1p-50L, -70 + 1e-9L, 180, -180, 179.9999L, -179.9999L,
+                         13, 1e30L, -inf, nan};
+    for (const std::vector<Real>& longitudes : sets) {
+        const calc::SatelliteSet set(longitudes);
+        for (Real lat : lats)
+            for (Real lon : lons)
+                for (Real alt : {0.5L, 0.0L, 5000.0L, nan}) {
+                    const Row site{0, lat, lon, alt};
+                    ExpectSet(set, site, date, 180, 0, set.size(), true);
+                    ExpectSet(set, site, date, 1000000, 1, set.size() - 1, true);
+                    for (Real sat : {-70.0L, 180.0L, nan})
+                        ExpectGridRow(calc::GridColumns(sat, longitudes), sat, longitudes, lat, alt, 0,
+                                      longitudes.size());
+                    const std::vector<Real> columns(std::begin(lons), std::end(lons));
+                    ExpectGridRow(calc::GridColumns(longitudes[0], columns), longitudes[0], columns, lat, alt, 0,
+                                  columns.size());
+                    if (HasFatalFailure())
+                        return;
+                }
+    }
+    // A fault in the middle is met: some row of the sets above threw.
+    const calc::SatelliteSet faulty(sets[1]);
+    calc::LookFigures out[5];
+    EXPECT_THROW(faulty.lookFigures(-23.5505L, -46.6333L, 0.76L, 0, 5, out), calc::ArithmeticError);
+    EXPECT_EQ(out[1].azimuth, calc::SatelliteLookFigures(-45, -23.5505L, -46.6333L, 0.76L).azimuth);
 }
 
 // ---- Boundaries ---------------------------------------------------------------
@@ -557,6 +807,19 @@ TEST(FastFigures, GuardAtTheWrap)
         EXPECT_EQ(reference.look.azimuth, 0);
         EXPECT_EQ(unguarded.look.azimuth, 36000);
         EXPECT_TRUE(Same(calc::SatelliteRowFigures(r.sat, r.lat, r.lon, r.altKm, date, 180), reference));
+        // So in a set, where the hair is in the bound of the site's
+        // longitude alone, and in a grid's column.
+        const calc::SatelliteSet set({-15, sat});
+        ASSERT_TRUE(calc::FastRows::unguarded(set, 1, r.lat, r.lon, r.altKm, nullptr, 180, unguarded));
+        EXPECT_EQ(unguarded.look.azimuth, 36000);
+        calc::LookFigures look[2];
+        set.lookFigures(r.lat, r.lon, r.altKm, 0, 2, look);
+        EXPECT_EQ(look[1].azimuth, 0);
+        const calc::GridColumns grid(sat, {r.lon - 1, r.lon});
+        ASSERT_TRUE(calc::FastRows::unguarded(grid, 1, r.lat, r.altKm, unguarded));
+        EXPECT_EQ(unguarded.look.azimuth, 36000);
+        grid.lookFigures(r.lat, r.altKm, 0, 2, look);
+        EXPECT_EQ(look[1].azimuth, 0);
     }
 }
 
