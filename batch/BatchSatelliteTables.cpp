@@ -25,9 +25,6 @@ constexpr int kMinSatellitesPerGroup = 4;
 constexpr int kMaxSatellitesPerGroup = 32;
 // A table's bytes written at a time.
 constexpr qsizetype kChunkBytes = 32 * 1024;
-// Cities whose figures are made before their records are written: few
-// enough that the figures are still in the cache when they are read.
-constexpr size_t kCityBlock = 128;
 
 } // namespace
 
@@ -106,14 +103,14 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     const int perGroup = std::clamp((sats + 3 * threads - 1) / (3 * threads), kMinSatellitesPerGroup,
                                     kMaxSatellitesPerGroup);
     const int groups = (sats + perGroup - 1) / perGroup;
-    // A table goes into its file a chunk at a time; after a chunk, a whole
-    // block of cities' records still fits.
+    // A table goes into its file a chunk at a time; past a chunk's worth,
+    // one more record still fits.
     const size_t chunkRoom =
-        fields ? static_cast<size_t>(kChunkBytes + head.size() + kFieldBlock)
-                     + kCityBlock * static_cast<size_t>(leading.longest() + fields->maxAnglesSize())
+        fields ? static_cast<size_t>(kChunkBytes + head.size() + kFieldBlock + leading.longest()
+                                     + fields->maxAnglesSize())
                : 0;
-    // A block of cities' figures for each of a group's satellites, and a
-    // chunk of each table, in buffers handed on from group to group.
+    // A city's figures for each of a group's satellites, and a chunk of
+    // each table, in buffers handed on from group to group.
     struct Scratch {
         std::vector<calc::LookFigures> figures;
         std::vector<std::unique_ptr<char[]>> chunks; // chunkRoom each, untouched until written
@@ -132,7 +129,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
         }
         const size_t count = static_cast<size_t>(end - first);
         Scratch scratch = spares.take();
-        scratch.figures.resize(kCityBlock * count);
+        scratch.figures.resize(count);
         scratch.chunks.resize(std::max(scratch.chunks.size(), count));
         std::vector<char*> at(count);
         for (size_t s = 0; s < count; ++s) {
@@ -148,21 +145,15 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
             staged.appendAside(first + static_cast<int>(s), &chunk, 1);
             at[s] = start;
         };
-        // A block of cities' figures at a time, then their records into
-        // each table: the figures are read while still at hand.
-        for (size_t i0 = 0; i0 < cityCount; i0 += kCityBlock) {
-            const size_t i1 = std::min(cityCount, i0 + kCityBlock);
-            calc::LookFigures* figures = scratch.figures.data();
-            for (size_t i = i0; i < i1; ++i) {
-                const Place& c = places[i];
-                set.lookFigures(c.lat, c.lon, c.altKm, static_cast<size_t>(first), static_cast<size_t>(end),
-                                figures + (i - i0) * count);
-            }
+        // A city's figures, then its record in each table at once, while
+        // they are at hand in the order they were made.
+        calc::LookFigures* const figures = scratch.figures.data();
+        for (size_t i = 0; i < cityCount; ++i) {
+            const Place& c = places[i];
+            set.lookFigures(c.lat, c.lon, c.altKm, static_cast<size_t>(first), static_cast<size_t>(end), figures);
+            const QByteArrayView city = leading[static_cast<qsizetype>(i)];
             for (size_t s = 0; s < count; ++s) {
-                char* to = at[s];
-                for (size_t i = i0; i < i1; ++i)
-                    to = fields->write(to, leading[static_cast<qsizetype>(i)], {}, figures[(i - i0) * count + s]);
-                at[s] = to;
+                at[s] = fields->write(at[s], city, {}, figures[s]);
                 if (at[s] - scratch.chunks[s].get() >= kChunkBytes)
                     flush(s);
             }
