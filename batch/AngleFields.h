@@ -46,6 +46,20 @@ private:
     qsizetype m_longest = 0;
 };
 
+// "00" to "99": a number's digits are written two at a time.
+struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs()
+        : text()
+    {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+inline constexpr DigitPairs kDigitPairs{};
+
 class AngleFields {
 public:
     // Null where the locale's decimal separator would need a number's field
@@ -119,20 +133,25 @@ private:
             ++n;
         return n;
     }
+    static char* putPair(char* p, unsigned long long pair)
+    {
+        std::memcpy(p - 2, kDigitPairs.text + 2 * pair, 2);
+        return p - 2;
+    }
     // The same text as HundredthsBytes, written back from its known end.
     char* putNumber(char* at, long long hundredths) const
     {
         char* const end = at + numberSize(hundredths);
-        char* p = end;
         unsigned long long h = magnitude(hundredths);
-        *--p = static_cast<char>('0' + h % 10);
-        *--p = static_cast<char>('0' + h / 10 % 10);
+        char* p = putPair(end, h % 100);
         *--p = m_decimal;
         h /= 100;
-        do {
-            *--p = static_cast<char>('0' + h % 10);
-            h /= 10;
-        } while (h > 0);
+        for (; h >= 100; h /= 100)
+            p = putPair(p, h % 100);
+        if (h >= 10)
+            p = putPair(p, h);
+        else
+            *--p = static_cast<char>('0' + h);
         if (hundredths < 0)
             *--p = '-';
         return end;
