@@ -22,7 +22,9 @@ LookFigures ExtendedLookFigures(Real satLon, Real lat, Real lon, Real altKm)
     out.sky = elevation > 0 ? SkyPlace::Above : SkyPlace::Horizon;
     out.azimuth = RoundedHundredths(azimuth);
     out.elevation = RoundedHundredths(elevation);
-    if (out.sky == SkyPlace::Above) {
+    // At latitude 0 the skew faults (a tangent of 0 divides): a grid's
+    // equator row says so without a throw for each of its points.
+    if (out.sky == SkyPlace::Above && lat != 0) {
         try {
             out.skew = RoundedHundredths(PolarizationSkew(satLon, lat, lon));
             out.hasSkew = true;

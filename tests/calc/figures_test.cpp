@@ -377,6 +377,23 @@ TEST(FastFigures, EdgeInputs)
             ExpectRow(r, date, bias, tally, true);
 }
 
+// The reference's figures on the equator take the skew as faulting without
+// asking for it: the skew itself must fault there, for +0 and -0, and the
+// angles must still be the functions' own.
+TEST(FastFigures, TheEquatorHasNoSkewBecauseTheSkewFaultsThere)
+{
+    for (Real lat : {0.0L, -0.0L})
+        for (Real sat : {-70.0L, -45.0L, -15.0L})
+            for (Real lon : {-74.0L, -50.0L, sat + 0.3L}) {
+                EXPECT_THROW(calc::PolarizationSkew(sat, lat, lon), calc::ArithmeticError) << sat << " " << lon;
+                const calc::LookFigures f = calc::ExtendedLookFigures(sat, lat, lon, 0.5L);
+                ASSERT_EQ(f.sky, calc::SkyPlace::Above) << sat << " " << lon;
+                EXPECT_FALSE(f.hasSkew);
+                EXPECT_EQ(f.azimuth, calc::RoundedHundredths(calc::SatelliteAzimuth(sat, lat, lon, 0.5L)));
+                EXPECT_EQ(f.elevation, calc::RoundedHundredths(calc::SatelliteElevation(sat, lat, lon, 0.5L)));
+            }
+}
+
 // ---- Many rows at once ----------------------------------------------------------
 
 // Figures no path gives (an azimuth past 360.00 on the horizon), to see
