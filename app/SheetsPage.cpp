@@ -137,6 +137,10 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     sheets->setStretchFactor(0, 0);
     sheets->setStretchFactor(1, 1);
     sheets->setSizes({201, 260});
+    // The look first: the views get their own font, style and header
+    // while they are empty, so that nothing is measured and laid out in
+    // the window's look and then again in the sheets'.
+    setUpSheets();
     m_satelliteSheet->setSheet(job.satellites());
     m_citySheet->setSheet(cities);
     m_satelliteSheet->setColumnWidths({128, 64, 64, 64, 64, 64, 64});
@@ -183,6 +187,8 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     m_calculateButton->setFont(bold);
     m_printButton = MakeButton(this, "Button2", QStringLiteral("Imprimir"), kCommandWidth);
     m_saveButton = MakeButton(this, "Button3", QStringLiteral("Gravar"), kCommandWidth);
+    ConnectHandler(m_printButton, this, [this] { print(); });
+    ConnectHandler(m_saveButton, this, [this] { saveHtml(); });
 
     auto* site = new QGridLayout(siteFrame);
     site->setContentsMargins(8, 3, 8, 6);
@@ -245,9 +251,8 @@ SheetsPage::SheetsPage(JobModel& job, const Sheet& cities, QWidget* parent)
     // The satellite sheet has no selection handler: choosing one of its rows
     // only moves the highlight.
     ConnectHandler(m_calculateButton, this, [this] { calculate(); });
-    setUpSheets();
-    // The columns widen with the sheets (after setUpSheets: it gives them
-    // their headers), so that a larger window shows the coordinates whole.
+    // The columns widen with the sheets (after their widths are given), so
+    // that a larger window shows the coordinates whole.
     new ColumnsFillWidth(m_citySheet);
     new ColumnsFillWidth(m_satelliteSheet);
 
@@ -346,8 +351,6 @@ void SheetsPage::setUpSheets()
     m_satelliteSheet->setAlignmentHandler(horizontalAlignmentBy(SatelliteCellRightAligned));
     m_satelliteSheet->sheetModel()->setToolTipHandler([this](int row, int col) { return sunTimeTip(row, col); });
     m_citySheet->setAlignmentHandler(horizontalAlignmentBy(CityCellRightAligned));
-    ConnectHandler(m_printButton, this, [this] { print(); });
-    ConnectHandler(m_saveButton, this, [this] { saveHtml(); });
 }
 
 const Sheet& SheetsPage::satellites() const

@@ -88,7 +88,8 @@ private:
     // "Local: ..." and "Hora Az. em ...": what the printed and saved sheet
     // says its numbers are for.
     QStringList aboutLines() const;
-    // Look, alignment and sorting of both sheets, "Imprimir" and "Gravar".
+    // Look, alignment and sorting of both sheets, given while they are
+    // still empty.
     void setUpSheets();
     // The batch buttons under "Gravar", after it in the tab order
     // (BatchButtons.cpp).

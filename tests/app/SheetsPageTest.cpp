@@ -136,6 +136,11 @@ TEST_F(Form, BothSheetsHaveTheirLookWidthsAndAlignment)
     for (TableView* g : {ui->satelliteSheet, ui->citySheet}) {
         EXPECT_EQ(g->horizontalHeader()->height(), kSheetRowHeight);
         EXPECT_EQ(g->rowHeight(0), kSheetRowHeight);
+        EXPECT_EQ(g->rowHeight(g->model()->rowCount() - 1), kSheetRowHeight);
+        // The sheets' own font, not the window's it was built in.
+        EXPECT_EQ(g->font(), SheetFont());
+        EXPECT_EQ(g->horizontalHeader()->font(), SheetFont());
+        EXPECT_EQ(g->viewport()->font(), SheetFont());
     }
 
     // The view asks the window's handlers, the header row included.
@@ -153,6 +158,16 @@ TEST_F(Form, BothSheetsHaveTheirLookWidthsAndAlignment)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.grid->sheetModel()->alignment(c.row, c.col), c.expected) << c.row << "," << c.col;
+}
+
+TEST_F(Form, TheWindowOpensOnItsStartSiteNamingTheNearestCity)
+{
+    // 21° S, 45° W, typed: of the tables' cities Belo Horizonte is nearest.
+    EXPECT_EQ(ui->latitudeEdit->text(), QStringLiteral("-21"));
+    EXPECT_EQ(ui->longitudeEdit->text(), QStringLiteral("-45"));
+    EXPECT_EQ(ui->cityLabel->text(), QStringLiteral("Local digitado"));
+    EXPECT_EQ(ui->stateLabel->text(), QStringLiteral("a 163 km a sudoeste de Belo Horizonte - MG"));
+    EXPECT_TRUE(ui->siteWarning->text().isEmpty());
 }
 
 TEST_F(Form, TheColumnsWidenWithTheWindowAndKeepAWidthTheUserDragged)
