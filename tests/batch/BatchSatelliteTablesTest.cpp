@@ -126,6 +126,8 @@ Sheet nineSatellites()
 
 TEST(BatchSatelliteTables, AStopWhileTheTablesAreMadeLeavesNoFileHiddenOrNamed)
 {
+    // The sites and positions below are written with points.
+    batchtest::LocaleScope locale("en_US");
     const Sheet cities = batchtest::citySheet({{"Brasília", "DF", "-15.7939", "-47.8828", "1172"},
                                                {"Manaus", "AM", "-3.1", "-60.02", "90"}});
     for (const int threads : {1, 3}) {
@@ -155,6 +157,8 @@ TEST(BatchSatelliteTables, AStopWhileTheTablesAreMadeLeavesNoFileHiddenOrNamed)
 
 TEST(BatchSatelliteTables, AWriteThatFailsWhileTheTablesAreMadeKeepsTheWholeOnesAndSaysHowMany)
 {
+    // The sites and positions below are written with points.
+    batchtest::LocaleScope locale("en_US");
     const Sheet cities = batchtest::citySheet({{"Brasília", "DF", "-15.7939", "-47.8828", "1172"}});
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
