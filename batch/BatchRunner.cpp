@@ -20,6 +20,11 @@ int DefaultBatchThreads()
     return std::clamp(2 * QThread::idealThreadCount(), 2, 16);
 }
 
+int BatchThreads(const BatchRun& run)
+{
+    return run.threads <= 0 ? DefaultBatchThreads() : run.threads;
+}
+
 namespace {
 
 bool cancelled(const BatchRun& run)
@@ -48,7 +53,7 @@ bool RunBatchItems(int count, const std::function<void(int)>& work, const BatchP
 {
     if (!progress(0, count) || cancelled(run))
         return false;
-    int threads = run.threads <= 0 ? DefaultBatchThreads() : run.threads;
+    int threads = BatchThreads(run);
     threads = std::min(threads, count);
     if (threads <= 1)
         return runHere(count, work, progress, run);

@@ -11,6 +11,8 @@
 
 // Threads a batch uses when told 0.
 int DefaultBatchThreads();
+// The threads a run asks for: its own count, or DefaultBatchThreads().
+int BatchThreads(const BatchRun& run);
 
 // Runs work(i) for every i in [0, count), in no fixed order, on up to
 // run.threads threads (0: DefaultBatchThreads(); 1: in order, on this

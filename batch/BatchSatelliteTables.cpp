@@ -99,7 +99,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     // The satellites of a group go city by city, so that what the figures
     // share for a site is worked out once for all of them: the more in a
     // group the better, as long as each thread still gets a few groups.
-    const int threads = run.threads <= 0 ? DefaultBatchThreads() : run.threads;
+    const int threads = BatchThreads(run);
     const int perGroup = std::clamp((sats + 3 * threads - 1) / (3 * threads), kMinSatellitesPerGroup,
                                     kMaxSatellitesPerGroup);
     const int groups = (sats + perGroup - 1) / perGroup;
