@@ -7,6 +7,7 @@
 // itself, so that the row goes back to the extended path (calc/figures.cpp).
 #include "calc/figures_internal.h"
 
+#include "calc/double_atan.h"
 #include "calc/earth.h"
 #include "calc/look_angles_internal.h"
 #include "calc/sun_time_internal.h"
@@ -180,27 +181,52 @@ inline double AtLeastZero(double a)
     return a > 0 ? a : 0;
 }
 
-// atan' = 1 / (1 + x^2).
+// atan' = 1 / (1 + x^2); v is the function's value at x.v, within
+// valueError of the exact one.
+inline Bounded AtanAt(double v, double valueError, Bounded x)
+{
+    const double low = AtLeastZero(std::fabs(x.v) - x.e);
+    return {v, x.e / (1 + low * low) + valueError};
+}
+
 inline Bounded Atan(Bounded x)
 {
     const double v = std::atan(x.v);
-    const double low = AtLeastZero(std::fabs(x.v) - x.e);
-    return {v, x.e / (1 + low * low) + LibmError(v)};
+    return AtanAt(v, LibmError(v), x);
+}
+
+// The look angles' own arctangent (calc/double_atan.h), with its proved
+// bound in place of libm's.
+inline Bounded OwnAtan(Bounded x)
+{
+    const double v = DoubleAtan(x.v);
+    return AtanAt(v, DoubleAtanError(v), x);
 }
 
 // atan2's gradient is (-y, x) / (x^2 + y^2). The box of the two intervals
 // must keep off the origin and off the cut along the negative x axis, where
 // the angle jumps by a turn.
-inline Bounded Atan2(Bounded y, Bounded x)
+inline Bounded Atan2At(double v, double valueError, Bounded y, Bounded x)
 {
-    const double v = std::atan2(y.v, x.v);
     if (!(x.v > x.e) && !(std::fabs(y.v) > y.e))
         return {v, kNoBound};
     const double xLow = AtLeastZero(std::fabs(x.v) - x.e), yLow = AtLeastZero(std::fabs(y.v) - y.e);
     const double r2 = xLow * xLow + yLow * yLow;
     if (!(r2 > 0))
         return {v, kNoBound};
-    return {v, ((std::fabs(x.v) + x.e) * y.e + (std::fabs(y.v) + y.e) * x.e) / r2 + LibmError(v)};
+    return {v, ((std::fabs(x.v) + x.e) * y.e + (std::fabs(y.v) + y.e) * x.e) / r2 + valueError};
+}
+
+inline Bounded Atan2(Bounded y, Bounded x)
+{
+    const double v = std::atan2(y.v, x.v);
+    return Atan2At(v, LibmError(v), y, x);
+}
+
+inline Bounded OwnAtan2(Bounded y, Bounded x)
+{
+    const double v = DoubleAtan2(y.v, x.v);
+    return Atan2At(v, DoubleAtanError(v), y, x);
 }
 
 // 180 / pi and pi / 180 as doubles, each within 2^-52 of its true value
@@ -251,11 +277,12 @@ constexpr double kDegreesPerRadianHigh = kDegreesPerRadianD * (1 + 0x1p-50);
 constexpr double kRadiansPerDegreeHigh = kRadiansPerDegreeD * (1 + 0x1p-50);
 
 // The refraction's cotangent above its threshold, from the line of sight:
-// across / up is the cotangent of theta = atan2(up, across) rounded once.
-// The extended path takes cosl / sinl of its own angle, its e0 in radians:
-// within e0's bound (in radians) of e0's double in radians, which is
-// within 2^-50 theta of theta (atan2's ulp, two conversion constants' 2^-52
-// and two roundings); 2^-48 is four times that. Both angles lie above the
+// across / up is the cotangent of atan2(up, across), rounded once, and
+// theta is within DoubleAtanError of that angle. The extended path takes
+// cosl / sinl of its own angle, its e0 in radians: within e0's bound (in
+// radians) of e0's double in radians, which is within 2^-50 theta of
+// theta (two conversion constants' 2^-52 and two roundings); 2^-48 is four
+// times that. Both angles lie above the
 // threshold of 10.2 degrees less a spread kept below kMaxCotSpread, and no
 // higher than pi / 2 plus it, where |cot'| = 1 / sin^2 is at most
 // 1 / sin^2(0.17) < 34.8. cosl, sinl and their quotient err by some
@@ -267,7 +294,7 @@ constexpr double kCotGainAboveThreshold = 36;
 inline Bounded CotAboveThreshold(double theta, double e0Bound, double up, double across)
 {
     const double v = across / up;
-    const double spread = e0Bound * kRadiansPerDegreeHigh + kAngleRoundTripRel * theta;
+    const double spread = e0Bound * kRadiansPerDegreeHigh + kAngleRoundTripRel * theta + DoubleAtanError(theta);
     if (!(spread < kMaxCotSpread))
         return {v, kNoBound};
     return {v, spread * kCotGainAboveThreshold + LibmError(v) + Rounding(v)};
@@ -765,9 +792,9 @@ bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bou
     const double move = lineBound + kNormGain * lineBound + kNormRel * across;
     if (kGuarded && !(move < kMaxLineMoveKm))
         return false;
-    const double theta = std::atan2(up, across);
+    const double theta = DoubleAtan2(up, across);
     const double e0v = theta * kDegreesPerRadianD;
-    const Bounded e0{e0v, (move * kInverseRangeHigh + LibmError(theta)) * kDegreesPerRadianHigh
+    const Bounded e0{e0v, (move * kInverseRangeHigh + DoubleAtanError(theta)) * kDegreesPerRadianHigh
                               + kBoundRoundingRel * std::fabs(e0v) + kUnderflowAbs};
     Bounded elevation{};
     switch (D::side(e0, kRefractionThresholdB)) {
@@ -803,10 +830,12 @@ bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bou
     // phi) where cos d > 0 (as above the horizon), without a quotient: its
     // tanl's 3 ulps move the angle by at most 3 ulps of the angle itself
     // (the y gradient's x y / (x^2 + y^2) is |sin 2t| / 2 <= |t|), inside
-    // LibmError.
+    // LibmError, added to the arctangent's own bound.
     if (!(cosD.v > cosD.e))
         return false;
-    const Bounded t = Degrees(Atan2(sinD, cosD * site.sinPhi));
+    Bounded angle = OwnAtan2(sinD, cosD * site.sinPhi);
+    angle.e += LibmError(angle.v);
+    const Bounded t = Degrees(angle);
     azimuth = t + kHalfTurn;
     Trace(trace, &FastTrace::azimuth, azimuth);
     if (kGuarded && site.south && !(D::side(azimuth, Exact(0)) > 0 && D::side(azimuth, kTurn) < 0))
@@ -815,7 +844,7 @@ bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bou
     out.sky = SkyPlace::Above;
     if (!D::hundredths(azimuth, out.azimuth) || !D::hundredths(elevation, out.elevation))
         return false;
-    const Bounded skew = Degrees(Atan(sinD * site.cotPhi));
+    const Bounded skew = Degrees(OwnAtan(sinD * site.cotPhi));
     Trace(trace, &FastTrace::skew, skew);
     if (!D::hundredths(skew, out.skew))
         return false;
