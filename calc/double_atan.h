@@ -67,19 +67,15 @@ constexpr double kAtanOfEighths[] = {0,
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;
 constexpr double kPi = 0x1.921fb54442d18p+1;
 
-// The table's entry by selects, not by an index: a loop of them
-// vectorizes without a gather.
-inline double AtanOfEighth(int k)
+// The table's entry without an index or a branch, which a loop of them
+// would need a gather or a jump table for: each entry times 1 or 0, and
+// their sum, all exact. k is a whole number as a double, as every lane of
+// a vector loop keeps its values in the same width.
+inline double AtanOfEighth(double k)
 {
-    double v = kAtanOfEighths[8];
-    v = k == 7 ? kAtanOfEighths[7] : v;
-    v = k == 6 ? kAtanOfEighths[6] : v;
-    v = k == 5 ? kAtanOfEighths[5] : v;
-    v = k == 4 ? kAtanOfEighths[4] : v;
-    v = k == 3 ? kAtanOfEighths[3] : v;
-    v = k == 2 ? kAtanOfEighths[2] : v;
-    v = k == 1 ? kAtanOfEighths[1] : v;
-    v = k == 0 ? 0.0 : v;
+    double v = 0;
+    for (int j = 1; j <= 8; ++j)
+        v += (k == j ? 1.0 : 0.0) * kAtanOfEighths[j];
     return v;
 }
 
@@ -87,10 +83,10 @@ inline double AtanOfEighth(int k)
 inline double OctantAngle(double a, double b)
 {
     const double ratio = a / b;
-    // The nearest eighth; anything but a ratio in [0, 1] (0 / 0) takes 0,
-    // so that the conversion is defined.
-    const double eighths = ratio >= 0 && ratio <= 1 ? ratio * 8 + 0.5 : 0;
-    const int k = static_cast<int>(eighths);
+    // The nearest eighth, 8 ratio rounded to a whole number by the
+    // addition of 2^52, where the doubles' spacing is 1 (for a NaN ratio,
+    // 0 / 0, a NaN, which the final select drops).
+    const double k = (ratio * 8 + 0x1p52) - 0x1p52;
     const double c = k * 0.125;
     const double u = (a - c * b) / (b + c * a);
     const double s = u * u;
@@ -114,7 +110,9 @@ inline double DoubleAtan2(double y, double x)
     const bool steep = ay > ax;
     const double octant = OctantAngle(steep ? ax : ay, steep ? ay : ax);
     const double first = steep ? kHalfPi - octant : octant;
-    const double half = std::signbit(x) ? kPi - first : first;
+    // The sign of x as copysign reads it, -0 included: a bit operation in
+    // a vector loop, where signbit is not.
+    const double half = std::copysign(1.0, x) < 0 ? kPi - first : first;
     return std::copysign(half, y);
 }
 

@@ -13,6 +13,8 @@
 #include "calc/sun_time_internal.h"
 #include "calc/units.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -120,13 +122,13 @@ inline Bounded operator*(Bounded a, Bounded b)
 }
 
 // |a/b - a'/b'| = |(a/b) db - da| / |b'|, with |b'| >= |b| - eb.
+// The helpers here and below that can find no bound select it rather than
+// return early: a loop of rows over them is straight-line code.
 inline Bounded operator/(Bounded a, Bounded b)
 {
     const double v = a.v / b.v;
     const double low = std::fabs(b.v) - b.e;
-    if (!(low > 0))
-        return {v, kNoBound};
-    return {v, (a.e + std::fabs(v) * b.e) / low + Rounding(v)};
+    return {v, low > 0 ? (a.e + std::fabs(v) * b.e) / low + Rounding(v) : kNoBound};
 }
 
 // |fabs(a) - fabs(a')| <= |a - a'|.
@@ -139,10 +141,9 @@ inline Bounded Abs(Bounded a)
 // for a' > 0.
 inline Bounded Sqrt(Bounded a)
 {
-    if (!(a.v - a.e > 0))
-        return {0, kNoBound};
-    const double v = std::sqrt(a.v);
-    return {v, a.e / v + Rounding(v)};
+    const bool positive = a.v - a.e > 0;
+    const double v = std::sqrt(positive ? a.v : 1);
+    return {positive ? v : 0, positive ? a.e / v + Rounding(v) : kNoBound};
 }
 
 inline double LibmError(double v)
@@ -208,13 +209,11 @@ inline Bounded OwnAtan(Bounded x)
 // the angle jumps by a turn.
 inline Bounded Atan2At(double v, double valueError, Bounded y, Bounded x)
 {
-    if (!(x.v > x.e) && !(std::fabs(y.v) > y.e))
-        return {v, kNoBound};
+    const bool offCut = (x.v > x.e) | (std::fabs(y.v) > y.e);
     const double xLow = AtLeastZero(std::fabs(x.v) - x.e), yLow = AtLeastZero(std::fabs(y.v) - y.e);
     const double r2 = xLow * xLow + yLow * yLow;
-    if (!(r2 > 0))
-        return {v, kNoBound};
-    return {v, ((std::fabs(x.v) + x.e) * y.e + (std::fabs(y.v) + y.e) * x.e) / r2 + valueError};
+    const double e = ((std::fabs(x.v) + x.e) * y.e + (std::fabs(y.v) + y.e) * x.e) / r2 + valueError;
+    return {v, offCut & (r2 > 0) ? e : kNoBound};
 }
 
 inline Bounded Atan2(Bounded y, Bounded x)
@@ -295,9 +294,7 @@ inline Bounded CotAboveThreshold(double theta, double e0Bound, double up, double
 {
     const double v = across / up;
     const double spread = e0Bound * kRadiansPerDegreeHigh + kAngleRoundTripRel * theta + DoubleAtanError(theta);
-    if (!(spread < kMaxCotSpread))
-        return {v, kNoBound};
-    return {v, spread * kCotGainAboveThreshold + LibmError(v) + Rounding(v)};
+    return {v, spread < kMaxCotSpread ? spread * kCotGainAboveThreshold + LibmError(v) + Rounding(v) : kNoBound};
 }
 
 // ---- The decisions ---------------------------------------------------------
@@ -313,6 +310,8 @@ inline double SmallFloor(double w)
     return n > w ? n - 1 : n;
 }
 
+constexpr double kMaxHundredths = 0x1p30;
+
 // The guard: kGuarded decides only where the bound keeps clear of the
 // boundary; without it (the tests' unguarded figures) on the double value
 // as it stands.
@@ -320,35 +319,54 @@ template <bool kGuarded>
 struct Decide {
     // +1 when x lies above the boundary, -1 below it, 0 when that is not
     // sure (or, unguarded, when the two are equal).
+    // (The margin is positive, or NaN where no bound holds: at most one
+    // of the two tests passes.)
     static int side(Bounded x, Bounded boundary)
     {
         if (!kGuarded)
             return (x.v > boundary.v) - (x.v < boundary.v);
         const double margin = kBoundFactor * (x.e + boundary.e) + kSlack;
-        if (x.v - margin > boundary.v)
-            return 1;
-        if (x.v + margin < boundary.v)
-            return -1;
-        return 0;
+        return (x.v - margin > boundary.v) - (x.v + margin < boundary.v);
+    }
+
+    // side(x, boundary) > 0 and < 0 as flags, which a vector loop keeps in
+    // the doubles' width.
+    static bool above(Bounded x, Bounded boundary)
+    {
+        if (!kGuarded)
+            return x.v > boundary.v;
+        return x.v - (kBoundFactor * (x.e + boundary.e) + kSlack) > boundary.v;
+    }
+    static bool below(Bounded x, Bounded boundary)
+    {
+        if (!kGuarded)
+            return x.v < boundary.v;
+        return x.v + (kBoundFactor * (x.e + boundary.e) + kSlack) < boundary.v;
     }
 
     // RoundedHundredths of the extended value, when sure: |x| * 100 lies
     // inside (n - 0.5, n + 0.5), so that the extended value rounds to n,
-    // and, for n > 0, has the double's sign.
-    static bool hundredths(Bounded x, long long& out)
+    // and, for n > 0, has the double's sign. out is the whole number of
+    // hundredths as a double. Every figure is far inside an int's range; a
+    // larger value (or a NaN) is not sure. Without a call or an early
+    // exit, and through a 32-bit integer, which vectorize.
+    static bool hundredths(Bounded x, double& out)
     {
         if (!kGuarded) {
-            out = RoundedHundredths(x.v);
+            out = static_cast<double>(RoundedHundredths(x.v));
             return true;
         }
         const double a = std::fabs(x.v) * 100;
         const double margin = kBoundFactor * (x.e * 100 + Rounding(a)) + kSlack;
-        const double n = SmallFloor(a + 0.5);
-        if (!(a - margin > n - 0.5 && a + margin < n + 0.5))
-            return false;
-        const long long h = static_cast<long long>(n);
-        out = std::signbit(x.v) ? -h : h;
-        return true;
+        // The whole number nearest a, by the addition of 2^52 (where the
+        // doubles' spacing is 1): where a is sure, clear of every half, it
+        // is floor(a + 0.5), and where a is near a half no choice of n
+        // passes.
+        const bool inRange = a < kMaxHundredths;
+        const double n = inRange ? (a + 0x1p52) - 0x1p52 : 0;
+        // A negative x with n = 0 gives 0 either way.
+        out = x.v < 0 ? -n : n;
+        return inRange & (a - margin > n - 0.5) & (a + margin < n + 0.5);
     }
 
     // floor(x * scale) of the extended value, when sure.
@@ -392,6 +410,7 @@ struct Site {
     Bounded sinPhi, cosPhi, cotPhi;
     Bounded r, z; // km from the axis and along it
     bool south;   // below the equator, where the azimuth wraps
+    double southward; // south as 1 or 0, as a vector loop of rows takes it
     // The line of sight's components within lineBound + lineGain * E,
     // with E the bound of sin d and cos d.
     double lineBound, lineGain;
@@ -406,7 +425,7 @@ Site SiteAt(Real lat, Real altKm)
     // The skew divides by tan, so its reciprocal as cos / sin: a product
     // for each row instead of a quotient, and the quotient's bound covers
     // 1 / tanl (3 ulps and its quotient's rounding, inside Rounding).
-    Site site{Sin(phi), Cos(phi), {}, {}, {}, lat < 0, 0, 0};
+    Site site{Sin(phi), Cos(phi), {}, {}, {}, lat < 0, lat < 0 ? 1.0 : 0.0, 0, 0};
     site.cotPhi = site.cosPhi / site.sinPhi;
     const Bounded n = kEquatorialRadiusB / Sqrt(kOne - kEccentricitySquaredB * (site.sinPhi * site.sinPhi));
     site.r = (n + FromReal(altKm)) * site.cosPhi;
@@ -761,18 +780,32 @@ inline Turn TurnBetween(const LongitudeTurn& site, const LongitudeTurn& satellit
             {site.cos * satellite.cos + site.sin * satellite.sin, e}};
 }
 
-// The look figures from the site and sin d, cos d: true when decided (out
-// Below, or Above with every figure), false when not sure. Above, the
-// azimuth before its wrap, for the Sun's time.
+// What the look figures of one row come to: below the horizon, above it
+// with every figure, or not sure; the figures in hundredths (Above only);
+// and the values the decisions took, with whether the decisions before
+// each reached it (for the traces).
+enum LookStatus : int { kNotSure, kBelow, kAbove };
+
+// The status and the figures as doubles (whole numbers), the width of
+// every other value of a row, for the vector loop; the block takes them
+// to ints.
+struct LookLane {
+    double status;
+    double azimuth, elevation, skew;
+    Bounded elevationB, azimuthB, skewB; // the azimuth before its wrap
+    bool elevationReached, azimuthReached, skewReached;
+};
+
+// The look figures from the site and sin d, cos d. Every value of the row
+// is worked out, and each decision is a flag: no call and no early exit,
+// so that a loop of rows over it vectorizes (see LookBlockOf); the flags
+// then follow the decisions in their order, each taken only where those
+// before it passed. (Forced inline: the block's loop must see it whole.)
 template <bool kGuarded>
-bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bounded& azimuth)
+[[gnu::always_inline]] inline LookLane Look(const Site& site, Turn turn)
 {
     using D = Decide<kGuarded>;
-    out = LookFigures{};
-    if (trace) {
-        Trace(trace, &FastTrace::sinD, turn.sinD);
-        Trace(trace, &FastTrace::cosD, turn.cosD);
-    }
+    LookLane lane{};
     const Bounded sinD = turn.sinD, cosD = turn.cosD;
 
     // The elevation: the line of sight in the site's north and up, in
@@ -783,45 +816,30 @@ bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bou
     const double north = -x * site.sinPhi.v - site.z.v * site.cosPhi.v;
     const double up = x * site.cosPhi.v - site.z.v * site.sinPhi.v;
     const double lineBound = site.lineBound + site.lineGain * turnBound;
-    const int farBelow = D::side({up, lineBound}, kFarBelowUpB);
-    if (farBelow < 0)
-        return true; // the far-below marker: below the horizon
-    if (farBelow == 0)
-        return false;
+    // Below the far-below marker the row is below the horizon.
+    const bool farBelow = D::below({up, lineBound}, kFarBelowUpB);
+    const bool clearOfFarBelow = D::above({up, lineBound}, kFarBelowUpB);
     const double across = std::sqrt(north * north + y * y);
     const double move = lineBound + kNormGain * lineBound + kNormRel * across;
-    if (kGuarded && !(move < kMaxLineMoveKm))
-        return false;
+    const bool lineSure = !kGuarded || move < kMaxLineMoveKm;
     const double theta = DoubleAtan2(up, across);
     const double e0v = theta * kDegreesPerRadianD;
     const Bounded e0{e0v, (move * kInverseRangeHigh + DoubleAtanError(theta)) * kDegreesPerRadianHigh
                               + kBoundRoundingRel * std::fabs(e0v) + kUnderflowAbs};
-    Bounded elevation{};
-    switch (D::side(e0, kRefractionThresholdB)) {
-    case 1: {
-        // cot e0 from the line of sight itself: no sin and cos of it.
-        elevation = e0 + kHighRefractionB * CotAboveThreshold(theta, e0.e, up, across);
-        break;
-    }
-    case -1: {
-        const Bounded s = Abs(e0 + kLowRefractionOffsetB);
-        const Bounded s2 = s * s, s3 = s2 * s, s4 = s3 * s;
-        const Bounded p = Abs(kLowRefractionFitB[0] + kLowRefractionFitB[1] * s
-                              + kLowRefractionFitB[2] * s2 + kLowRefractionFitB[3] * s3
-                              + kLowRefractionFitB[4] * s4);
-        elevation = e0 + p;
-        break;
-    }
-    default:
-        return false;
-    }
-    Trace(trace, &FastTrace::elevation, elevation);
+    const bool highRefraction = D::above(e0, kRefractionThresholdB);
+    const bool lowRefraction = D::below(e0, kRefractionThresholdB);
+    // Above the threshold, cot e0 from the line of sight itself: no sin
+    // and cos of it.
+    const Bounded high = e0 + kHighRefractionB * CotAboveThreshold(theta, e0.e, up, across);
+    const Bounded s = Abs(e0 + kLowRefractionOffsetB);
+    const Bounded s2 = s * s, s3 = s2 * s, s4 = s3 * s;
+    const Bounded p = Abs(kLowRefractionFitB[0] + kLowRefractionFitB[1] * s + kLowRefractionFitB[2] * s2
+                          + kLowRefractionFitB[3] * s3 + kLowRefractionFitB[4] * s4);
+    const Bounded low = e0 + p;
+    const Bounded elevation{highRefraction ? high.v : low.v, highRefraction ? high.e : low.e};
     // Exactly on the horizon is left to the extended path.
-    const int sky = D::side(elevation, Exact(0));
-    if (sky < 0)
-        return true;
-    if (sky == 0)
-        return false;
+    const bool skyAbove = D::above(elevation, Exact(0));
+    const bool skyBelow = D::below(elevation, Exact(0));
 
     // The azimuth: north of the equator t + 180 lies in (90, 270); south of
     // it t + 180 lies in [0, 90) or (270, 360], and the ends are the wrap
@@ -831,25 +849,136 @@ bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bou
     // tanl's 3 ulps move the angle by at most 3 ulps of the angle itself
     // (the y gradient's x y / (x^2 + y^2) is |sin 2t| / 2 <= |t|), inside
     // LibmError, added to the arctangent's own bound.
-    if (!(cosD.v > cosD.e))
-        return false;
+    const bool eastOrWestSure = cosD.v > cosD.e;
     Bounded angle = OwnAtan2(sinD, cosD * site.sinPhi);
     angle.e += LibmError(angle.v);
-    const Bounded t = Degrees(angle);
-    azimuth = t + kHalfTurn;
-    Trace(trace, &FastTrace::azimuth, azimuth);
-    if (kGuarded && site.south && !(D::side(azimuth, Exact(0)) > 0 && D::side(azimuth, kTurn) < 0))
-        return false;
-
-    out.sky = SkyPlace::Above;
-    if (!D::hundredths(azimuth, out.azimuth) || !D::hundredths(elevation, out.elevation))
-        return false;
+    const Bounded azimuth = Degrees(angle) + kHalfTurn;
+    const bool wrapSure
+        = !kGuarded || (site.southward == 0) | (D::above(azimuth, Exact(0)) & D::below(azimuth, kTurn));
+    const bool azimuthSure = D::hundredths(azimuth, lane.azimuth);
+    const bool elevationSure = D::hundredths(elevation, lane.elevation);
     const Bounded skew = Degrees(OwnAtan(sinD * site.cotPhi));
-    Trace(trace, &FastTrace::skew, skew);
-    if (!D::hundredths(skew, out.skew))
-        return false;
-    out.hasSkew = true;
-    return true;
+    const bool skewSure = D::hundredths(skew, lane.skew);
+
+    lane.elevationReached = clearOfFarBelow & lineSure & (highRefraction | lowRefraction);
+    lane.azimuthReached = lane.elevationReached & skyAbove & eastOrWestSure;
+    lane.skewReached = lane.azimuthReached & wrapSure & azimuthSure & elevationSure;
+    const bool below = farBelow | (lane.elevationReached & skyBelow);
+    const bool above = lane.skewReached & skewSure;
+    lane.status = below ? kBelow : above ? kAbove : kNotSure;
+    lane.elevationB = elevation;
+    lane.azimuthB = azimuth;
+    lane.skewB = skew;
+    return lane;
+}
+
+inline LookFigures FiguresOf(int status, int azimuth, int elevation, int skew)
+{
+    LookFigures out;
+    if (status == kAbove) {
+        out.sky = SkyPlace::Above;
+        out.azimuth = azimuth;
+        out.elevation = elevation;
+        out.hasSkew = true;
+        out.skew = skew;
+    }
+    return out;
+}
+
+// One row's look figures: true when decided (out Below, or Above with
+// every figure), false when not sure. Above, the azimuth before its wrap,
+// for the Sun's time.
+template <bool kGuarded>
+bool LookIn(const Site& site, Turn turn, LookFigures& out, FastTrace* trace, Bounded& azimuth)
+{
+    const LookLane lane = Look<kGuarded>(site, turn);
+    if (trace) {
+        Trace(trace, &FastTrace::sinD, turn.sinD);
+        Trace(trace, &FastTrace::cosD, turn.cosD);
+        if (lane.elevationReached)
+            Trace(trace, &FastTrace::elevation, lane.elevationB);
+        if (lane.azimuthReached)
+            Trace(trace, &FastTrace::azimuth, lane.azimuthB);
+        if (lane.skewReached)
+            Trace(trace, &FastTrace::skew, lane.skewB);
+    }
+    const int status = static_cast<int>(lane.status);
+    out = FiguresOf(status, static_cast<int>(lane.azimuth), static_cast<int>(lane.elevation),
+                    static_cast<int>(lane.skew));
+    azimuth = lane.azimuthB;
+    return status != kNotSure;
+}
+
+// ---- A block of rows -------------------------------------------------------------
+// The batches' rows a block at a time: sin d and cos d of each row laid out
+// as arrays, the look figures worked out over the whole block in one loop
+// with no call and no exit, which the compiler vectorizes (two rows to an
+// SSE2 register, four to an AVX2 one, the wider chosen at run time where
+// the processor has it), and the outcome of each row as arrays again.
+constexpr std::size_t kBlockRows = 16;
+
+struct TurnBlock {
+    double sin[kBlockRows], sinBound[kBlockRows], cos[kBlockRows], cosBound[kBlockRows];
+};
+
+struct LookBlock {
+    int status[kBlockRows], azimuth[kBlockRows], elevation[kBlockRows], skew[kBlockRows];
+};
+
+[[gnu::always_inline]] inline void LookBlockIn(const Site& shared, const TurnBlock& in, LookBlock& out)
+{
+    const Site site = shared;
+    for (std::size_t i = 0; i < kBlockRows; ++i) {
+        const LookLane lane
+            = Look<true>(site, {{in.sin[i], in.sinBound[i]}, {in.cos[i], in.cosBound[i]}});
+        out.status[i] = static_cast<int>(lane.status);
+        out.azimuth[i] = static_cast<int>(lane.azimuth);
+        out.elevation[i] = static_cast<int>(lane.elevation);
+        out.skew[i] = static_cast<int>(lane.skew);
+    }
+}
+
+// The same loop compiled for each width of vector: the same operations,
+// each rounded as IEEE 754 has it, whatever the width (and no fused
+// multiply-adds: see calc/CMakeLists.txt).
+void LookBlockBaseline(const Site& site, const TurnBlock& in, LookBlock& out)
+{
+    LookBlockIn(site, in, out);
+}
+
+[[gnu::target("avx2")]] void LookBlockAvx2(const Site& site, const TurnBlock& in, LookBlock& out)
+{
+    LookBlockIn(site, in, out);
+}
+
+[[gnu::target("avx512f")]] void LookBlockAvx512(const Site& site, const TurnBlock& in, LookBlock& out)
+{
+    LookBlockIn(site, in, out);
+}
+
+// The widest the processor (and its system) runs, and the widest allowed.
+int WidestBlockVectors()
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return kBlockVectorsAvx512;
+    if (__builtin_cpu_supports("avx2"))
+        return kBlockVectorsAvx2;
+    return kBlockVectorsBaseline;
+}
+
+std::atomic<int> g_blockVectorsAllowed{kBlockVectorsAvx512};
+
+void LookBlockOf(const Site& site, const TurnBlock& in, LookBlock& out)
+{
+    static const int widest = WidestBlockVectors();
+    const int width = std::min(widest, g_blockVectorsAllowed.load(std::memory_order_relaxed));
+    if (width == kBlockVectorsAvx512)
+        LookBlockAvx512(site, in, out);
+    else if (width == kBlockVectorsAvx2)
+        LookBlockAvx2(site, in, out);
+    else
+        LookBlockBaseline(site, in, out);
 }
 
 // The whole row: the look figures, then, with a date, the Sun's time, with
@@ -980,17 +1109,62 @@ std::size_t FastRows::columnTermCount()
     return kColumnTerms;
 }
 
+int FastRows::blockVectors()
+{
+    static const int widest = WidestBlockVectors();
+    return widest;
+}
+
+void FastRows::allowBlockVectors(int widest)
+{
+    g_blockVectorsAllowed.store(widest, std::memory_order_relaxed);
+}
+
+// The rows [first, end) a block at a time: fill(k, turn) gives row k's sin
+// d and cos d, false where its inputs are outside the ordinary range;
+// extended(k) its figures from the extended path, for the rows the block
+// left undecided, in order, so that the first fault thrown is the first
+// row's and the rows before it are written.
+template <class Fill, class Extended>
+void LookRowsInBlocks(const Site& site, bool ordinary, std::size_t first, std::size_t end, LookFigures* out,
+                      const Fill& fill, const Extended& extended)
+{
+    TurnBlock turns{};
+    LookBlock looks{};
+    bool fast[kBlockRows];
+    for (std::size_t from = first; from < end; from += kBlockRows) {
+        const std::size_t rows = end - from < kBlockRows ? end - from : kBlockRows;
+        bool any = false;
+        for (std::size_t i = 0; i < kBlockRows; ++i) {
+            Turn turn{{0, kNoBound}, {0, kNoBound}};
+            fast[i] = ordinary && i < rows && fill(from + i, turn);
+            any = any || fast[i];
+            turns.sin[i] = turn.sinD.v;
+            turns.sinBound[i] = turn.sinD.e;
+            turns.cos[i] = turn.cosD.v;
+            turns.cosBound[i] = turn.cosD.e;
+        }
+        if (any)
+            LookBlockOf(site, turns, looks);
+        for (std::size_t i = 0; i < rows; ++i, ++out)
+            *out = fast[i] && looks.status[i] != kNotSure
+                       ? FiguresOf(looks.status[i], looks.azimuth[i], looks.elevation[i], looks.skew[i])
+                       : extended(from + i);
+    }
+}
+
 void FastRows::lookFigures(const SatelliteSet& set, Real lat, Real lon, Real altKm, std::size_t first,
                            std::size_t end, LookFigures* out)
 {
     const SiteShare share = SiteShareOf(lat, lon, altKm);
-    Bounded azimuth{};
-    for (std::size_t k = first; k < end; ++k, ++out) {
-        const double* terms = &set.m_terms[k * kSatelliteTerms];
-        if (!(share.ordinary && terms[kSatOrdinary] != 0
-              && LookIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), *out, nullptr, azimuth)))
-            *out = ExtendedLookFigures(set.m_longitudes[k], lat, lon, altKm);
-    }
+    LookRowsInBlocks(
+        share.site, share.ordinary, first, end, out,
+        [&](std::size_t k, Turn& turn) {
+            const double* terms = &set.m_terms[k * kSatelliteTerms];
+            turn = TurnBetween(share.turn, SatelliteTurnIn(terms));
+            return terms[kSatOrdinary] != 0;
+        },
+        [&](std::size_t k) { return ExtendedLookFigures(set.m_longitudes[k], lat, lon, altKm); });
 }
 
 void FastRows::rowFigures(const SatelliteSet& set, Real lat, Real lon, Real altKm, const SunTimeDate& date,
@@ -1013,13 +1187,14 @@ void FastRows::lookFigures(const GridColumns& grid, Real lat, Real altKm, std::s
 {
     const bool ordinary = SiteInOrdinaryRange(lat, altKm);
     const Site site = ordinary ? SiteAt(lat, altKm) : Site{};
-    Bounded azimuth{};
-    for (std::size_t j = first; j < end; ++j, ++out) {
-        const double* terms = &grid.m_terms[j * kColumnTerms];
-        if (!(ordinary && terms[kColOrdinary] != 0
-              && LookIn<true>(site, ColumnTurnIn(terms), *out, nullptr, azimuth)))
-            *out = ExtendedLookFigures(grid.m_satLon, lat, grid.m_longitudes[j], altKm);
-    }
+    LookRowsInBlocks(
+        site, ordinary, first, end, out,
+        [&](std::size_t j, Turn& turn) {
+            const double* terms = &grid.m_terms[j * kColumnTerms];
+            turn = ColumnTurnIn(terms);
+            return terms[kColOrdinary] != 0;
+        },
+        [&](std::size_t j) { return ExtendedLookFigures(grid.m_satLon, lat, grid.m_longitudes[j], altKm); });
 }
 
 template <bool kGuarded>

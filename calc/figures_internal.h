@@ -53,6 +53,10 @@ bool UnguardedRowFigures(Real satLon, Real lat, Real lon, Real altKm, const SunT
 // each column's share worked out once, in the classes' terms, and each
 // site's once a call. A row the fast figures leave undecided is the
 // extended one, whole.
+// The widths of vector the blocks of rows are compiled for, each chosen
+// only where the processor has it.
+enum BlockVectors { kBlockVectorsBaseline, kBlockVectorsAvx2, kBlockVectorsAvx512 };
+
 struct FastRows {
     // A satellite's share, satelliteTermCount() doubles, and a column's.
     static void satelliteTerms(Real satLon, double* terms);
@@ -66,6 +70,12 @@ struct FastRows {
                            int biasMinutes, std::size_t first, std::size_t end, RowFigures* out);
     static void lookFigures(const GridColumns& grid, Real lat, Real altKm, std::size_t first, std::size_t end,
                             LookFigures* out);
+
+    // The widest BlockVectors the processor runs; and, for the tests, which
+    // run every width the machine has, the widest the blocks may take
+    // from now on (at first the widest there is).
+    static int blockVectors();
+    static void allowBlockVectors(int widest);
 
     // One row of a set (satellite k from the site) or of a grid (column j)
     // as those take it, traced, or unguarded; as TracedRowFigures and

@@ -431,6 +431,22 @@ void ExpectRows(std::size_t count, const std::function<void(RowFigures*)>& many,
     ASSERT_FALSE(call.threw) << what << ": " << call.fault;
 }
 
+// each() with every width of vector the blocks of rows are compiled for
+// that this processor runs, the widest last, which is left allowed.
+template <class Each>
+void ForEachBlockWidth(const Each& each)
+{
+    const int widest = calc::FastRows::blockVectors();
+    for (int width = calc::kBlockVectorsBaseline; width <= widest; ++width) {
+        calc::FastRows::allowBlockVectors(width);
+        SCOPED_TRACE("block vectors " + std::to_string(width));
+        each();
+        if (testing::Test::HasFatalFailure())
+            break;
+    }
+    calc::FastRows::allowBlockVectors(widest);
+}
+
 // The look figures a call writes, as rows, whether it throws or not.
 template <class Call>
 void LooksInto(const std::vector<calc::LookFigures>& looks, RowFigures* out, const Call& call)
@@ -449,7 +465,7 @@ void LooksInto(const std::vector<calc::LookFigures>& looks, RowFigures* out, con
 }
 
 // The satellites [first, end) of a set from one site, look figures and
-// rows, against SatelliteLookFigures and SatelliteRowFigures.
+// rows, against the extended reference itself.
 void ExpectSet(const calc::SatelliteSet& set, const Row& site, const SunTimeDate& date, int bias, std::size_t first,
                std::size_t end, bool rowsToo)
 {
@@ -461,7 +477,7 @@ void ExpectSet(const calc::SatelliteSet& set, const Row& site, const SunTimeDate
             LooksInto(looks, out, [&] { set.lookFigures(site.lat, site.lon, site.altKm, first, end, looks.data()); });
         },
         [&](std::size_t k) {
-            return OfLook(calc::SatelliteLookFigures(set.longitude(first + k), site.lat, site.lon, site.altKm));
+            return OfLook(calc::ExtendedLookFigures(set.longitude(first + k), site.lat, site.lon, site.altKm));
         },
         "set's look " + where);
     if (!rowsToo || testing::Test::HasFatalFailure())
@@ -469,12 +485,12 @@ void ExpectSet(const calc::SatelliteSet& set, const Row& site, const SunTimeDate
     ExpectRows(
         end - first, [&](RowFigures* out) { set.rowFigures(site.lat, site.lon, site.altKm, date, bias, first, end, out); },
         [&](std::size_t k) {
-            return calc::SatelliteRowFigures(set.longitude(first + k), site.lat, site.lon, site.altKm, date, bias);
+            return calc::ExtendedRowFigures(set.longitude(first + k), site.lat, site.lon, site.altKm, date, bias);
         },
         "set's rows " + where);
 }
 
-// The columns [first, end) of a grid's row against SatelliteLookFigures.
+// The columns [first, end) of a grid's row against the extended reference.
 void ExpectGridRow(const calc::GridColumns& grid, Real sat, const std::vector<Real>& longitudes, Real lat, Real altKm,
                    std::size_t first, std::size_t end)
 {
@@ -486,7 +502,7 @@ void ExpectGridRow(const calc::GridColumns& grid, Real sat, const std::vector<Re
             std::vector<calc::LookFigures> looks(end - first, Unwritten().look);
             LooksInto(looks, out, [&] { grid.lookFigures(lat, altKm, first, end, looks.data()); });
         },
-        [&](std::size_t k) { return OfLook(calc::SatelliteLookFigures(sat, lat, longitudes[first + k], altKm)); },
+        [&](std::size_t k) { return OfLook(calc::ExtendedLookFigures(sat, lat, longitudes[first + k], altKm)); },
         where);
 }
 
@@ -525,7 +541,8 @@ TEST(ManyRows, GridColumnsOfTheExport)
     std::vector<Real> longitudes;
     for (long long j = 0; j <= 400; ++j)
         longitudes.push_back(GridCoordinate(-74, j, 0.1L));
-    for (Real sat : {-70.0L, -15.0L, -61.0L, -107.3L}) {
+    // Two far east and far west, under whose horizon part of each row lies.
+    for (Real sat : {-70.0L, -15.0L, -61.0L, -107.3L, 20.0L, -150.0L}) {
         const calc::GridColumns grid(sat, longitudes);
         for (long long i = 0; i <= 400; ++i) {
             ExpectGridRow(grid, sat, longitudes, GridCoordinate(6, i, -0.1L), 0, 0, longitudes.size());
@@ -551,15 +568,60 @@ TEST(ManyRows, RandomSitesSetsAndColumns)
     }
     const calc::SatelliteSet set(satellites);
     const SunTimeDate date(kDates[1][0], kDates[1][1], kDates[1][2]);
-    for (int i = 0; i < 1500; ++i) {
-        const Row site{0, any(-89.9, 89.9), any(-180, 180), any(-0.4, 6)};
-        const std::size_t first = i % 3 == 0 ? 0 : random() % 30, end = i % 3 == 0 ? 60 : 30 + random() % 31;
-        ExpectSet(set, site, date, kBiases[i % 5], first, end, i % 2 == 0);
-        const Real sat = satellites[static_cast<std::size_t>(i) % satellites.size()];
-        ExpectGridRow(calc::GridColumns(sat, longitudes), sat, longitudes, site.lat, site.altKm, first, end);
-        if (HasFatalFailure())
-            return;
+    ForEachBlockWidth([&] {
+        for (int i = 0; i < 1500; ++i) {
+            const Row site{0, any(-89.9, 89.9), any(-180, 180), any(-0.4, 6)};
+            const std::size_t first = i % 3 == 0 ? 0 : random() % 30, end = i % 3 == 0 ? 60 : 30 + random() % 31;
+            ExpectSet(set, site, date, kBiases[i % 5], first, end, i % 2 == 0);
+            const Real sat = satellites[static_cast<std::size_t>(i) % satellites.size()];
+            ExpectGridRow(calc::GridColumns(sat, longitudes), sat, longitudes, site.lat, site.altKm, first, end);
+            if (HasFatalFailure())
+                return;
+        }
+    });
+}
+
+// The rows are worked out in blocks: every length of a call from 1 to 40
+// rows, from three first rows, so that each length of a last block and
+// each block seam is met, over satellites and columns both above and below
+// the horizon; and a faulting row after a whole block, where the rows
+// before it, in earlier blocks and in its own, are written.
+TEST(ManyRows, EveryLengthAndSeamOfTheBlocks)
+{
+    std::vector<Real> satellites, columns;
+    for (int k = 0; k < 40; ++k) {
+        satellites.push_back(-175 + 8.9L * k);
+        columns.push_back(-120 + 3.1L * k);
     }
+    const calc::SatelliteSet set(satellites);
+    const SunTimeDate date(kDates[0][0], kDates[0][1], kDates[0][2]);
+    ForEachBlockWidth([&] {
+        for (const Row& site : {Row{0, -23.5505L, -46.6333L, 0.76L}, Row{0, 2.8235L, -60.6758L, 0.085L}})
+            for (std::size_t first : {0, 1, 15})
+                for (std::size_t end = first + 1; end <= satellites.size(); ++end) {
+                    ExpectSet(set, site, date, 180, first, end, false);
+                    ExpectGridRow(calc::GridColumns(-70, columns), -70, columns, site.lat, site.altKm, first, end);
+                    if (HasFatalFailure())
+                        return;
+                }
+    });
+    std::vector<Real> faulty = satellites;
+    faulty[20] = NAN;
+    std::vector<Real> faultyColumns = columns;
+    faultyColumns[20] = NAN;
+    for (std::size_t first : {0, 3, 19}) {
+        ExpectSet(calc::SatelliteSet(faulty), Row{0, -23.5505L, -46.6333L, 0.76L}, date, 180, first, faulty.size(),
+                  false);
+        ExpectGridRow(calc::GridColumns(-70, faultyColumns), -70, faultyColumns, -23.5505L, 0.76L, first,
+                      faultyColumns.size());
+    }
+    // The fault is met, with the rows before it written.
+    std::vector<calc::LookFigures> out(faulty.size(), Unwritten().look);
+    EXPECT_THROW(calc::SatelliteSet(faulty).lookFigures(-23.5505L, -46.6333L, 0.76L, 0, faulty.size(), out.data()),
+                 calc::ArithmeticError);
+    for (std::size_t k = 0; k < 20; ++k)
+        EXPECT_NE(out[k].azimuth, Unwritten().look.azimuth) << k;
+    EXPECT_EQ(out[20].azimuth, Unwritten().look.azimuth);
 }
 
 // The singular and ragged places through the sets and the grid's rows: the
@@ -580,24 +642,26 @@ TEST(ManyRows, EdgeSitesAndFaults)
                          -23.5505L, 45, 89.9999L, 90, -90, 95, 1e-250L, nan, inf};
     const Real lons[] = {-46.6333L, -70, -70 - 0x1p-50L, -70 + 1e-9L, 180, -180, 179.9999L, -179.9999L,
                          13, 1e30L, -inf, nan};
-    for (const std::vector<Real>& longitudes : sets) {
-        const calc::SatelliteSet set(longitudes);
-        for (Real lat : lats)
-            for (Real lon : lons)
-                for (Real alt : {0.5L, 0.0L, 5000.0L, nan}) {
-                    const Row site{0, lat, lon, alt};
-                    ExpectSet(set, site, date, 180, 0, set.size(), true);
-                    ExpectSet(set, site, date, 1000000, 1, set.size() - 1, true);
-                    for (Real sat : {-70.0L, 180.0L, nan})
-                        ExpectGridRow(calc::GridColumns(sat, longitudes), sat, longitudes, lat, alt, 0,
-                                      longitudes.size());
-                    const std::vector<Real> columns(std::begin(lons), std::end(lons));
-                    ExpectGridRow(calc::GridColumns(longitudes[0], columns), longitudes[0], columns, lat, alt, 0,
-                                  columns.size());
-                    if (HasFatalFailure())
-                        return;
-                }
-    }
+    ForEachBlockWidth([&] {
+        for (const std::vector<Real>& longitudes : sets) {
+            const calc::SatelliteSet set(longitudes);
+            for (Real lat : lats)
+                for (Real lon : lons)
+                    for (Real alt : {0.5L, 0.0L, 5000.0L, nan}) {
+                        const Row site{0, lat, lon, alt};
+                        ExpectSet(set, site, date, 180, 0, set.size(), true);
+                        ExpectSet(set, site, date, 1000000, 1, set.size() - 1, true);
+                        for (Real sat : {-70.0L, 180.0L, nan})
+                            ExpectGridRow(calc::GridColumns(sat, longitudes), sat, longitudes, lat, alt, 0,
+                                          longitudes.size());
+                        const std::vector<Real> columns(std::begin(lons), std::end(lons));
+                        ExpectGridRow(calc::GridColumns(longitudes[0], columns), longitudes[0], columns, lat, alt, 0,
+                                      columns.size());
+                        if (HasFatalFailure())
+                            return;
+                    }
+        }
+    });
     // A fault in the middle is met: some row of the sets above threw.
     const calc::SatelliteSet faulty(sets[1]);
     calc::LookFigures out[5];
@@ -791,6 +855,20 @@ TEST(FastFigures, GuardMakesTheDifference)
             return;
         const RowFigures guarded = calc::SatelliteRowFigures(r.sat, r.lat, r.lon, r.altKm, date, b.bias);
         ASSERT_TRUE(Same(guarded, reference)) << b.what << " " << Describe(r, b.bias);
+        // So do the blocks of rows, a set's and a grid's, the row among
+        // others on either side.
+        const calc::SatelliteSet set({r.sat - 1, r.sat, r.sat + 1});
+        const calc::GridColumns grid(r.sat, {r.lon - 1, r.lon, r.lon + 1});
+        ForEachBlockWidth([&] {
+            calc::LookFigures block[3];
+            set.lookFigures(r.lat, r.lon, r.altKm, 0, 3, block);
+            ASSERT_TRUE(Same(OfLook(block[1]), OfLook(reference.look))) << "set " << b.what << " " << Describe(r, b.bias);
+            grid.lookFigures(r.lat, r.altKm, 0, 3, block);
+            ASSERT_TRUE(Same(OfLook(block[1]), OfLook(reference.look)))
+                << "grid " << b.what << " " << Describe(r, b.bias);
+        });
+        if (HasFatalFailure())
+            return;
         // The angles' keys are numbers, the others texts of one shape.
         const auto isNumber = [](const std::string& k) {
             return !k.empty() && std::isdigit(static_cast<unsigned char>(k.back())) && k.find(':') == std::string::npos;
@@ -829,14 +907,16 @@ TEST(FastFigures, GuardAtTheWrap)
         const calc::SatelliteSet set({-15, sat});
         ASSERT_TRUE(calc::FastRows::unguarded(set, 1, r.lat, r.lon, r.altKm, nullptr, 180, unguarded));
         EXPECT_EQ(unguarded.look.azimuth, 36000);
-        calc::LookFigures look[2];
-        set.lookFigures(r.lat, r.lon, r.altKm, 0, 2, look);
-        EXPECT_EQ(look[1].azimuth, 0);
         const calc::GridColumns grid(sat, {r.lon - 1, r.lon});
         ASSERT_TRUE(calc::FastRows::unguarded(grid, 1, r.lat, r.altKm, unguarded));
         EXPECT_EQ(unguarded.look.azimuth, 36000);
-        grid.lookFigures(r.lat, r.altKm, 0, 2, look);
-        EXPECT_EQ(look[1].azimuth, 0);
+        ForEachBlockWidth([&] {
+            calc::LookFigures look[2];
+            set.lookFigures(r.lat, r.lon, r.altKm, 0, 2, look);
+            EXPECT_EQ(look[1].azimuth, 0);
+            grid.lookFigures(r.lat, r.altKm, 0, 2, look);
+            EXPECT_EQ(look[1].azimuth, 0);
+        });
     }
 }
 
