@@ -923,6 +923,8 @@ struct TurnBlock {
 
 struct LookBlock {
     int status[kBlockRows], azimuth[kBlockRows], elevation[kBlockRows], skew[kBlockRows];
+    // The azimuth before its wrap, for the Sun's time.
+    double azimuthValue[kBlockRows], azimuthBound[kBlockRows];
 };
 
 [[gnu::always_inline]] inline void LookBlockIn(const Site& shared, const TurnBlock& in, LookBlock& out)
@@ -935,6 +937,8 @@ struct LookBlock {
         out.azimuth[i] = static_cast<int>(lane.azimuth);
         out.elevation[i] = static_cast<int>(lane.elevation);
         out.skew[i] = static_cast<int>(lane.skew);
+        out.azimuthValue[i] = lane.azimuthB.v;
+        out.azimuthBound[i] = lane.azimuthB.e;
     }
 }
 
@@ -981,9 +985,28 @@ void LookBlockOf(const Site& site, const TurnBlock& in, LookBlock& out)
         LookBlockBaseline(site, in, out);
 }
 
-// The whole row: the look figures, then, with a date, the Sun's time, with
+// The Sun's time of a row whose look figures are decided (out.look), with
 // the date's share given, or, without it, the thread's last one (looked up
-// only for a row above the horizon).
+// only for a row above the horizon): none off the horizon's upper side;
+// false where not sure.
+template <bool kGuarded>
+bool SunTimeAfterLook(const Site& site, Turn turn, Bounded lon, const SunTimeDate& date, int biasMinutes,
+                      const SunShare* sun, Bounded azimuth, RowFigures& out, FastTrace* trace)
+{
+    out.hasSunTime = false;
+    out.sunTime.clear();
+    if (out.look.sky != SkyPlace::Above)
+        return true;
+    if (!sun)
+        sun = LastSunShare(date, biasMinutes);
+    if (!sun)
+        return false;
+    // tan d as sin d / cos d: the same value, one libm call fewer; the
+    // azimuth's tangent is then tan d / sin(phi).
+    return SunTime<kGuarded>(azimuth, (turn.sinD / turn.cosD) / site.sinPhi, lon, site, date, *sun, out, trace);
+}
+
+// The whole row: the look figures, then, with a date, the Sun's time.
 template <bool kGuarded>
 bool RowIn(const Site& site, Turn turn, Bounded lon, const SunTimeDate* date, int biasMinutes, const SunShare* sun,
            RowFigures& out, FastTrace* trace)
@@ -993,15 +1016,7 @@ bool RowIn(const Site& site, Turn turn, Bounded lon, const SunTimeDate* date, in
     Bounded azimuth{};
     if (!LookIn<kGuarded>(site, turn, out.look, trace, azimuth))
         return false;
-    if (out.look.sky != SkyPlace::Above || !date)
-        return true;
-    if (!sun)
-        sun = LastSunShare(*date, biasMinutes);
-    if (!sun)
-        return false;
-    // tan d as sin d / cos d: the same value, one libm call fewer; the
-    // azimuth's tangent is then tan d / sin(phi).
-    return SunTime<kGuarded>(azimuth, (turn.sinD / turn.cosD) / site.sinPhi, lon, site, *date, *sun, out, trace);
+    return !date || SunTimeAfterLook<kGuarded>(site, turn, lon, *date, biasMinutes, sun, azimuth, out, trace);
 }
 
 template <bool kGuarded>
@@ -1120,14 +1135,17 @@ void FastRows::allowBlockVectors(int widest)
     g_blockVectorsAllowed.store(widest, std::memory_order_relaxed);
 }
 
+namespace {
+
 // The rows [first, end) a block at a time: fill(k, turn) gives row k's sin
 // d and cos d, false where its inputs are outside the ordinary range;
-// extended(k) its figures from the extended path, for the rows the block
-// left undecided, in order, so that the first fault thrown is the first
-// row's and the rows before it are written.
-template <class Fill, class Extended>
-void LookRowsInBlocks(const Site& site, bool ordinary, std::size_t first, std::size_t end, LookFigures* out,
-                      const Fill& fill, const Extended& extended)
+// decided(k, figures, azimuth, turn) writes a row the block decided (false
+// where the rest of it is not sure), extended(k) a row from the extended
+// path, for the rows left undecided, in order, so that the first fault
+// thrown is the first row's and the rows before it are written.
+template <class Fill, class Decided, class Extended>
+void RowsInBlocks(const Site& site, bool ordinary, std::size_t first, std::size_t end, const Fill& fill,
+                  const Decided& decided, const Extended& extended)
 {
     TurnBlock turns{};
     LookBlock looks{};
@@ -1146,12 +1164,41 @@ void LookRowsInBlocks(const Site& site, bool ordinary, std::size_t first, std::s
         }
         if (any)
             LookBlockOf(site, turns, looks);
-        for (std::size_t i = 0; i < rows; ++i, ++out)
-            *out = fast[i] && looks.status[i] != kNotSure
-                       ? FiguresOf(looks.status[i], looks.azimuth[i], looks.elevation[i], looks.skew[i])
-                       : extended(from + i);
+        for (std::size_t i = 0; i < rows; ++i) {
+            const std::size_t k = from + i;
+            if (!(fast[i] && looks.status[i] != kNotSure
+                  && decided(k, FiguresOf(looks.status[i], looks.azimuth[i], looks.elevation[i], looks.skew[i]),
+                             Bounded{looks.azimuthValue[i], looks.azimuthBound[i]},
+                             Turn{{turns.sin[i], turns.sinBound[i]}, {turns.cos[i], turns.cosBound[i]}})))
+                extended(k);
+        }
     }
 }
+
+// A set's row: sin d and cos d by angle addition from the site's and the
+// satellite's longitudes; false where the satellite's is outside the
+// ordinary range.
+inline bool SatelliteRowTurn(const SiteShare& share, const double* terms, Turn& turn)
+{
+    turn = TurnBetween(share.turn, SatelliteTurnIn(terms));
+    return terms[kSatOrdinary] != 0;
+}
+
+// The look figures alone, as decided.
+template <class Fill, class Extended>
+void LookRowsInBlocks(const Site& site, bool ordinary, std::size_t first, std::size_t end, LookFigures* out,
+                      const Fill& fill, const Extended& extended)
+{
+    RowsInBlocks(
+        site, ordinary, first, end, fill,
+        [&](std::size_t k, const LookFigures& figures, Bounded, Turn) {
+            out[k - first] = figures;
+            return true;
+        },
+        [&](std::size_t k) { out[k - first] = extended(k); });
+}
+
+} // namespace
 
 void FastRows::lookFigures(const SatelliteSet& set, Real lat, Real lon, Real altKm, std::size_t first,
                            std::size_t end, LookFigures* out)
@@ -1159,11 +1206,7 @@ void FastRows::lookFigures(const SatelliteSet& set, Real lat, Real lon, Real alt
     const SiteShare share = SiteShareOf(lat, lon, altKm);
     LookRowsInBlocks(
         share.site, share.ordinary, first, end, out,
-        [&](std::size_t k, Turn& turn) {
-            const double* terms = &set.m_terms[k * kSatelliteTerms];
-            turn = TurnBetween(share.turn, SatelliteTurnIn(terms));
-            return terms[kSatOrdinary] != 0;
-        },
+        [&](std::size_t k, Turn& turn) { return SatelliteRowTurn(share, &set.m_terms[k * kSatelliteTerms], turn); },
         [&](std::size_t k) { return ExtendedLookFigures(set.m_longitudes[k], lat, lon, altKm); });
 }
 
@@ -1173,13 +1216,17 @@ void FastRows::rowFigures(const SatelliteSet& set, Real lat, Real lon, Real altK
     const SiteShare share = SiteShareOf(lat, lon, altKm);
     SunShare sun{};
     const bool ordinary = share.ordinary && BiasInOrdinaryRange(biasMinutes) && SunShareOf(date, biasMinutes, sun);
-    for (std::size_t k = first; k < end; ++k, ++out) {
-        const double* terms = &set.m_terms[k * kSatelliteTerms];
-        if (!(ordinary && terms[kSatOrdinary] != 0
-              && RowIn<true>(share.site, TurnBetween(share.turn, SatelliteTurnIn(terms)), share.lon, &date,
-                             biasMinutes, &sun, *out, nullptr)))
-            *out = ExtendedRowFigures(set.m_longitudes[k], lat, lon, altKm, date, biasMinutes);
-    }
+    RowsInBlocks(
+        share.site, ordinary, first, end,
+        [&](std::size_t k, Turn& turn) { return SatelliteRowTurn(share, &set.m_terms[k * kSatelliteTerms], turn); },
+        [&](std::size_t k, const LookFigures& figures, Bounded azimuth, Turn turn) {
+            RowFigures& row = out[k - first];
+            row.look = figures;
+            return SunTimeAfterLook<true>(share.site, turn, share.lon, date, biasMinutes, &sun, azimuth, row, nullptr);
+        },
+        [&](std::size_t k) {
+            out[k - first] = ExtendedRowFigures(set.m_longitudes[k], lat, lon, altKm, date, biasMinutes);
+        });
 }
 
 void FastRows::lookFigures(const GridColumns& grid, Real lat, Real altKm, std::size_t first, std::size_t end,
