@@ -213,7 +213,7 @@ inline Bounded Atan2At(double v, double valueError, Bounded y, Bounded x)
     const double xLow = AtLeastZero(std::fabs(x.v) - x.e), yLow = AtLeastZero(std::fabs(y.v) - y.e);
     const double r2 = xLow * xLow + yLow * yLow;
     const double e = ((std::fabs(x.v) + x.e) * y.e + (std::fabs(y.v) + y.e) * x.e) / r2 + valueError;
-    return {v, offCut & (r2 > 0) ? e : kNoBound};
+    return {v, (offCut & (r2 > 0)) ? e : kNoBound};
 }
 
 inline Bounded Atan2(Bounded y, Bounded x)
@@ -853,8 +853,8 @@ template <bool kGuarded>
     Bounded angle = OwnAtan2(sinD, cosD * site.sinPhi);
     angle.e += LibmError(angle.v);
     const Bounded azimuth = Degrees(angle) + kHalfTurn;
-    const bool wrapSure
-        = !kGuarded || (site.southward == 0) | (D::above(azimuth, Exact(0)) & D::below(azimuth, kTurn));
+    const bool pastZero = D::above(azimuth, Exact(0)), shortOfTurn = D::below(azimuth, kTurn);
+    const bool wrapSure = !kGuarded || (site.southward == 0) | (pastZero & shortOfTurn);
     const bool azimuthSure = D::hundredths(azimuth, lane.azimuth);
     const bool elevationSure = D::hundredths(elevation, lane.elevation);
     const Bounded skew = Degrees(OwnAtan(sinD * site.cotPhi));
