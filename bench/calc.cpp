@@ -270,6 +270,35 @@ void BM_SatelliteSet(benchmark::State& state, bool withSunTime)
 BENCHMARK_CAPTURE(BM_SatelliteSet, Look, false)->Arg(4)->Arg(1000);
 BENCHMARK_CAPTURE(BM_SatelliteSet, Row, true)->Arg(1000);
 
+// The whole set's look figures with the blocks of rows held to one width of
+// vector (calc::BlockVectors: 0 SSE2, 1 AVX2, 2 AVX-512), each where the
+// processor has it; the others above take the widest.
+void BM_SatelliteSetAtWidth(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    if (width > calc::FastRows::blockVectors()) {
+        state.SkipWithError("the processor has no such vectors");
+        return;
+    }
+    calc::FastRows::allowBlockVectors(width);
+    state.SetLabel(width == calc::kBlockVectorsBaseline ? "SSE2" : width == calc::kBlockVectorsAvx2 ? "AVX2" : "AVX-512");
+    const BatchRows rows = ByCity();
+    const calc::SatelliteSet set(rows.satellites);
+    std::vector<calc::LookFigures> looks(set.size());
+    size_t city = 0;
+    for (auto _ : state) {
+        const plain_tables::City& c = rows.sites[city];
+        set.lookFigures(c.lat, c.lon, c.altKm, 0, set.size(), looks.data());
+        benchmark::DoNotOptimize(looks.data());
+        city = (city + 1) % rows.sites.size();
+    }
+    calc::FastRows::allowBlockVectors(calc::FastRows::blockVectors());
+    state.counters["per_row"] = benchmark::Counter(static_cast<double>(set.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate
+                                                       | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SatelliteSetAtWidth)->DenseRange(calc::kBlockVectorsBaseline, calc::kBlockVectorsAvx512);
+
 void BM_GridColumns(benchmark::State& state)
 {
     // The grid's rows and columns as Grid() makes its points.
