@@ -950,6 +950,11 @@ void LookBlockBaseline(const Site& site, const TurnBlock& in, LookBlock& out)
     LookBlockIn(site, in, out);
 }
 
+// The wider builds and the choice among them are GCC's and Clang's, on
+// x86-64 only; any other compiler or processor takes the baseline loop,
+// which decides the same.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PARVOLIN_BLOCK_VECTORS 1
 [[gnu::target("avx2")]] void LookBlockAvx2(const Site& site, const TurnBlock& in, LookBlock& out)
 {
     LookBlockIn(site, in, out);
@@ -960,7 +965,7 @@ void LookBlockBaseline(const Site& site, const TurnBlock& in, LookBlock& out)
     LookBlockIn(site, in, out);
 }
 
-// The widest the processor (and its system) runs, and the widest allowed.
+// The widest the processor (and its system) runs.
 int WidestBlockVectors()
 {
     __builtin_cpu_init();
@@ -970,11 +975,14 @@ int WidestBlockVectors()
         return kBlockVectorsAvx2;
     return kBlockVectorsBaseline;
 }
+#endif
 
+// The widest allowed (the tests' hook).
 std::atomic<int> g_blockVectorsAllowed{kBlockVectorsAvx512};
 
 void LookBlockOf(const Site& site, const TurnBlock& in, LookBlock& out)
 {
+#ifdef PARVOLIN_BLOCK_VECTORS
     static const int widest = WidestBlockVectors();
     const int width = std::min(widest, g_blockVectorsAllowed.load(std::memory_order_relaxed));
     if (width == kBlockVectorsAvx512)
@@ -983,6 +991,9 @@ void LookBlockOf(const Site& site, const TurnBlock& in, LookBlock& out)
         LookBlockAvx2(site, in, out);
     else
         LookBlockBaseline(site, in, out);
+#else
+    LookBlockBaseline(site, in, out);
+#endif
 }
 
 // The Sun's time of a row whose look figures are decided (out.look), with
