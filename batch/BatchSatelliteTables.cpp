@@ -99,7 +99,11 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     // The satellites of a group go city by city, so that what the figures
     // share for a site is worked out once for all of them: the more in a
     // group the better, as long as each thread still gets a few groups.
-    const int threads = BatchThreads(run);
+    // The tables are only written into the system's cache, the flushes
+    // wait for the count.
+    BatchRun calculating = run;
+    calculating.threads = CalculatingBatchThreads(run);
+    const int threads = calculating.threads;
     const int perGroup = std::clamp((sats + 3 * threads - 1) / (3 * threads), kMinSatellitesPerGroup,
                                     kMaxSatellitesPerGroup);
     const int groups = (sats + perGroup - 1) / perGroup;
@@ -166,7 +170,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     };
     bool calculated = false;
     try {
-        calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, run);
+        calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, calculating);
     } catch (const BatchError& e) {
         StopStagingPartWay(staged, out, e);
     }
