@@ -26,6 +26,9 @@ std::optional<AngleFields> AngleFields::forLocale(const NumberLocale& locale)
     if (decimal.size() != 1 || decimal.front() == '"')
         return std::nullopt;
     out.m_decimal = decimal.front();
+    for (int i = 0; i < 100; ++i)
+        out.m_fractions[i] = quint32(static_cast<unsigned char>(out.m_decimal))
+                             | quint32('0' + i / 10) << 8 | quint32('0' + i % 10) << 16;
     const QByteArray mark = TableFieldBytes(QString(kBelowHorizon), out.m_delimiterChar);
     out.m_belowBytes = mark + out.m_delimiter + mark + out.m_delimiter + mark + "\r\n";
     out.m_belowSize = out.m_belowBytes.size();

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -60,6 +61,24 @@ struct DigitPairs {
 };
 inline constexpr DigitPairs kDigitPairs{};
 
+// 0 to 999 without leading zeros, the first digit in the lowest byte, and
+// their count in the highest.
+struct WholeDigits {
+    quint32 words[1000];
+    constexpr WholeDigits()
+        : words()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            const int count = i >= 100 ? 3 : i >= 10 ? 2 : 1;
+            quint32 w = static_cast<quint32>(count) << 24;
+            for (int k = 0, v = i; k < count; ++k, v /= 10)
+                w |= static_cast<quint32>('0' + v % 10) << (8 * (count - 1 - k));
+            words[i] = w;
+        }
+    }
+};
+inline constexpr WholeDigits kWholeDigits{};
+
 class AngleFields {
 public:
     // Null where the locale's decimal separator would need a number's field
@@ -92,15 +111,17 @@ public:
         at = copyBlocks(at, second);
         if (look.sky == calc::SkyPlace::Below)
             return copyBlocks(at, QByteArrayView(m_belowBytes.constData(), m_belowSize));
-        at = putNumber(at, look.azimuth);
-        *at++ = m_delimiter;
-        at = putNumber(at, look.elevation);
-        *at++ = m_delimiter;
-        if (look.hasSkew)
-            at = putNumber(at, look.skew);
-        at[0] = '\r';
-        at[1] = '\n';
-        return at + 2;
+        if (!isAngle(look.azimuth) || !isAngle(look.elevation) || !isAngle(look.skew))
+            return putLongAngles(at, look);
+        at = putAngle(at, look.azimuth, m_delimiter);
+        at = putAngle(at, look.elevation, m_delimiter);
+        // No skew is an empty field: the line end's first byte alone.
+        const Word skew = angleWord(look.skew, '\r');
+        const Word last = look.hasSkew ? skew : Word{'\r', 1};
+        putWord(at, last.bytes);
+        at += last.size;
+        *at++ = '\n';
+        return at;
     }
 
 private:
@@ -117,18 +138,60 @@ private:
         return hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
                               : static_cast<unsigned long long>(hundredths);
     }
+
+    // A number of at most three whole digits, every angle's: its text and
+    // the byte after it fit one 8-byte word, put together from two small
+    // tables without a branch on its sign or its count of digits (which
+    // the figures mix unpredictably) and stored at once.
+    static bool isAngle(long long hundredths) { return hundredths > -100000 && hundredths < 100000; }
+    struct Word {
+        quint64 bytes; // in the order they are written, the first lowest
+        qsizetype size;
+    };
+    Word angleWord(long long hundredths, char after) const
+    {
+        const quint64 negative = hundredths < 0;
+        const unsigned long long h = magnitude(hundredths);
+        const unsigned long long whole = h / 100;
+        const quint32 digits = kWholeDigits.words[whole];
+        const unsigned digitCount = digits >> 24;
+        const quint64 tail = quint64(m_fractions[h - 100 * whole]) | quint64(static_cast<unsigned char>(after)) << 24;
+        const quint64 bytes = (negative * quint64('-')) | quint64(digits & 0xffffff) << (8 * negative)
+                              | tail << (8 * (digitCount + negative));
+        return {bytes, static_cast<qsizetype>(digitCount + negative + 4)};
+    }
+    static void putWord(char* at, quint64 bytes)
+    {
+        const quint64 stored = qToLittleEndian(bytes);
+        std::memcpy(at, &stored, sizeof stored);
+    }
+    // Writes the angle and the byte after it (8 bytes, of which those);
+    // gives the end.
+    char* putAngle(char* at, long long hundredths, char after) const
+    {
+        const Word w = angleWord(hundredths, after);
+        putWord(at, w.bytes);
+        return at + w.size;
+    }
+
+    // Any figures, whatever their size.
+    char* putLongAngles(char* at, const calc::LookFigures& look) const
+    {
+        at = putNumber(at, look.azimuth);
+        *at++ = m_delimiter;
+        at = putNumber(at, look.elevation);
+        *at++ = m_delimiter;
+        if (look.hasSkew)
+            at = putNumber(at, look.skew);
+        at[0] = '\r';
+        at[1] = '\n';
+        return at + 2;
+    }
     // HundredthsBytes's text: its digits, the separator and a minus sign.
     static qsizetype numberSize(long long hundredths)
     {
         const unsigned long long h = magnitude(hundredths);
         qsizetype n = hundredths < 0 ? 5 : 4;
-        // An angle's hundredths have at most five digits: those first.
-        if (h < 1000)
-            return n;
-        if (h < 10000)
-            return n + 1;
-        if (h < 100000)
-            return n + 2;
         for (unsigned long long whole = h / 100; whole >= 10; whole /= 10)
             ++n;
         return n;
@@ -160,6 +223,9 @@ private:
     QChar m_delimiterChar;
     char m_delimiter = ',';
     char m_decimal = '.';
+    // The separator and two digits of each count of hundredths, the first
+    // lowest.
+    quint32 m_fractions[100] = {};
     // A record's three below-horizon fields and its line end, padded.
     QByteArray m_belowBytes;
     qsizetype m_belowSize = 0;

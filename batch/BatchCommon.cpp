@@ -7,6 +7,9 @@
 #include "sheet/SiteLimits.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -52,7 +55,7 @@ CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale)
         // "Calcular" reads the site back from the edits that choosing the
         // city filled, so a value takes the road through their text too.
         for (long double* v : {&site.lat, &site.lon, &site.altMetres})
-            *v = NumEditValue(NumEditText(*v, locale), locale);
+            *v = ValueThroughSiteEdit(*v, locale);
         // And refuses a site off the Earth, as for the edits.
         const QString problem = SiteProblem(Site{site.lat, site.lon, site.altMetres}, locale);
         if (!problem.isEmpty()) {
@@ -64,6 +67,41 @@ CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale)
         out.sites.push_back(site);
     }
     return out;
+}
+
+long double ValueThroughSiteEdit(long double value, const NumberLocale& locale)
+{
+    // The edit shows the exact decimal expansion rounded to 14 decimals,
+    // half to even, as the C library prints it; read back, that is the long
+    // double nearest N / 10^14, where N is |value| * 10^14 so rounded. Below
+    // 10^5, N has at most 64 bits: N and 10^14 are then exact long doubles
+    // and their quotient is that nearest value, as the reading gives it.
+    // Other values, and a long double of another make, take the texts.
+#ifdef __SIZEOF_INT128__
+    if (std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::radix == 2
+        && std::fabs(value) < 1e5L) {
+        int exponent = 0;
+        const long double fraction = std::frexp(std::fabs(value), &exponent);
+        // |value| = mantissa * 2^(exponent - 64), exactly.
+        const std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 100000000000000ULL;
+        const int shift = 64 - exponent; // at least 47; scaled is below 2^111
+        std::uint64_t n = 0;
+        if (shift < 128) {
+            const unsigned __int128 one = 1;
+            n = static_cast<std::uint64_t>(scaled >> shift);
+            const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(n) << shift);
+            const unsigned __int128 half = one << (shift - 1);
+            n += rest > half || (rest == half && (n & 1) != 0);
+        }
+        // "-0" is shown as "0".
+        if (n == 0)
+            return 0;
+        const long double magnitude = static_cast<long double>(n) / 1e14L;
+        return value < 0 ? -magnitude : magnitude;
+    }
+#endif
+    return NumEditValue(NumEditText(value, locale), locale);
 }
 
 bool ReadSatellitePosition(const Sheet& satellites, int row, long double& position,

@@ -70,6 +70,11 @@ struct CitySites {
 // (SiteProblem), is skipped with its reason.
 CitySites ReadCitySites(const Sheet& cities, const NumberLocale& locale = CurrentNumberLocale());
 
+// A site's value as its edit gives it back after showing it:
+// NumEditValue(NumEditText(value)), the same value, worked out without the
+// texts for every value a site can take.
+long double ValueThroughSiteEdit(long double value, const NumberLocale& locale = CurrentNumberLocale());
+
 // How a batch runs: on how many threads, and what may stop it besides its
 // progress callback.
 struct BatchRun {

@@ -148,6 +148,9 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
             spares.giveBack(std::move(run));
         }
     };
+    // The file is flushed once, after every run: no run waits for the disk.
+    BatchRun calculating = run;
+    calculating.threads = CalculatingBatchThreads(run);
     const bool finished = RunBatchItems(
         runs,
         [&](int k) {
@@ -191,7 +194,7 @@ BatchResult ExportGrid(const Sheet& satellites, int satelliteRow, const GridBoun
             scratch.written = QByteArrayView(start, at - start);
             writeInOrder(k, std::move(scratch));
         },
-        inLines, run);
+        inLines, calculating);
     if (!finished) {
         result.cancelled = true;
         return result;

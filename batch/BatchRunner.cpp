@@ -25,6 +25,11 @@ int BatchThreads(const BatchRun& run)
     return run.threads <= 0 ? DefaultBatchThreads() : run.threads;
 }
 
+int CalculatingBatchThreads(const BatchRun& run)
+{
+    return run.threads <= 0 ? std::clamp(QThread::idealThreadCount(), 1, 16) : run.threads;
+}
+
 namespace {
 
 bool cancelled(const BatchRun& run)

@@ -13,6 +13,11 @@
 int DefaultBatchThreads();
 // The threads a run asks for: its own count, or DefaultBatchThreads().
 int BatchThreads(const BatchRun& run);
+// The same for items that only calculate and write into the system's cache,
+// none of them waiting for the disk: its own count, or one per processor,
+// since a second thread on a processor would only take turns with the
+// first.
+int CalculatingBatchThreads(const BatchRun& run);
 
 // Runs work(i) for every i in [0, count), in no fixed order, on up to
 // run.threads threads (0: DefaultBatchThreads(); 1: in order, on this

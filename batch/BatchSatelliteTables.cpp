@@ -25,6 +25,10 @@ constexpr int kMinSatellitesPerGroup = 4;
 constexpr int kMaxSatellitesPerGroup = 32;
 // A table's bytes written at a time.
 constexpr qsizetype kChunkBytes = 32 * 1024;
+// Cities whose figures are worked out before their records are written:
+// each table then takes its records of them one after the other, its
+// place in its chunk at hand, rather than a record at a time in turn.
+constexpr size_t kCitiesAtOnce = 8;
 
 } // namespace
 
@@ -99,7 +103,11 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     // The satellites of a group go city by city, so that what the figures
     // share for a site is worked out once for all of them: the more in a
     // group the better, as long as each thread still gets a few groups.
-    const int threads = BatchThreads(run);
+    // The tables are only written into the system's cache, the flushes
+    // wait for the count.
+    BatchRun calculating = run;
+    calculating.threads = CalculatingBatchThreads(run);
+    const int threads = calculating.threads;
     const int perGroup = std::clamp((sats + 3 * threads - 1) / (3 * threads), kMinSatellitesPerGroup,
                                     kMaxSatellitesPerGroup);
     const int groups = (sats + perGroup - 1) / perGroup;
@@ -129,7 +137,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
         }
         const size_t count = static_cast<size_t>(end - first);
         Scratch scratch = spares.take();
-        scratch.figures.resize(count);
+        scratch.figures.resize(count * kCitiesAtOnce);
         scratch.chunks.resize(std::max(scratch.chunks.size(), count));
         std::vector<char*> at(count);
         for (size_t s = 0; s < count; ++s) {
@@ -145,17 +153,28 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
             staged.appendAside(first + static_cast<int>(s), &chunk, 1);
             at[s] = start;
         };
-        // A city's figures, then its record in each table at once, while
-        // they are at hand in the order they were made.
+        // A few cities' figures, then their records in each table, while
+        // the figures are at hand.
         calc::LookFigures* const figures = scratch.figures.data();
-        for (size_t i = 0; i < cityCount; ++i) {
-            const Place& c = places[i];
-            set.lookFigures(c.lat, c.lon, c.altKm, static_cast<size_t>(first), static_cast<size_t>(end), figures);
-            const QByteArrayView city = leading[static_cast<qsizetype>(i)];
+        for (size_t i0 = 0; i0 < cityCount; i0 += kCitiesAtOnce) {
+            const size_t inBlock = std::min(kCitiesAtOnce, cityCount - i0);
+            for (size_t b = 0; b < inBlock; ++b) {
+                const Place& c = places[i0 + b];
+                set.lookFigures(c.lat, c.lon, c.altKm, static_cast<size_t>(first), static_cast<size_t>(end),
+                                figures + b * count);
+            }
             for (size_t s = 0; s < count; ++s) {
-                at[s] = fields->write(at[s], city, {}, figures[s]);
-                if (at[s] - scratch.chunks[s].get() >= kChunkBytes)
-                    flush(s);
+                char* const start = scratch.chunks[s].get();
+                char* p = at[s];
+                for (size_t b = 0; b < inBlock; ++b) {
+                    p = fields->write(p, leading[static_cast<qsizetype>(i0 + b)], {}, figures[b * count + s]);
+                    if (p - start >= kChunkBytes) {
+                        at[s] = p;
+                        flush(s);
+                        p = start;
+                    }
+                }
+                at[s] = p;
             }
         }
         for (size_t s = 0; s < count; ++s) {
@@ -166,7 +185,7 @@ BatchResult ExportSatelliteTables(const Sheet& satellites, const Sheet& cities, 
     };
     bool calculated = false;
     try {
-        calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, run);
+        calculated = RunBatchItems(groups, group, [&](int, int) { return progress(0, sats); }, calculating);
     } catch (const BatchError& e) {
         StopStagingPartWay(staged, out, e);
     }

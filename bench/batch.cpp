@@ -7,8 +7,11 @@
 #include "formats/SheetHtml.h"
 #include "formats/TableFile.h"
 #include "app/MainWindow.h"
+#include "batch/AngleFields.h"
 #include "batch/BatchExport.h"
 #include "batch/BatchRunner.h"
+#include "calc/figures.h"
+#include "calc/units.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,8 +23,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -321,5 +326,74 @@ void BM_Grade(benchmark::State& state)
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Grade)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The records of "Por satélite" alone: every city's look figures of every
+// satellite, worked out beforehand, written as its group loop writes them,
+// a city's figures at a time into a chunk of each of 32 tables, each chunk
+// copied on when full as a write would copy it into the system's cache.
+void BM_SatelliteRecords(benchmark::State& state)
+{
+    const RealTables& t = tables();
+    const NumberLocale& locale = CurrentNumberLocale();
+    std::vector<long double> positions;
+    std::vector<SkippedRow> skipped;
+    for (int r = 1; r < t.satellites.rowCount(); ++r) {
+        long double p = 0;
+        if (ReadSatellitePosition(t.satellites, r, p, skipped, locale))
+            positions.push_back(p);
+    }
+    const std::vector<CitySite>& sites = t.sites.sites;
+    const size_t sats = positions.size();
+    const calc::SatelliteSet set(positions);
+    std::vector<calc::LookFigures> all(sites.size() * sats);
+    const std::optional<AngleFields> fields = AngleFields::forLocale(locale);
+    LeadingFields leading;
+    for (size_t i = 0; i < sites.size(); ++i) {
+        const CitySite& c = sites[i];
+        set.lookFigures(c.lat, c.lon, calc::KilometresFromMetres(c.altMetres), 0, sats, all.data() + i * sats);
+        leading.append(fields->leadingField(c.city) + fields->leadingField(c.state));
+    }
+    leading.finish();
+    constexpr size_t kGroup = 32, kChunk = 32 * 1024;
+    const size_t room = kChunk + static_cast<size_t>(kFieldBlock + leading.longest() + fields->maxAnglesSize());
+    std::vector<std::vector<char>> chunks(kGroup, std::vector<char>(room));
+    std::vector<char> cache(64u << 20);
+    size_t cached = 0;
+    const auto copyOn = [&](const char* from, size_t n) {
+        if (cached + n > cache.size())
+            cached = 0;
+        std::memcpy(cache.data() + cached, from, n);
+        cached += n;
+    };
+    calc::LookFigures figures[kGroup];
+    char* at[kGroup];
+    for (auto _ : state) {
+        for (size_t first = 0; first < sats; first += kGroup) {
+            const size_t count = std::min(kGroup, sats - first);
+            for (size_t s = 0; s < count; ++s)
+                at[s] = chunks[s].data();
+            for (size_t i = 0; i < sites.size(); ++i) {
+                // As fresh from the calculation as in the export.
+                std::memcpy(figures, all.data() + i * sats + first, count * sizeof(calc::LookFigures));
+                const QByteArrayView city = leading[static_cast<qsizetype>(i)];
+                for (size_t s = 0; s < count; ++s) {
+                    at[s] = fields->write(at[s], city, {}, figures[s]);
+                    const size_t n = static_cast<size_t>(at[s] - chunks[s].data());
+                    if (n >= kChunk) {
+                        copyOn(chunks[s].data(), n);
+                        at[s] = chunks[s].data();
+                    }
+                }
+            }
+            for (size_t s = 0; s < count; ++s)
+                copyOn(chunks[s].data(), static_cast<size_t>(at[s] - chunks[s].data()));
+        }
+        benchmark::DoNotOptimize(cache.data());
+    }
+    state.counters["per_record"] = benchmark::Counter(static_cast<double>(all.size()),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SatelliteRecords)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -262,6 +265,50 @@ TEST(BatchCityRows, ASiteOffTheEarthIsSkippedWithTheFieldAndItsRange)
               QStringLiteral("a longitude deve estar entre -360 e 360 graus (valor: 1000)"));
     EXPECT_TRUE(read.skipped[2].reason.startsWith(QStringLiteral("a altitude deve estar entre -500 e 9000 metros")))
         << read.skipped[2].reason.toStdString();
+}
+
+// What the texts give, the reference: showing the value, then reading it.
+long double throughTexts(long double v, const NumberLocale& locale)
+{
+    return NumEditValue(NumEditText(v, locale), locale);
+}
+
+TEST(BatchCityRows, AValueThroughTheSiteEditIsWhatItsTextsGive)
+{
+    std::vector<long double> values = {0.0L, -0.0L, 1e-20L, -1e-20L, 4.9e-15L, 5e-15L, -5e-15L, 5.1e-15L,
+                                       -23.55L, -46.63L, 760.0L, 90.0L, -360.0L, 9000.0L, -500.0L,
+                                       1.0L / 3, -2.0L / 3, 99999.999999999999L, -99999.99999999999L,
+                                       1e5L, -1e5L, 123456.789L, 1e300L, -1e-300L};
+    // Exactly halfway between two 14-decimal texts (an odd count of 2^-15,
+    // whose 15th decimal is the last, a 5), either way of the even one, on
+    // whole parts of each size; and the long doubles just beside them.
+    for (long double whole : {0.0L, 1.0L, 47.0L, 359.0L, 8999.0L, 99998.0L}) {
+        for (int odd = 1; odd < 200; odd += 2) {
+            const long double tie = whole + std::ldexp(static_cast<long double>(odd), -15);
+            for (long double v : {tie, std::nextafter(tie, 0.0L), std::nextafter(tie, 1e6L)}) {
+                values.push_back(v);
+                values.push_back(-v);
+            }
+        }
+    }
+    // Any value a site may take, and far smaller ones.
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> scale(-20, 5);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(static_cast<long double>(unit(random)) * std::pow(10.0L, scale(random))
+                         + static_cast<long double>(unit(random)) * 1e-17L);
+    for (const char* name : {"pt_BR", "en_US"}) {
+        batchtest::LocaleScope scope(name);
+        const NumberLocale locale = CurrentNumberLocale();
+        for (const long double v : values) {
+            const long double expected = throughTexts(v, locale);
+            const long double got = ValueThroughSiteEdit(v, locale);
+            ASSERT_TRUE(got == expected && std::signbit(got) == std::signbit(expected))
+                << name << ": " << NumEditText(v, locale).toStdString() << " gives "
+                << NumEditText(got, locale).toStdString();
+        }
+    }
 }
 
 TEST(BatchCityClock, EachCityIsInItsOwnZone)
