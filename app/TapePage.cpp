@@ -3,6 +3,7 @@
 #include "app/CheckList.h"
 #include "app/Dialogs.h"
 #include "app/ImageView.h"
+#include "app/JpegSupport.h"
 #include "app/PageControls.h"
 #include "app/PrintSupport.h"
 #include "app/UpDown.h"
@@ -396,7 +397,8 @@ void TapePage::saveImage()
     const tape::ImageFileType& type = types[m_imageFileType];
     m_imageFileName = tape::WithDefaultExtension(answer->path, type);
 
-    tape::WriteTapeImage(m_tapeView->bitmap(), m_imageFileName, tape::FormatForFileName(m_imageFileName, type.format));
+    tape::WriteTapeImage(m_tapeView->bitmap(), m_imageFileName, tape::FormatForFileName(m_imageFileName, type.format),
+                         EncodeJpegInModule);
 }
 
 tape::TapePrintContent TapePage::printContent()

@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 int RunWindow(int argc, char** argv)
@@ -39,6 +40,10 @@ int RunWindow(int argc, char** argv)
     RunHandler(nullptr, [&] { window = std::make_unique<MainWindow>(); });
     if (!window)
         return 1;
+    // Reading the tables leaves freed pieces all over the heap, which malloc
+    // would keep for later: given back before the window is shown, they are
+    // no part of its memory while it waits for the user (about 200 kB).
+    malloc_trim(0);
     QSettings settings;
     RestoreWindowPlace(*window, settings);
     window->show();

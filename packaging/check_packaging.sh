@@ -51,6 +51,8 @@ case "$MODE" in
             || { echo "missing from the package: the window module parvolin/parvolin_window.so"; status=1; }
         grep -Eq " \./usr/lib/([^/]+/)?parvolin/parvolin_print\.so\$" <<<"$FILES" \
             || { echo "missing from the package: the printing module parvolin/parvolin_print.so"; status=1; }
+        grep -Eq " \./usr/lib/([^/]+/)?parvolin/parvolin_jpeg\.so\$" <<<"$FILES" \
+            || { echo "missing from the package: the JPEG module parvolin/parvolin_jpeg.so"; status=1; }
         DEPENDS="$(grep -i '^ *Depends:' <<<"$INFO" || true)"
         for lib in libqt6widgets6 libjpeg; do
             if ! grep -q "$lib" <<<"$DEPENDS"; then

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 namespace tape {
@@ -61,8 +62,13 @@ struct FileCreateError : std::runtime_error {
 
 // A baseline JFIF stream of the image (converted to 24-bit RGB if needed),
 // libjpeg's defaults at quality 90 with forced baseline tables, the density
-// in dots per inch.
+// in dots per inch. In JpegEncode.cpp, the one file that links libjpeg.
 QByteArray EncodeJpeg(const QImage& image, int dpiX, int dpiY);
+
+// What makes a JPEG's bytes for WriteTapeImage, called only for a JPEG:
+// EncodeJpeg itself, or a call into the module that holds it, so that a
+// program can start without libjpeg and load it when it first writes one.
+using JpegEncoder = std::function<QByteArray(const QImage& image, int dpiX, int dpiY)>;
 
 // Throws NoTapeError when no tape has been drawn yet (a null image).
 void RequireTape(const QImage& image);
@@ -71,8 +77,10 @@ void RequireTape(const QImage& image);
 // format. The file is replaced only once it is written in full: any failure
 // leaves an existing file of that name as it was. Throws NoTapeError for a
 // null image, FileCreateError when the file cannot be created, and
-// FileWriteError (formats/SaveFile.h) when it cannot be written whole.
-void WriteTapeImage(const QImage& image, const QString& fileName, ImageFileFormat format);
+// FileWriteError (formats/SaveFile.h) when it cannot be written whole; what
+// encodeJpeg throws leaves the file as it was too.
+void WriteTapeImage(const QImage& image, const QString& fileName, ImageFileFormat format,
+                    const JpegEncoder& encodeJpeg = EncodeJpeg);
 
 } // namespace tape
 

@@ -1,9 +1,13 @@
-// The printing module loaded from its file, as the window loads it at the
-// first print, and what is said when it cannot be.
+// The printing and JPEG modules loaded from their files, as the window loads
+// them at the first print and the first JPEG, and what is said when they
+// cannot be.
+#include "app/JpegSupport.h"
 #include "app/PrintSupport.h"
 #include "sheet/SheetAlignment.h"
+#include "tape/ImageExport.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -73,32 +78,69 @@ TEST(PrintModule, EachUseStartsWithItsPageAndDocumentName)
 
 TEST(PrintModule, AModuleThatCannotBeLoadedIsSaidInPortuguese)
 {
-    QTemporaryDir dir;
-    const QString notALibrary = dir.filePath(QStringLiteral("parvolin_print.so"));
-    QFile text(notALibrary);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("não é uma biblioteca\n");
-    text.close();
+    // The printing and the JPEG modules, loaded the same way, each said with
+    // what could not be done.
     const struct {
-        QString file;
-        const char* said;
-    } cases[] = {
-        {dir.filePath(QStringLiteral("falta/parvolin_print.so")), "não foi encontrado"},
-        {notALibrary, "não pôde ser carregado"},
-        // A library, but another one: the window module has no printing entry.
-        {QStringLiteral(PARVOLIN_WINDOW_MODULE_FILE), "não é o módulo de impressão do Parvolin"},
+        const char* name;
+        std::function<void(const QString&)> load;
+        const char* failure;
+        const char* kind;
+    } modules[] = {
+        {"parvolin_print.so", [](const QString& file) { LoadPrintModule(file); }, "Não é possível imprimir: ",
+         "módulo de impressão"},
+        {"parvolin_jpeg.so", [](const QString& file) { LoadJpegModule(file); },
+         "Não é possível gravar a imagem JPEG: ", "módulo de JPEG"},
     };
-    for (const auto& c : cases) {
-        try {
-            LoadPrintModule(c.file);
-            ADD_FAILURE() << "loaded " << c.file.toStdString();
-        } catch (const std::runtime_error& e) {
-            const QString said = QString::fromUtf8(e.what());
-            EXPECT_TRUE(said.startsWith(QStringLiteral("Não é possível imprimir: "))) << e.what();
-            EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << e.what();
-            EXPECT_TRUE(said.contains(c.file)) << e.what();
+    for (const auto& m : modules) {
+        QTemporaryDir dir;
+        const QString notALibrary = dir.filePath(QString::fromLatin1(m.name));
+        QFile text(notALibrary);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("não é uma biblioteca\n");
+        text.close();
+        const QString kind = QString::fromUtf8(m.kind);
+        const struct {
+            QString file;
+            QString said;
+        } cases[] = {
+            {dir.filePath(QStringLiteral("falta/") + QString::fromLatin1(m.name)), QStringLiteral("o %1 ").arg(kind)},
+            {dir.filePath(QStringLiteral("falta/") + QString::fromLatin1(m.name)), QStringLiteral("não foi encontrado")},
+            {notALibrary, QStringLiteral("não pôde ser carregado")},
+            // A library, but another one: the window module has no such entry.
+            {QStringLiteral(PARVOLIN_WINDOW_MODULE_FILE), QStringLiteral("não é o %1 do Parvolin").arg(kind)},
+        };
+        for (const auto& c : cases) {
+            try {
+                m.load(c.file);
+                ADD_FAILURE() << "loaded " << c.file.toStdString();
+            } catch (const std::runtime_error& e) {
+                const QString said = QString::fromUtf8(e.what());
+                EXPECT_TRUE(said.startsWith(QString::fromUtf8(m.failure))) << e.what();
+                EXPECT_TRUE(said.contains(c.said)) << e.what();
+                EXPECT_TRUE(said.contains(c.file)) << e.what();
+            }
         }
     }
+}
+
+TEST(JpegModule, LoadedFromItsFileEncodesAsTheTapeDoes)
+{
+    const JpegEncodeFunction encode = LoadJpegModule(QStringLiteral(PARVOLIN_JPEG_MODULE_FILE));
+    ASSERT_TRUE(encode);
+    // The code is the module's, not this program's copy of it.
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(encode), &info), 0);
+    EXPECT_STREQ(info.dli_fname, QFile::encodeName(QStringLiteral(PARVOLIN_JPEG_MODULE_FILE)).constData());
+
+    QImage image(37, 23, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7, y * 11, (x + y) * 3));
+    const QByteArray expected = tape::EncodeJpeg(image, 300, 150);
+    ASSERT_TRUE(expected.startsWith("\xFF\xD8"));
+    EXPECT_EQ(encode(image, 300, 150), expected);
+    // The window's encoder finds the module beside this program.
+    EXPECT_EQ(EncodeJpegInModule(image, 300, 150), expected);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "app/SheetLook.h"
+#include "formats/SansFont.h"
 
 #include "tests/support/Palettes.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -44,6 +47,38 @@ struct LookedView {
 };
 
 using D = SortDirection;
+
+TEST(SansFont, ResolvesAsTheNamedFamilyBeforeItsStandIn)
+{
+    // The window's and the sheets' fonts name Windows families that are
+    // seldom installed: each must come out as the family asked for when it
+    // is there, else as the stand-in, exactly as when both are asked for.
+    const QStringList installed = QFontDatabase::families();
+    ASSERT_FALSE(installed.isEmpty());
+    const QString present = installed.first();
+    for (const QString& family : {QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"), present}) {
+        for (const int points : {8, 12}) {
+            for (const bool bold : {false, true}) {
+                QFont font = SansFont(family, points);
+                font.setBold(bold);
+                QFont asked;
+                asked.setFamilies({family, QStringLiteral("Liberation Sans")});
+                asked.setStyleHint(QFont::SansSerif);
+                asked.setPointSize(points);
+                asked.setBold(bold);
+                const QFontInfo got(font);
+                const QFontInfo want(asked);
+                const std::string what = family.toStdString() + " " + std::to_string(points) + (bold ? " bold" : "");
+                EXPECT_EQ(got.family(), want.family()) << what;
+                EXPECT_EQ(got.styleName(), want.styleName()) << what;
+                EXPECT_EQ(got.pointSize(), points) << what;
+                EXPECT_EQ(got.bold(), bold) << what;
+            }
+        }
+    }
+    EXPECT_EQ(SansFont(present, 8).families().value(0), present);
+    EXPECT_EQ(QFontInfo(SansFont(present, 8)).family(), present);
+}
 
 TEST(SheetLook, SizesFontGridAndResizing)
 {

@@ -327,6 +327,31 @@ TEST_F(Export, FailedWriteLeavesTheExistingFileAsItWas)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("fita.jpg")});
 }
 
+TEST_F(Export, TheJpegEncoderIsAskedOnlyForAJpegAndItsFailureLeavesTheFile)
+{
+    // The window's encoder is a module loaded at its first call: a PNG or a
+    // BMP must not load it, and a module that cannot be loaded (the encoder
+    // throwing) must leave the file as it was.
+    int calls = 0;
+    const tape::JpegEncoder failing = [&](const QImage&, int, int) -> QByteArray {
+        ++calls;
+        throw std::runtime_error("sem o módulo");
+    };
+    for (const char* file : {"fita.png", "fita.bmp"}) {
+        const QString name = path(QString::fromLatin1(file));
+        tape::WriteTapeImage(image, name, tape::FormatForFileName(name, ImageFileFormat::Jpeg), failing);
+        EXPECT_TRUE(QFileInfo::exists(name)) << file;
+    }
+    EXPECT_EQ(calls, 0);
+
+    const QString name = path("fita.jpg");
+    WriteAll(name, "old tape");
+    EXPECT_THROW(tape::WriteTapeImage(image, name, ImageFileFormat::Jpeg, failing), std::runtime_error);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ReadAll(name), QByteArray("old tape"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("fita.j*")}, QDir::Files), QStringList{QStringLiteral("fita.jpg")});
+}
+
 TEST(ImageFileTypes, OfferJpegFirstThenPngAndBmp)
 {
     const auto& types = tape::SaveImageFileTypes();
