@@ -164,18 +164,6 @@ inline Bounded Cos(Bounded x)
     return {v, x.e + LibmError(v)};
 }
 
-// tan' = 1 / cos^2, and |cos| over the interval is at least |cos x| - ex,
-// with |cos x| = 1 / sqrt(1 + tan^2 x) (its own error well inside the
-// 2^-40 taken off).
-inline Bounded Tan(Bounded x)
-{
-    const double v = std::tan(x.v);
-    const double cosLow = (1 - 0x1p-40) / std::sqrt(1 + v * v) - x.e;
-    if (!(cosLow > 0))
-        return {v, kNoBound};
-    return {v, x.e / (cosLow * cosLow) + LibmError(v)};
-}
-
 // max(a, 0), 0 for a NaN as std::fmax gives it, without its call.
 inline double AtLeastZero(double a)
 {
@@ -522,7 +510,9 @@ constexpr int kLastHourShown = 18;
 // tan of an angle whose tangent is known another way: tangent is the
 // double value with its bound from the exact tangent; the extended path
 // takes tanl of its own angle, within angle.e (radians) of the exact one,
-// which moves it by up to angle.e / cos^2 more (see Tan).
+// which moves it by up to angle.e / cos^2 more (tan' = 1 / cos^2; |cos| over
+// the interval is at least |cos| - angle.e, with |cos| = 1 / sqrt(1 + tan^2)
+// within the 2^-40 taken off).
 inline Bounded TanKnown(Bounded angle, Bounded tangent)
 {
     const double high = std::fabs(tangent.v) + tangent.e;
